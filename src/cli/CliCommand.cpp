@@ -1,0 +1,56 @@
+#include "cli/CliCommand.h"
+
+#include <algorithm>
+
+namespace odrik::cli {
+
+bool CliArgs::TakeOption(const std::string& name, std::string& value) {
+    for (auto it = words.begin(); it != words.end(); ++it) {
+        if (*it == name && it + 1 != words.end()) {
+            value = *(it + 1);
+            words.erase(it, it + 2);
+            return true;
+        }
+        if (it->rfind(name + "=", 0) == 0) {
+            value = it->substr(name.size() + 1);
+            words.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CliArgs::TakeFlag(const std::string& name) {
+    const auto it = std::find(words.begin(), words.end(), name);
+    if (it == words.end()) return false;
+    words.erase(it);
+    return true;
+}
+
+CliContext::CliContext(HomeFolder home, bool assumeYes) : home_(std::move(home)), reporter_(assumeYes) {}
+
+ProgramContext& CliContext::program() {
+    if (!program_) {
+        program_ = std::make_unique<ProgramContext>(home_, reporter_);
+        program_->Start();
+    }
+    return *program_;
+}
+
+static std::vector<CliCommand>& Registry() {
+    static std::vector<CliCommand> commands;
+    return commands;
+}
+
+bool RegisterCommand(CliCommand command) {
+    Registry().push_back(std::move(command));
+    return true;
+}
+
+const std::vector<CliCommand>& Commands() {
+    auto& commands = Registry();
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return commands;
+}
+
+}  // namespace odrik::cli

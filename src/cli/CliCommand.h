@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/ProgramContext.h"
+#include "core/app/Reporter.h"
+
+namespace odrik::cli {
+
+// The arguments after the command's name, with the options every command shares already taken out.
+struct CliArgs {
+    std::vector<std::string> words;  // positional arguments, in order
+
+    // "--name value" or "--name=value"; the option and its value are taken out of `words`.
+    bool TakeOption(const std::string& name, std::string& value);
+    // "--name" alone.
+    bool TakeFlag(const std::string& name);
+};
+
+// What a command runs against: the resolved home folder and the program's data, started on first use.
+class CliContext {
+public:
+    CliContext(HomeFolder home, bool assumeYes);
+    const HomeFolder& home() const { return home_; }
+    Reporter& reporter() { return reporter_; }
+    // The settings and both databases, opened on first use.
+    ProgramContext& program();
+
+private:
+    HomeFolder home_;
+    StderrReporter reporter_;
+    std::unique_ptr<ProgramContext> program_;
+};
+
+struct CliCommand {
+    std::string name;     // the first word, e.g. "paths" or "device"
+    std::string usage;    // one line for the help text
+    std::function<int(CliContext&, CliArgs&)> run;  // the exit status
+};
+
+// Commands register themselves from their own files: `static const bool registered = RegisterCommand({...});`
+bool RegisterCommand(CliCommand command);
+const std::vector<CliCommand>& Commands();
+
+}  // namespace odrik::cli

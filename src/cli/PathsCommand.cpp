@@ -1,0 +1,23 @@
+#include <cstdio>
+
+#include "cli/CliCommand.h"
+#include "core/app/AppSettings.h"
+#include "core/app/LanguageId.h"
+
+namespace odrik::cli {
+namespace {
+
+int RunPaths(CliContext& context, CliArgs&) {
+    const HomeFolder& home = context.home();
+    const AppSettings settings = ReadSettings(home.ConfigPath(), GetLanguageId(home.ConfigPath()));
+    std::printf("home\t%s\n", home.dir.c_str());
+    std::printf("config\t%s\n", home.ConfigPath().c_str());
+    std::printf("trips\t%s\n", home.TripDatabasePath().c_str());
+    std::printf("catalogue\t%s\n", home.CataloguePath(settings.catalogueFile).c_str());
+    return 0;
+}
+
+const bool registered = RegisterCommand({"paths", "paths                      the home folder and the files kept there", RunPaths});
+
+}  // namespace
+}  // namespace odrik::cli

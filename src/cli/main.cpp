@@ -1,0 +1,46 @@
+// odrik-cli: the program's core without a window, for scripts, fleets and tests.
+#include <cstdio>
+#include <string>
+
+#include "cli/CliCommand.h"
+#include "core/app/HomeFolder.h"
+
+using namespace odrik;
+using namespace odrik::cli;
+
+namespace {
+
+void PrintUsage() {
+    std::printf("usage: odrik-cli [--home DIR] [--yes] COMMAND [ARGS...]\n\ncommands:\n");
+    for (const auto& command : Commands()) std::printf("  %s\n", command.usage.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CliArgs args;
+    for (int i = 1; i < argc; ++i) args.words.emplace_back(argv[i]);
+    std::string homeOption;
+    args.TakeOption("--home", homeOption);
+    const bool assumeYes = args.TakeFlag("--yes");
+    if (args.words.empty() || args.words[0] == "--help" || args.words[0] == "help") {
+        PrintUsage();
+        return args.words.empty() ? 2 : 0;
+    }
+    const std::string name = args.words.front();
+    args.words.erase(args.words.begin());
+    for (const auto& command : Commands()) {
+        if (command.name != name) continue;
+        std::string error;
+        auto home = ResolveHomeFolder(homeOption, error);
+        if (!home) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        CliContext context(*home, assumeYes);
+        return command.run(context, args);
+    }
+    std::fprintf(stderr, "odrik-cli: unknown command '%s'\n", name.c_str());
+    PrintUsage();
+    return 2;
+}

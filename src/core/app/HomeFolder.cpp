@@ -1,0 +1,80 @@
+#include "core/app/HomeFolder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace odrik {
+
+namespace {
+
+std::string EnvOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Copies every file of `from` that `to` lacks; present files (a user's edits) stay.
+void SeedMissing(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::is_directory(from, ec)) return;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path target = to / fs::relative(it->path(), from, ec);
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (!fs::exists(target, ec)) {
+            fs::copy_file(it->path(), target, ec);
+        }
+    }
+}
+
+}  // namespace
+
+std::string ExecutableDirectory() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string ShareDirectory() {
+    const std::string configured = EnvOrEmpty("ODRIK_SHARE_DIR");
+    if (!configured.empty()) return configured;
+    return (fs::path(ExecutableDirectory()) / ".." / "share" / "odrik").lexically_normal().string();
+}
+
+std::optional<HomeFolder> ResolveHomeFolder(const std::string& explicitHome, std::string& error) {
+    std::string chosen = explicitHome;
+    if (chosen.empty()) chosen = EnvOrEmpty("ODRIK_HOME");
+    std::error_code ec;
+    if (chosen.empty() && fs::exists(fs::path(ExecutableDirectory()) / "Odrik.ini", ec)) {
+        chosen = ExecutableDirectory();
+    }
+    if (chosen.empty()) {
+        std::string dataHome = EnvOrEmpty("XDG_DATA_HOME");
+        if (dataHome.empty()) {
+            const std::string home = EnvOrEmpty("HOME");
+            if (home.empty()) {
+                error = "Neither ODRIK_HOME, XDG_DATA_HOME nor HOME is set; cannot choose a home folder.";
+                return std::nullopt;
+            }
+            dataHome = home + "/.local/share";
+        }
+        chosen = dataHome + "/odrik";
+    }
+    fs::path dir = fs::absolute(chosen, ec).lexically_normal();
+    if (dir.has_filename() == false) dir = dir.parent_path();  // no trailing separator
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        error = "Cannot create the home folder " + dir.string() + ".";
+        return std::nullopt;
+    }
+    SeedMissing(ShareDirectory(), dir);
+    for (const char* sub : {"data", "Language", "help", "style/report", "tmp"}) fs::create_directories(dir / sub, ec);
+    return HomeFolder{dir.string()};
+}
+
+}  // namespace odrik

@@ -1,0 +1,174 @@
+#include "core/app/Messages.h"
+
+#include <fstream>
+
+namespace odrik {
+
+namespace {
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        switch (text[++i]) {
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default: out += text[i]; break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
+    static const std::map<int, std::string> table = {
+        {193, "Device Disconnected"},
+        {194, "Create Excel Error!"},
+        {195, "Device Disconnected"},
+        {196, "Failed to enter user mode!"},
+        {197, "Downloaded data has not been saved yet. Are you sure to exit without saving?"},
+        {198, "Get SN: Invalid data! Failed to process the data!"},
+        {199, "Get SN:Data processing error!"},
+        {200, "Get Speed: Invalid data! Failed to process the data!"},
+        {201, "Get Speed: Data processing error!"},
+        {202, "Get Flash Num:Invalid data! Failed to process the data!"},
+        {203, "Get Flash Num:Data processing error!"},
+        {204, "Unable to load Language resource DLL!"},
+        {205, "Program has been run under other users, view the operation of all users ODRIK!"},
+        {206, "  ID ,Trip ,Start Time,End Time,Fuel Consumption,Distance,Max Speed,Avg Speed,"
+              "Time in Top Speed Band, Hard Deceleration,Extreme Deceleration,Hard Acceleration,"
+              "Extreme Acceleration,Idle Time,VIN,Vehicle,Driver,"},
+        {207, "Invalid data! Failed to process the data!"},
+        {208, "Data processing error!"},
+        {210, "Update fireware complete!\r\n"},
+        {211, "Can't find update fireware!"},
+        {212, "Failed to clear!"},
+        {213, "Memory Cleared!"},
+        {214, "Setting done!"},
+        {215, "In user mode! Please disconnect the device and retry."},
+        {216, "The ODRIK is about to be set to factory defaults. This can not be undone. Are you sure to continue?"},
+        {217, "Device Connected"},
+        {218, "Failed to reset!"},
+        {219, "Reset Done!"},
+        {220, " All trips and activities associated with the driver are to be deleted. This can not be undone. "
+              "Are you sure to continue?"},
+        {221, "All trips and activities associated with the vehicle are to be deleted. This can not be undone. "
+              "Are you sure to continue?"},
+        {222, "     ,Vehicle,Time,PID,Parameter,Value,Unit,"},
+        {223, "    ,Vehicle,Time,Trouble Code,Type,ECU ID,Description,"},
+        {224, "  ,Date,Vehicle,Amount,Bill,ID,"},
+        {225, "Trip,cID ,Start Time,End Time,VIN,Vehicle,Driver,Trip Type,No of DTCs,"},
+        {226, "No ,PID1,PID1,PID,"},
+        {227, "ID,Trip,Start Time,End Time,Vehicle,No of DTCs,No of Freeze Frame,Freeze Frame,Driver,"},
+        {228, "ID,PID,PID,Value,Uint,"},
+        {229, "ID,VIN ,Vehicle,Manufacturer,ID,"},
+        {230, "    ,ID ,Manufacturer,"},
+        {231, "NO,PID,Uint,Parameter,"},
+        {232, ", ,Vehicle,VIN,Fuel Consumption,Distance,Max Speed,Average Speed,Time in Top speed Band,"
+              "Hard Deceleration,Extreme Deceleration,Hard Acceleration,Extreme Acceleration,Idle Time,Driver,"},
+        {233, "OK"},
+        {234, "Cancel"},
+        {235, "Select All"},
+        {236, "Deselect All"},
+        {237, "Search"},
+        {238, "Print"},
+        {239, "New"},
+        {240, "Delete"},
+        {241, "Save"},
+        {242, "Save"},
+        {243, "Apply"},
+        {244, "Apply to All"},
+        {245, "Download"},
+        {246, "No data found in the device!"},
+        {247, "Exit"},
+        {248, "Clear"},
+        {250, "Default"},
+        {251, "Exist"},
+        {252, "Update"},
+        {253, "Device Info"},
+        {254, "Clear Memory"},
+        {255, "Set Device Clock"},
+        {256, "Braking"},
+        {257, "Acceleration"},
+        {258, "Speed Bands"},
+        {259, "Reset Device"},
+        {260, "Set Parameter"},
+        {261, "Driver"},
+        {262, "Vehicle"},
+        {263, "Unit"},
+        {264, "Language"},
+        {265, "Unidentified vehicles and drivers detected! Select from the"},
+        {266, "list below or create new IDs for them to associate them with downloaded trips."},
+        // The English table once carried a German word here; the English text is the intended one.
+        {267, "Trip %d of %d"},
+        {268, "PID1"},
+        {269, "PID2"},
+        {270, "PID3"},
+        {271, "PID4"},
+        {272, "ZoomIn"},
+        {273, "ZoomOut"},
+        {274, "Restore"},
+        {275, "Custom PID"},
+        {276, "Driver ID,Name,"},
+        {277, " ,Vehicle,VIN,Monitor,Status,"},
+        {278, "Time"},
+        {279, "Trip start time"},
+        {280, "VIN"},
+        {281, "All"},
+        {290, "Malfunction Indicator Lamp"},
+        {291, "Misfire monitor"},
+        {292, "Fuel System Monitor"},
+        {293, "Comprehensive Components Monitor"},
+        {294, "Catalyst Monitor"},
+        {295, "Heated Catalyst Monitor"},
+        {296, "Evaporative System Monitor"},
+        {297, "Secondary Air Monitor"},
+        {298, "A/C System Refrigerant"},
+        {299, "Oxygen Sensor Monitor"},
+        {300, "Oxygen Sensors Heater Monitor"},
+        {301, "EGR System Monitor"},
+        {302, "Sector"},
+    };
+    return table;
+}
+
+const std::string& MessageTable::Text(int id) const {
+    static const std::string empty;
+    if (auto it = translated_.find(id); it != translated_.end()) return it->second;
+    const auto& builtin = BuiltinEnglish();
+    if (auto it = builtin.find(id); it != builtin.end()) return it->second;
+    return empty;
+}
+
+bool MessageTable::LoadCatalogue(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::map<int, std::string> loaded;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        try {
+            loaded[std::stoi(line.substr(0, tab))] = Unescape(line.substr(tab + 1));
+        } catch (...) {
+            continue;  // a line without a number in front is no entry
+        }
+    }
+    translated_ = std::move(loaded);
+    return true;
+}
+
+MessageTable& Messages() {
+    static MessageTable table;
+    return table;
+}
+
+}  // namespace odrik

@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace odrik {
+
+// Every user-visible message is named by its ID. A loaded translation catalogue is consulted
+// first; the built-in English table is the fallback.
+class MessageTable {
+public:
+    // The text of message `id`; an empty text when neither the catalogue nor the built-in table has it.
+    const std::string& Text(int id) const;
+
+    // Loads a translation catalogue: UTF-8 lines "ID<TAB>text" ('#' starts a comment line;
+    // "\n", "\r", "\t" and "\\" are escapes). False when the file cannot be read.
+    bool LoadCatalogue(const std::string& path);
+    void ClearCatalogue() { translated_.clear(); }
+
+    static const std::map<int, std::string>& BuiltinEnglish();
+
+private:
+    std::map<int, std::string> translated_;
+};
+
+// The program's one message table.
+MessageTable& Messages();
+
+// Shorthand for Messages().Text(id).
+inline const std::string& Msg(int id) { return Messages().Text(id); }
+
+}  // namespace odrik

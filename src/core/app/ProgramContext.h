@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "core/app/AppSettings.h"
+#include "core/app/HomeFolder.h"
+#include "core/database/CTripDatabase.h"
+
+namespace odrik {
+
+class Reporter;
+
+// What the program holds for its whole run, whatever shows it (the main window, the command line):
+// the settings, both databases, and the catalogues and lists loaded from them at start-up.
+class ProgramContext {
+public:
+    ProgramContext(HomeFolder home, Reporter& reporter);
+
+    // The start-up of the program's data, in order: the settings from Odrik.ini, the catalogue
+    // database, the trip database. A failure is reported by the step that met it and does not stop
+    // the others.
+    void Start();
+
+    const HomeFolder& home() const { return home_; }
+    AppSettings& settings() { return settings_; }
+    const AppSettings& settings() const { return settings_; }
+    CTripDatabase& database() { return database_; }
+    Reporter& reporter() { return reporter_; }
+
+private:
+    HomeFolder home_;
+    Reporter& reporter_;
+    AppSettings settings_;
+    CTripDatabase database_;
+};
+
+}  // namespace odrik

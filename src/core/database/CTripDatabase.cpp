@@ -1,0 +1,215 @@
+#include "core/database/CTripDatabase.h"
+
+#include <sqlite3.h>
+
+#include "core/app/NumberText.h"
+#include "core/app/Reporter.h"
+#include "core/database/Schema.h"
+#include "core/trip/TripEncodings.h"
+
+namespace odrik {
+
+namespace {
+constexpr const char* kCaption = "Database error: ";
+}
+
+// ---- RowReader -------------------------------------------------------------------------------
+
+const char* RowReader::RawText(const char* column) const {
+    const auto it = columns_.find(column);
+    if (it == columns_.end()) return nullptr;
+    return reinterpret_cast<const char*>(sqlite3_column_text(statement_, it->second));
+}
+
+int32_t RowReader::Int(const char* column) const {
+    const char* text = RawText(column);
+    return text ? static_cast<int32_t>(ParseLeadingInt(text)) : 0;
+}
+
+float RowReader::Real(const char* column) const {
+    const char* text = RawText(column);
+    return text ? static_cast<float>(ParseLeadingDouble(text)) : 0.0f;
+}
+
+std::string RowReader::Text(const char* column, size_t fieldWidth) const {
+    const char* text = RawText(column);
+    return text ? CutToWidth(text, fieldWidth) : std::string();
+}
+
+bool RowReader::IsNull(const char* column) const {
+    const auto it = columns_.find(column);
+    return it == columns_.end() || sqlite3_column_type(statement_, it->second) == SQLITE_NULL;
+}
+
+// ---- CTripDatabase ---------------------------------------------------------------------------
+
+CTripDatabase::CTripDatabase(Reporter& reporter) : reporter_(reporter) {}
+
+CTripDatabase::~CTripDatabase() { Close(); }
+
+void CTripDatabase::ReportEngineError(const std::string& text) { reporter_.ShowMessage(text, kCaption); }
+
+void CTripDatabase::CloseConnection(Connection& connection) {
+    for (auto& [sql, statement] : connection.statements) sqlite3_finalize(statement);
+    connection.statements.clear();
+    if (connection.handle) sqlite3_close_v2(connection.handle);
+    connection.handle = nullptr;
+}
+
+void CTripDatabase::Close() {
+    std::lock_guard guard(lock_);
+    CloseConnection(catalogue_);
+    CloseConnection(trip_);
+}
+
+bool CTripDatabase::IsOpen(DbConnection db) const {
+    std::lock_guard guard(lock_);
+    return (db == DbConnection::Trip ? trip_ : catalogue_).handle != nullptr;
+}
+
+bool CTripDatabase::RunPlain(Connection& connection, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(connection.handle, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    ReportEngineError(error ? error : sqlite3_errmsg(connection.handle));
+    sqlite3_free(error);
+    return false;
+}
+
+bool CTripDatabase::Open(Connection& connection, const std::string& path, bool readOnly) {
+    std::lock_guard guard(lock_);
+    CloseConnection(connection);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        ReportEngineError(std::string(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)) + ": " + path);
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_extended_result_codes(handle, 1);
+    connection.handle = handle;
+    // Reading the schema proves that the file is a database at all.
+    const char* setup = readOnly ? "SELECT count(*) FROM sqlite_master;"
+                                 : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+    if (!RunPlain(connection, setup) || (!readOnly && !RunPlain(connection, TripDatabaseSchemaSql()))) {
+        CloseConnection(connection);
+        return false;
+    }
+    return true;
+}
+
+bool CTripDatabase::OpenCatalogueDatabase(const std::string& path) { return Open(catalogue_, path, true); }
+
+bool CTripDatabase::OpenTripDatabase(const std::string& path) { return Open(trip_, path, false); }
+
+sqlite3_stmt* CTripDatabase::Prepare(Connection& connection, std::string_view sql) {
+    if (!connection.handle) {
+        ReportEngineError("The database is not open.");
+        return nullptr;
+    }
+    std::string key(sql);
+    if (auto it = connection.statements.find(key); it != connection.statements.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection.handle, key.c_str(), static_cast<int>(key.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        ReportEngineError(sqlite3_errmsg(connection.handle));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    connection.statements.emplace(std::move(key), statement);
+    return statement;
+}
+
+bool CTripDatabase::Bind(Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        int rc = SQLITE_OK;
+        if (const auto* integer = std::get_if<int64_t>(&params[i])) {
+            rc = sqlite3_bind_int64(statement, index, *integer);
+        } else if (const auto* real = std::get_if<double>(&params[i])) {
+            rc = sqlite3_bind_double(statement, index, *real);
+        } else if (const auto* text = std::get_if<std::string>(&params[i])) {
+            rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        } else {
+            rc = sqlite3_bind_null(statement, index);
+        }
+        if (rc != SQLITE_OK) {
+            ReportEngineError(sqlite3_errmsg(connection.handle));
+            return false;
+        }
+    }
+    return true;
+}
+
+int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlValue>& params) {
+    std::lock_guard guard(lock_);
+    sqlite3_stmt* statement = Prepare(trip_, sql);
+    bool ok = statement && Bind(trip_, statement, params);
+    if (ok) {
+        int rc = sqlite3_step(statement);
+        while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) {
+            ReportEngineError(sqlite3_errmsg(trip_.handle));
+            ok = false;
+        }
+        sqlite3_reset(statement);
+    }
+    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
+    return ok ? 1 : 0;
+}
+
+bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vector<SqlValue>& params,
+                          const std::function<void(const RowReader&)>& onRow) {
+    std::lock_guard guard(lock_);
+    Connection& connection = Of(db);
+    sqlite3_stmt* statement = Prepare(connection, sql);
+    if (!statement || !Bind(connection, statement, params)) return false;
+    std::unordered_map<std::string, int> columns;
+    for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) columns.emplace(sqlite3_column_name(statement, i), i);
+    const RowReader row(statement, columns);
+    int rc = sqlite3_step(statement);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) onRow(row);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) ReportEngineError(sqlite3_errmsg(connection.handle));
+    sqlite3_reset(statement);
+    return ok;
+}
+
+bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
+    std::lock_guard guard(lock_);
+    if (transactionDepth_ == 0) {
+        if (!trip_.handle) {
+            ReportEngineError("The database is not open.");
+            return false;
+        }
+        if (!RunPlain(trip_, "BEGIN IMMEDIATE")) return false;
+        transactionFailed_ = false;
+    }
+    ++transactionDepth_;
+    const bool done = work();
+    --transactionDepth_;
+    if (!done) transactionFailed_ = true;
+    if (transactionDepth_ > 0) return done && !transactionFailed_;
+    if (transactionFailed_) {
+        RunPlain(trip_, "ROLLBACK");
+        return false;
+    }
+    if (!RunPlain(trip_, "COMMIT")) {
+        RunPlain(trip_, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+int64_t CTripDatabase::LastInsertId() {
+    std::lock_guard guard(lock_);
+    return trip_.handle ? sqlite3_last_insert_rowid(trip_.handle) : 0;
+}
+
+}  // namespace odrik

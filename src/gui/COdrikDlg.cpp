@@ -1,0 +1,105 @@
+#include "gui/COdrikDlg.h"
+
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/app/Messages.h"
+
+namespace odrik::gui {
+
+namespace {
+
+QString Text(int messageId) { return QString::fromStdString(Msg(messageId)); }
+
+QWidget* PlaceholderPage(const QString& name) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(name);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return page;
+}
+
+}  // namespace
+
+COdrikDlg::COdrikDlg(ProgramContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    resize(1100, 720);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    BuildToolbar();
+    auto* toolbar = new QHBoxLayout;
+    for (auto* item : toolbarItems_) toolbar->addWidget(item);
+    toolbar->addStretch();
+    layout->addLayout(toolbar);
+    BuildPages();
+    layout->addWidget(pages_, 1);
+    UpdateTitle();
+}
+
+void COdrikDlg::BuildToolbar() {
+    pageButtons_ = new QButtonGroup(this);
+    pageButtons_->setExclusive(true);
+    auto addItem = [this](const QString& text) {
+        auto* item = new QToolButton(this);
+        item->setText(text);
+        item->setObjectName(text);
+        item->setMinimumWidth(96);
+        item->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        toolbarItems_.append(item);
+        return item;
+    };
+    auto addPageItem = [&](const QString& text, Page page) {
+        auto* item = addItem(text);
+        item->setCheckable(true);
+        pageButtons_->addButton(item, page);
+        connect(item, &QToolButton::clicked, this, [this, page] { ShowPage(page); });
+    };
+    addPageItem(tr("Home"), HomePage);
+    addPageItem(tr("Trip Log"), TripLogPage);
+    addPageItem(tr("Diagnostic"), DiagnosticPage);
+    connect(addItem(tr("Setup")), &QToolButton::clicked, this, &COdrikDlg::setupRequested);
+    addPageItem(tr("Fuel Entry"), FuelEntryPage);
+    connect(addItem(Text(245)), &QToolButton::clicked, this, &COdrikDlg::downloadRequested);
+    connect(addItem(tr("Help")), &QToolButton::clicked, this, &COdrikDlg::OpenHelp);
+}
+
+void COdrikDlg::BuildPages() {
+    pages_ = new QStackedWidget(this);
+    pages_->insertWidget(HomePage, PlaceholderPage(tr("Home")));
+    pages_->insertWidget(TripLogPage, PlaceholderPage(tr("Trip Log")));
+    pages_->insertWidget(DiagnosticPage, PlaceholderPage(tr("Diagnostic")));
+    pages_->insertWidget(ActivityLogPage, PlaceholderPage(tr("Activity Log")));
+    pages_->insertWidget(FuelEntryPage, PlaceholderPage(tr("Fuel Entry")));
+    ShowPage(HomePage);
+}
+
+void COdrikDlg::ShowPage(Page page) {
+    currentPage_ = page;
+    pages_->setCurrentIndex(page);
+    if (auto* button = pageButtons_->button(page)) button->setChecked(true);
+}
+
+void COdrikDlg::OpenHelp() {
+    // A missing document makes the system's open action fail; nothing else happens.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QString::fromStdString(context_.home().HelpPath(context_.settings().helpFile))));
+}
+
+void COdrikDlg::SetConnected(bool connected) {
+    connected_ = connected;
+    UpdateTitle();
+}
+
+void COdrikDlg::UpdateTitle() {
+    setWindowTitle(QString::fromStdString(context_.settings().company) + QStringLiteral("  --- ") +
+                   Text(connected_ ? 217 : 193));
+}
+
+}  // namespace odrik::gui
