@@ -1,6 +1,7 @@
 #include "core/app/ProgramContext.h"
 
 #include "core/app/LanguageId.h"
+#include "core/database/CatalogueLoading.h"
 
 namespace odrik {
 
@@ -10,7 +11,13 @@ ProgramContext::ProgramContext(HomeFolder home, Reporter& reporter)
 void ProgramContext::Start() {
     settings_ = ReadSettings(home_.ConfigPath(), GetLanguageId(home_.ConfigPath()));
     database_.OpenCatalogueDatabase(home_.CataloguePath(settings_.catalogueFile));
+    LoadDtcCatalogue(database_, dtcs_);
+    LoadBusTypes(database_, busTypes_);
+    LoadPidCatalogue(database_, pids_);
     database_.OpenTripDatabase(home_.TripDatabasePath());
+    LoadDrivers(database_, drivers_);
+    LoadVehicles(database_, vehicles_);
+    LoadDevices(database_, devices_);
 }
 
 }  // namespace odrik

@@ -4,6 +4,8 @@
 #include "core/app/AppSettings.h"
 #include "core/app/HomeFolder.h"
 #include "core/database/CTripDatabase.h"
+#include "core/database/Records.h"
+#include "core/pid/PidCatalogue.h"
 
 namespace odrik {
 
@@ -16,7 +18,7 @@ public:
     ProgramContext(HomeFolder home, Reporter& reporter);
 
     // The start-up of the program's data, in order: the settings from Odrik.ini, the catalogue
-    // database, the trip database. A failure is reported by the step that met it and does not stop
+    // database and its three lists, the trip database and its three lists. A failure is reported by the step that met it and does not stop
     // the others.
     void Start();
 
@@ -26,11 +28,26 @@ public:
     CTripDatabase& database() { return database_; }
     Reporter& reporter() { return reporter_; }
 
+    // Written at start-up only; read without locks afterwards (the decoder thread included).
+    const PidCatalogue& pids() const { return pids_; }
+    const DtcCatalogue& dtcs() const { return dtcs_; }
+    BusTypeList& busTypes() { return busTypes_; }
+    // Kept in step with the database by the record dialogs, on the interface thread.
+    DriverList& drivers() { return drivers_; }
+    VehicleList& vehicles() { return vehicles_; }
+    DeviceList& devices() { return devices_; }
+
 private:
     HomeFolder home_;
     Reporter& reporter_;
     AppSettings settings_;
     CTripDatabase database_;
+    PidCatalogue pids_;
+    DtcCatalogue dtcs_;
+    BusTypeList busTypes_;
+    DriverList drivers_;
+    VehicleList vehicles_;
+    DeviceList devices_;
 };
 
 }  // namespace odrik

@@ -1,0 +1,18 @@
+#pragma once
+#include "core/database/Records.h"
+#include "core/pid/PidCatalogue.h"
+
+namespace odrik {
+
+class CTripDatabase;
+
+// The six lists the program reads once at start-up. Each load first empties its list; on a
+// database error (reported) the list keeps the rows read before it.
+void LoadDtcCatalogue(CTripDatabase& db, DtcCatalogue& list);  // catalogue database
+void LoadBusTypes(CTripDatabase& db, BusTypeList& list);       // catalogue database
+void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list);  // catalogue database
+void LoadDrivers(CTripDatabase& db, DriverList& list);         // trip database
+void LoadVehicles(CTripDatabase& db, VehicleList& list);       // trip database
+void LoadDevices(CTripDatabase& db, DeviceList& list);         // trip database
+
+}  // namespace odrik

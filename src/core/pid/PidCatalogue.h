@@ -1,0 +1,74 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace odrik {
+
+// One OBD mode 01 parameter of the catalogue, with the formulas that turn its raw bytes into values.
+struct PidInfo {
+    uint8_t ID = 0;
+    std::string szDesc;    // 100; oxygen sensors: two alternatives separated by '|'
+    std::string szUnit;    // 20, shown with Metric = 1
+    std::string szSIUnit;  // 20, shown with Metric = 0
+    int32_t paraNum = 0;   // data bytes in a sample
+    int32_t PointNum = 0;
+    int32_t formula = 0;   // calculation type 1..6; 0 or less: no units, conversions or functions
+    std::string UnitFun1;  // 50, converts the first value (X1) from metric
+    std::string UnitFun2;  // 50, the same for the second value
+    std::string szValue;   // 30, written by CalcPidValue
+    std::vector<std::string> Func1;
+    std::vector<std::string> Func2;  // not empty: a two-value PID
+};
+
+struct DtcInfo {
+    int32_t BusType = 0;
+    uint16_t CodeVale = 0;  // first byte * 256 + second byte
+    std::string szDesc;     // 258; starts with the five-character code
+};
+
+using PidCatalogue = std::vector<PidInfo>;
+using DtcCatalogue = std::vector<DtcInfo>;
+
+struct PidLayout {
+    int32_t dataLength = 0;  // 0 for an unknown PID
+    int32_t valueCount = 0;  // 1 or 2; not set for an unknown PID
+    int32_t type = -1;       // calculation type; -1 for an unknown PID
+};
+
+struct PidNumbers {
+    float first = 0.0f;
+    float second = 0.0f;
+};
+
+// The first record with this ID, copied; false (and `pid` untouched) when there is none.
+bool FindPid(const PidCatalogue& catalogue, uint8_t id, PidInfo& pid);
+
+PidLayout GetPidLayout(const PidCatalogue& catalogue, uint8_t id);
+
+// Computes `pid.szValue` and the numbers from the PID's data bytes (at most the first 10 are read;
+// fewer than the PID needs read as zero). False when a formula type has no formula.
+// `metric`: 1 the catalogue's units, 0 the other unit system.
+bool CalcPidValue(PidInfo& pid, const uint8_t* data, size_t dataSize, int metric, PidNumbers& numbers);
+
+// Walks a sample or freeze-frame payload whose layout is `pids`. Appends one record per PID (only
+// those in `filter` when it is not empty) with its value text; an unknown PID appends a "can't find"
+// record and stops the walk, which then returns false.
+bool DecodeSampleValues(const PidCatalogue& catalogue, int metric, const std::vector<uint8_t>& pids,
+                        const std::vector<uint8_t>& payload, const std::vector<uint8_t>& filter,
+                        std::vector<PidInfo>& values);
+
+// The numbers of one PID whose data starts at `offset` of the payload; 0, 0 when it has none.
+PidNumbers GetPidNumber(const PidCatalogue& catalogue, int metric, uint8_t id, size_t offset,
+                        const std::vector<uint8_t>& payload);
+
+struct DtcText {
+    bool found = false;
+    std::string code;         // at most 5 characters
+    std::string description;  // at most 209 characters
+};
+
+DtcText FindDtcText(const DtcCatalogue& catalogue, int32_t busType, uint8_t first, uint8_t second);
+
+}  // namespace odrik
