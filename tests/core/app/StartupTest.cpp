@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/app/HomeFolder.h"
+#include "core/app/LanguageResources.h"
+#include "core/app/Messages.h"
+#include "core/app/ProgramContext.h"
+#include "core/app/SingleInstance.h"
+#include "support/TestSupport.h"
+
+namespace odrik {
+namespace {
+
+using test::RecordingReporter;
+using test::TempDir;
+using test::WriteFile;
+
+TEST(LanguageResources, NoDllEntryKeepsTheBuiltInTextsSilently) {
+    TempDir dir;
+    RecordingReporter reporter;
+    EXPECT_TRUE(LoadLanguageResources(HomeFolder{dir.path()}, 9, reporter));
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_EQ(Msg(196), "Failed to enter user mode!");
+    EXPECT_EQ(Msg(267), "Trip %d of %d");
+}
+
+TEST(LanguageResources, ACatalogueOverridesAndFallsBack) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("Language"));
+    WriteFile(dir.File("Odrik.ini"), "[Dll]\n7=deutsch.txt\n");
+    WriteFile(dir.File("Language/deutsch.txt"), "# German\n245\tHerunterladen\n210\tFertig!\\r\\n\n");
+    RecordingReporter reporter;
+    ASSERT_TRUE(LoadLanguageResources(HomeFolder{dir.path()}, 7, reporter));
+    EXPECT_EQ(Msg(245), "Herunterladen");
+    EXPECT_EQ(Msg(210), "Fertig!\r\n");
+    EXPECT_EQ(Msg(281), "All");  // not translated: the built-in text
+    Messages().ClearCatalogue();
+}
+
+TEST(LanguageResources, AMissingCatalogueIsReportedWithItsPathAndStops) {
+    TempDir dir;
+    WriteFile(dir.File("Odrik.ini"), "[Dll]\n9=missing.txt\n");
+    RecordingReporter reporter;
+    EXPECT_FALSE(LoadLanguageResources(HomeFolder{dir.path()}, 9, reporter));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, "Unable to load Language resource DLL!\n" + dir.path() + "/Language/missing.txt");
+}
+
+TEST(SingleInstance, ASecondInstanceIsRefusedUntilTheFirstEnds) {
+    TempDir dir;
+    const std::string lockPath = dir.File("ODRIK.lock");
+    {
+        SingleInstanceLock first(lockPath);
+        EXPECT_FALSE(first.EnsureSingleInstance());
+        SingleInstanceLock second(lockPath);
+        EXPECT_TRUE(second.EnsureSingleInstance());
+        EXPECT_EQ(std::filesystem::status(lockPath).permissions() & std::filesystem::perms::others_write,
+                  std::filesystem::perms::others_write);  // every user of the machine can take it
+    }
+    SingleInstanceLock third(lockPath);
+    EXPECT_FALSE(third.EnsureSingleInstance());
+}
+
+TEST(SingleInstance, ALockThatCannotBeCreatedCountsAsAnotherInstance) {
+    SingleInstanceLock lock("/nonexistent-folder/ODRIK.lock");
+    EXPECT_TRUE(lock.EnsureSingleInstance());
+}
+
+TEST(HomeFolder, ExplicitFolderIsCreatedAndSeededWithoutOverwriting) {
+    TempDir share;
+    std::filesystem::create_directories(share.File("data"));
+    WriteFile(share.File("data/ENGLISH.dat"), "shipped");
+    WriteFile(share.File("data/extra.txt"), "shipped");
+    setenv("ODRIK_SHARE_DIR", share.path().c_str(), 1);
+    TempDir parent;
+    std::filesystem::create_directories(parent.File("home/data"));
+    WriteFile(parent.File("home/data/ENGLISH.dat"), "user's own");
+    std::string error;
+    const auto home = ResolveHomeFolder(parent.File("home/"), error);
+    unsetenv("ODRIK_SHARE_DIR");
+    ASSERT_TRUE(home) << error;
+    EXPECT_EQ(home->dir, parent.File("home"));
+    EXPECT_EQ(test::ReadFile(parent.File("home/data/ENGLISH.dat")), "user's own");
+    EXPECT_EQ(test::ReadFile(parent.File("home/data/extra.txt")), "shipped");
+    EXPECT_TRUE(std::filesystem::is_directory(parent.File("home/tmp")));
+    EXPECT_TRUE(std::filesystem::is_directory(parent.File("home/style/report")));
+}
+
+TEST(ProgramContext, StartsWithoutACatalogueAndCreatesAnEmptyTripDatabase) {
+    TempDir dir;
+    RecordingReporter reporter;
+    ProgramContext context(HomeFolder{dir.path()}, reporter);
+    context.Start();
+    // The missing catalogue is reported once for its open and once for each of its three loads;
+    // the trip database is created and its loads run silently.
+    ASSERT_EQ(reporter.messages.size(), 4u);
+    for (const auto& message : reporter.messages) EXPECT_EQ(message.caption, "Database error: ");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("trip.db")));
+    EXPECT_TRUE(context.database().IsOpen(DbConnection::Trip));
+    EXPECT_FALSE(context.database().IsOpen(DbConnection::Catalogue));
+    EXPECT_TRUE(context.pids().empty());
+    EXPECT_TRUE(context.vehicles().empty());
+}
+
+}  // namespace
+}  // namespace odrik
