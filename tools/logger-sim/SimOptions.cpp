@@ -1,0 +1,190 @@
+#include "SimOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "LoggerState.h"
+
+namespace odrik::sim {
+
+const char* const kSimUsage =
+    "usage: odrik-logger-sim --link PATH --state DIR [options]\n"
+    "       odrik-logger-sim write-trips FILE.dat [--trips N] [--seed S] [--pids LIST]\n"
+    "Options: --boot --pace --trips N --seed S --pids LIST --serial TEXT --capacity N\n"
+    "         --flash-image FILE --bad-page SECTOR:PAGE[:TIMES] --refuse CMD[:TIMES]\n"
+    "         --status-value V[:TIMES] --clear-delay MS --clear-never --silence-after N\n"
+    "         --disconnect-after N --firmware-nak BLOCK\n"
+    "See tools/logger-sim/README.md.\n";
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, uint64_t high, uint64_t& value, int base = 10) {
+    std::string_view digits = text;
+    if (base == 16 && (digits.starts_with("0x") || digits.starts_with("0X"))) {
+        digits.remove_prefix(2);
+    }
+    const char* end = digits.data() + digits.size();
+    const auto [stop, problem] = std::from_chars(digits.data(), end, value, base);
+    return !digits.empty() && problem == std::errc() && stop == end && value <= high;
+}
+
+// "A:B[:C]" split at the colons.
+std::vector<std::string> Fields(const std::string& text) {
+    std::vector<std::string> fields;
+    std::istringstream stream(text);
+    std::string field;
+    while (std::getline(stream, field, ':')) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// An optional ":TIMES" field at `index`; absent means `absent`.
+bool ParseTimes(const std::vector<std::string>& fields, size_t index, int absent, int& times) {
+    uint64_t value = 0;
+    if (fields.size() <= index) {
+        times = absent;
+        return true;
+    }
+    if (fields.size() > index + 1 || !ParseUnsigned(fields[index], 1000000, value)) {
+        return false;
+    }
+    times = static_cast<int>(value);
+    return true;
+}
+
+using Taker = std::function<bool(const std::string&)>;
+
+// Takes a decimal number from `low` to `high` into `target` (a number or an optional number).
+template <typename Target>
+Taker Number(Target& target, uint64_t low, uint64_t high) {
+    return [&target, low, high](const std::string& text) {
+        uint64_t value = 0;
+        if (!ParseUnsigned(text, high, value) || value < low) {
+            return false;
+        }
+        target = static_cast<Target>(value);
+        return true;
+    };
+}
+
+bool ParsePidList(const std::string& text, std::vector<uint8_t>& pids) {
+    std::string normalized = text;
+    for (char& c : normalized) {
+        c = c == ',' ? ' ' : c;
+    }
+    std::istringstream words(normalized);
+    std::string word;
+    pids.clear();
+    while (words >> word) {
+        uint64_t pid = 0;
+        if (!ParseUnsigned(word, 0xFF, pid, 16)) {
+            return false;
+        }
+        pids.push_back(static_cast<uint8_t>(pid));
+    }
+    return !pids.empty() && pids.size() <= kMaxLoggedPids;
+}
+
+}  // namespace
+
+bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& options, std::string& error) {
+    FaultPlan& faults = options.faults;
+    size_t index = 0;
+    if (!arguments.empty() && arguments[0] == "write-trips") {
+        if (arguments.size() < 2 || arguments[1].starts_with("--")) {
+            error = "write-trips needs the name of the trip file to write";
+            return false;
+        }
+        options.action = SimOptions::Action::WriteTrips;
+        options.tripFile = arguments[1];
+        index = 2;
+    }
+    // Each option with a value: how to take it, false when the value is wrong.
+    const std::map<std::string, Taker> valued = {
+        {"--link", [&](const std::string& v) { options.linkPath = v; return !v.empty(); }},
+        {"--state", [&](const std::string& v) { options.stateFolder = v; return !v.empty(); }},
+        {"--flash-image", [&](const std::string& v) { options.flashImage = v; return !v.empty(); }},
+        {"--trips", Number(options.trips, 0, kMaxSectors)},
+        {"--seed", Number(options.seed, 0, UINT64_MAX)},
+        {"--pids", [&](const std::string& v) { return ParsePidList(v, options.pids); }},
+        {"--serial", [&](const std::string& v) {
+             options.serialNumber = v;
+             return v.size() == kSerialNumberLength;
+         }},
+        {"--capacity", Number(options.capacitySectors, 1, kMaxSectors)},
+        {"--bad-page", [&](const std::string& v) {
+             const std::vector<std::string> f = Fields(v);
+             uint64_t sector = 0;
+             uint64_t page = 0;
+             FaultPlan::BadPage fault;
+             if (f.size() < 2 || !ParseUnsigned(f[0], kMaxSectors, sector) || !ParseUnsigned(f[1], 255, page) ||
+                 !ParseTimes(f, 2, kAlways, fault.times)) {
+                 return false;
+             }
+             fault.sector = sector;
+             fault.page = page;
+             faults.badPages.push_back(fault);
+             return true;
+         }},
+        {"--refuse", [&](const std::string& v) {
+             const std::vector<std::string> f = Fields(v);
+             uint64_t command = 0;
+             FaultPlan::Refusal refusal;
+             if (f.empty() || !ParseUnsigned(f[0], 0xFF, command, 16) || !ParseTimes(f, 1, kAlways, refusal.times)) {
+                 return false;
+             }
+             refusal.command = static_cast<uint8_t>(command);
+             faults.refusals.push_back(refusal);
+             return true;
+         }},
+        {"--status-value", [&](const std::string& v) {
+             const std::vector<std::string> f = Fields(v);
+             uint64_t status = 0;
+             if (f.empty() || !ParseUnsigned(f[0], 0xFF, status) || !ParseTimes(f, 1, 1, faults.statusTimes)) {
+                 return false;
+             }
+             faults.statusValue = static_cast<uint8_t>(status);
+             return true;
+         }},
+        {"--clear-delay", Number(faults.clearDelayMs, 0, 3600000)},
+        {"--silence-after", Number(faults.silenceAfterBytes, 0, UINT64_MAX)},
+        {"--disconnect-after", Number(faults.disconnectAfterBytes, 0, UINT64_MAX)},
+        {"--firmware-nak", Number(faults.firmwareNakBlock, 1, UINT32_MAX)},
+    };
+    for (; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--help" || argument == "-h") {
+            options.action = SimOptions::Action::Help;
+            return true;
+        }
+        if (argument == "--boot") {
+            options.startInBootLoader = true;
+        } else if (argument == "--pace") {
+            options.pace = true;
+        } else if (argument == "--clear-never") {
+            faults.clearNever = true;
+        } else if (const auto taker = valued.find(argument); taker != valued.end()) {
+            if (index + 1 >= arguments.size()) {
+                error = argument + " needs a value";
+                return false;
+            }
+            if (!taker->second(arguments[++index])) {
+                error = "bad value for " + argument + ": \"" + arguments[index] + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + argument + "\"";
+            return false;
+        }
+    }
+    if (options.action == SimOptions::Action::Serve && (options.linkPath.empty() || options.stateFolder.empty())) {
+        error = "--link PATH and --state DIR are needed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace odrik::sim
