@@ -134,6 +134,9 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {300, "Oxygen Sensors Heater Monitor"},
         {301, "EGR System Monitor"},
         {302, "Sector"},
+        // Messages of the device link beyond the original table.
+        {1101, "The download is incomplete: a page failed its check and %d sectors were skipped."},
+        {1102, "The device stopped sending. The download is incomplete."},
     };
     return table;
 }

@@ -1,0 +1,227 @@
+// odrik-cli device ...: the logger's settings and information, as the setup page has them.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "core/device/CSerialPort.h"
+#include "core/device/ClearMemory.h"
+#include "core/device/DeviceExchanges.h"
+#include "core/device/DeviceLink.h"
+#include "core/device/SerialPortList.h"
+
+namespace odrik::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "device SUBCOMMAND [--port PATH]\n"
+    "                             the logger (--port skips the search):\n"
+    "                               find                       where it is and in which mode\n"
+    "                               info                       memory, serial number, versions\n"
+    "                               clock [--set]              its clock; --set: to this computer's\n"
+    "                               pids [--set ID,...|--all]  the logged PIDs (hex); 01 and 0D always\n"
+    "                               led|alarm|cel on|off       LED, alarm, reset check engine light\n"
+    "                               clear                      erase its trips (asks; --yes answers)\n"
+    "                               reset                      factory defaults (asks; --yes answers)";
+
+constexpr uint8_t kAlwaysLoggedPids[] = {0x01, 0x0D};
+
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "odrik-cli device: %s (see odrik-cli help)\n", problem.c_str());
+    return 2;
+}
+
+// The port and the link for one command; the ports searched are the USB serial ports and those
+// named in Odrik.ini.
+class DeviceSession {
+public:
+    explicit DeviceSession(const HomeFolder& home)
+        : link_(port_, [config = home.ConfigPath()] { return ListDevicePorts(config); }) {}
+
+    DeviceLink& link() { return link_; }
+    const SerialLink& port() const { return port_; }
+
+    bool Connect(const std::string& portPath) {
+        auto lock = link_.LockPort();
+        return portPath.empty() ? link_.FindDevice(lock) : link_.ConnectTo(lock, portPath);
+    }
+
+private:
+    CSerialPort port_;
+    DeviceLink link_;
+};
+
+// "01,0d,0x0C" -> the numbers; false on anything that is no one-byte hex number.
+bool ParsePidList(const std::string& text, std::vector<uint8_t>& pids, std::string& bad) {
+    for (const auto& word : SplitCommaList(text)) {
+        std::string_view digits = word;
+        if (digits.starts_with("0x") || digits.starts_with("0X")) digits.remove_prefix(2);
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value > 0xFF) {
+            bad = word;
+            return false;
+        }
+        if (std::find(pids.begin(), pids.end(), value) == pids.end()) pids.push_back(static_cast<uint8_t>(value));
+    }
+    return true;
+}
+
+// What a subcommand does once the logger is connected and in user mode; the exit status.
+using Action = std::function<int(DeviceLink&, Reporter&)>;
+
+int ShowInfo(DeviceLink& link, Reporter& reporter) {
+    // In the order of the Device Info dialog, which stops at the first failure.
+    const auto memory = GetMemoryInfo(link, reporter);
+    if (!memory) return 1;
+    std::printf("used\t%d\nfree\t%d\ntotal\t%d\n", memory->usedSectors, memory->freeSectors,
+                memory->usedSectors + memory->freeSectors);
+    const auto serialNumber = GetSerialNumber(link, reporter);
+    if (!serialNumber) return 1;
+    std::printf("serial\t%s\n", serialNumber->c_str());
+    const auto hardware = GetHardwareVersion(link, reporter);
+    if (!hardware) return 1;
+    std::printf("hardware\t%s\n", FormatVersion(*hardware).c_str());
+    const auto software = GetSoftwareVersion(link, reporter);
+    if (!software) return 1;
+    std::printf("software\t%s\n", FormatVersion(*software).c_str());
+    return 0;
+}
+
+int ShowClock(DeviceLink& link, Reporter& reporter) {
+    const auto clock = GetClock(link, reporter);
+    if (!clock) return 1;
+    std::printf("%s\n", FormatDeviceClock(*clock).c_str());
+    return 0;
+}
+
+int SetClockToComputer(DeviceLink& link, Reporter& reporter) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const auto clock = ClockFromLocalTime(local);
+    if (!clock) {
+        std::fprintf(stderr, "odrik-cli device: this computer's year cannot be sent to the logger (2000 to 2099)\n");
+        return 1;
+    }
+    return SetClock(link, reporter, *clock) ? 0 : 1;
+}
+
+int ShowLoggedPids(DeviceLink& link, Reporter& reporter) {
+    const auto logged = GetLoggedPids(link, reporter);
+    if (!logged) return 1;
+    if (logged->all) std::printf("all\n");
+    for (uint8_t pid : logged->pids) std::printf("%02x\n", pid);
+    return 0;
+}
+
+Action SendLoggedPids(LoggedPids pids) {
+    return [pids](DeviceLink& link, Reporter& reporter) { return SetLoggedPids(link, reporter, pids) ? 0 : 1; };
+}
+
+int Clear(DeviceLink& link, Reporter& reporter) {
+    // The Clear Memory dialog's warning, which the user answers with Clear or Cancel.
+    if (!reporter.Confirm("All trips and activities associated with the vehicle are to be deleted. This can not be "
+                          "undone. Are you sure to continue?")) {
+        return 1;
+    }
+    std::fprintf(stderr, "Clearing the logger's memory; this takes up to a minute.\n");
+    return ClearMemory(link, reporter) == ClearMemoryOutcome::kCleared ? 0 : 1;
+}
+
+int Reset(DeviceLink& link, Reporter& reporter) { return FactoryReset(link, reporter) ? 0 : 1; }
+
+// Reads the subcommand's own arguments; nothing, with `problem` said, when they are wrong.
+std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::string& problem) {
+    std::optional<Action> action;
+    if (name == "info") action = ShowInfo;
+    if (name == "clear") action = Clear;
+    if (name == "reset") action = Reset;
+    if (name == "clock") action = args.TakeFlag("--set") ? Action(SetClockToComputer) : Action(ShowClock);
+    if (name == "pids") {
+        std::string list;
+        const bool setList = args.TakeOption("--set", list);
+        const bool setAll = args.TakeFlag("--all");
+        std::vector<uint8_t> pids(std::begin(kAlwaysLoggedPids), std::end(kAlwaysLoggedPids));
+        std::string bad;
+        if (setList && setAll) {
+            problem = "pids takes --set or --all, not both";
+        } else if (setAll) {
+            action = SendLoggedPids({true, {}});
+        } else if (!setList) {
+            action = ShowLoggedPids;
+        } else if (!ParsePidList(list, pids, bad)) {
+            problem = "not a PID number: '" + bad + "'";
+        } else if (pids.size() > kMaxLoggedPids) {
+            problem = "the logger takes at most 100 PIDs";
+        } else {
+            action = SendLoggedPids({false, pids});
+        }
+    }
+    using FlagExchange = bool (*)(DeviceLink&, Reporter&, bool);
+    const std::pair<const char*, FlagExchange> flags[] = {
+        {"led", SetLed}, {"alarm", SetAlarm}, {"cel", SetResetCheckEngineLight}};
+    for (const auto& [flagName, exchange] : flags) {
+        if (name != flagName) continue;
+        const std::string state = args.words.empty() ? "" : args.words.front();
+        if (state != "on" && state != "off") {
+            problem = name + " takes on or off";
+            return std::nullopt;
+        }
+        args.words.erase(args.words.begin());
+        action = [exchange, on = state == "on"](DeviceLink& link, Reporter& reporter) {
+            return exchange(link, reporter, on) ? 0 : 1;
+        };
+    }
+    if (!action && problem.empty()) problem = "unknown subcommand '" + name + "'";
+    if (action && !args.words.empty()) {
+        problem = "unexpected '" + args.words.front() + "'";
+        return std::nullopt;
+    }
+    return action;
+}
+
+int FindOnly(DeviceSession& session) {
+    if (!session.link().isConnected()) {
+        std::fprintf(stderr, "odrik-cli device: no logger answered\n");
+        return 1;
+    }
+    std::printf("port\t%s\nmode\t%s\n", session.port().PortName().c_str(),
+                session.link().inBootMode() ? "boot loader" : "application");
+    return 0;
+}
+
+int RunDevice(CliContext& context, CliArgs& args) {
+    std::string portPath;
+    args.TakeOption("--port", portPath);
+    if (args.words.empty()) {
+        std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+        return 2;
+    }
+    const std::string name = args.words.front();
+    args.words.erase(args.words.begin());
+    std::optional<Action> action;
+    if (name != "find") {
+        std::string problem;
+        action = ParseAction(name, args, problem);
+        if (!action) return UsageError(problem);
+    } else if (!args.words.empty()) {
+        return UsageError("unexpected '" + args.words.front() + "'");
+    }
+
+    DeviceSession session(context.home());
+    session.Connect(portPath);
+    if (!action) return FindOnly(session);
+    if (!CheckDevicePreconditions(session.link(), context.reporter())) return 1;
+    return (*action)(session.link(), context.reporter());
+}
+
+const bool registered = RegisterCommand({"device", kUsage, RunDevice});
+
+}  // namespace
+}  // namespace odrik::cli

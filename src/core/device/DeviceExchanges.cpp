@@ -1,0 +1,162 @@
+#include "core/device/DeviceExchanges.h"
+
+#include <functional>
+
+#include "core/app/Reporter.h"
+#include "core/device/CommandBuilders.h"
+#include "core/device/DeviceMessages.h"
+#include "core/device/LinkReading.h"
+
+namespace odrik {
+
+namespace {
+
+// Which messages an exchange shows, and how long it waits.
+struct ExchangePlan {
+    int invalidMessage = kMsgInvalidData;   // no valid reply frame
+    int errorMessage = kMsgProcessingError;  // a valid frame, but not the expected reply
+    std::chrono::milliseconds window = kReplyWindow;
+};
+
+constexpr ExchangePlan kStandardPlan{};
+
+void Report(Reporter& reporter, int message) { reporter.ShowMessage(Msg(message)); }
+
+// Sends the request and waits for a valid reply frame, holding the port meanwhile. Nothing when
+// there was none (the request could not be built or sent, no answer, an invalid or refused frame).
+// Reports nothing itself, so that no message box is shown while the port is held.
+std::optional<DeviceFrame> Transact(DeviceLink& link, const std::function<uint8_t(DeviceFrame&)>& build,
+                                    std::chrono::milliseconds window) {
+    DeviceFrame request;
+    const uint8_t command = build(request);
+    if (command == kIdleCommand) return std::nullopt;
+    auto exchange = link.BeginExchange(command);
+    if (!SendFrame(exchange.port(), request)) return std::nullopt;
+    DeviceFrame reply = ReceiveReplyFrame(exchange.port(), window);
+    if (!CheckReplyFrame(reply)) return std::nullopt;
+    return reply;
+}
+
+// A reading exchange: the reply must decode (expected LEN and code) to give a value.
+template <typename Value>
+std::optional<Value> Query(DeviceLink& link, Reporter& reporter, const std::function<uint8_t(DeviceFrame&)>& build,
+                           const std::function<std::optional<Value>(const DeviceFrame&)>& decode,
+                           const ExchangePlan& plan = kStandardPlan) {
+    const auto reply = Transact(link, build, plan.window);
+    if (!reply) {
+        Report(reporter, plan.invalidMessage);
+        return std::nullopt;
+    }
+    auto value = decode(*reply);
+    if (!value) Report(reporter, plan.errorMessage);
+    return value;
+}
+
+// A setting exchange: any valid reply frame is success.
+bool Set(DeviceLink& link, Reporter& reporter, const std::function<uint8_t(DeviceFrame&)>& build,
+         int doneMessage = kMsgSettingDone, int failedMessage = kMsgInvalidData) {
+    const bool done = Transact(link, build, kReplyWindow).has_value();
+    Report(reporter, done ? doneMessage : failedMessage);
+    return done;
+}
+
+std::optional<std::string> QuerySerialNumber(DeviceLink& link, Reporter& reporter, const ExchangePlan& plan) {
+    return Query<std::string>(link, reporter, BuildGetSerialNumber, DecodeSerialNumber, plan);
+}
+
+}  // namespace
+
+bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter) {
+    if (!link.isConnected()) {
+        reporter.ShowMessage(MsgOr(kMsgDeviceDisconnected, "Device disconnected!"));
+        return false;
+    }
+    if (!EnterUserMode(link)) {
+        Report(reporter, kMsgEnterUserModeFailed);
+        return false;
+    }
+    return true;
+}
+
+bool EnterUserMode(DeviceLink& link) {
+    if (!link.inBootMode()) return true;
+    DeviceFrame request;
+    auto exchange = link.BeginExchange(BuildEnterUserMode(request));
+    if (!SendFrame(exchange.port(), request)) return false;
+    const auto reply = ReceiveBootReply(exchange.port(), kProbeWindow, kBootReplyHeaderSize);
+    if (!CheckBootReply(reply, boot::kEnterUserMode)) return false;
+    link.SetInBootMode(false);
+    return true;
+}
+
+std::optional<DeviceSummary> ReadDeviceSummary(DeviceLink& link, Reporter& reporter) {
+    DeviceSummary summary;
+    const auto serialNumber = QuerySerialNumber(
+        link, reporter, {kMsgSerialNumberInvalid, kMsgSerialNumberError, kSummarySerialNumberWindow});
+    if (!serialNumber) return std::nullopt;
+    summary.serialNumber = *serialNumber;
+    const auto speed = Query<SpeedBlock>(link, reporter, BuildGetSpeed, DecodeSpeedBlock,
+                                         {kMsgSpeedInvalid, kMsgSpeedError, kReplyWindow});
+    if (!speed) return std::nullopt;
+    summary.speedValue = speed->SpeedValue();
+    const auto sectors = Query<uint8_t>(link, reporter, BuildGetFlashNum, DecodeFlashNum,
+                                        {kMsgFlashNumInvalid, kMsgFlashNumError, kReplyWindow});
+    if (!sectors) return std::nullopt;
+    summary.sectorCount = *sectors;
+    return summary;
+}
+
+std::optional<std::string> GetSerialNumber(DeviceLink& link, Reporter& reporter) {
+    return QuerySerialNumber(link, reporter, kStandardPlan);
+}
+
+std::optional<MemoryInfo> GetMemoryInfo(DeviceLink& link, Reporter& reporter) {
+    return Query<MemoryInfo>(link, reporter, BuildGetMemoryInfo, DecodeMemoryInfo);
+}
+
+std::optional<DeviceVersion> GetHardwareVersion(DeviceLink& link, Reporter& reporter) {
+    return Query<DeviceVersion>(link, reporter, BuildGetHardwareVersion, [](const DeviceFrame& reply) {
+        return DecodeVersion(reply, command::kGetHardwareVersion);
+    });
+}
+
+std::optional<DeviceVersion> GetSoftwareVersion(DeviceLink& link, Reporter& reporter) {
+    return Query<DeviceVersion>(link, reporter, BuildGetSoftwareVersion, [](const DeviceFrame& reply) {
+        return DecodeVersion(reply, command::kGetSoftwareVersion);
+    });
+}
+
+std::optional<DeviceClock> GetClock(DeviceLink& link, Reporter& reporter) {
+    return Query<DeviceClock>(link, reporter, BuildGetClock, DecodeClock);
+}
+
+std::optional<LoggedPids> GetLoggedPids(DeviceLink& link, Reporter& reporter) {
+    return Query<LoggedPids>(link, reporter, BuildGetLoggedPids, DecodeLoggedPids);
+}
+
+bool SetClock(DeviceLink& link, Reporter& reporter, const DeviceClock& clock) {
+    return Set(link, reporter, [&clock](DeviceFrame& frame) { return BuildSetClock(frame, clock); });
+}
+
+bool SetLoggedPids(DeviceLink& link, Reporter& reporter, const LoggedPids& pids) {
+    return Set(link, reporter, [&pids](DeviceFrame& frame) { return BuildSetLoggedPids(frame, pids); });
+}
+
+bool SetAlarm(DeviceLink& link, Reporter& reporter, bool on) {
+    return Set(link, reporter, [on](DeviceFrame& frame) { return BuildSetAlarm(frame, on); });
+}
+
+bool SetLed(DeviceLink& link, Reporter& reporter, bool on) {
+    return Set(link, reporter, [on](DeviceFrame& frame) { return BuildSetLed(frame, on); });
+}
+
+bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on) {
+    return Set(link, reporter, [on](DeviceFrame& frame) { return BuildSetResetCheckEngineLight(frame, on); });
+}
+
+bool FactoryReset(DeviceLink& link, Reporter& reporter) {
+    if (!reporter.Confirm(Msg(kMsgConfirmFactoryReset))) return false;
+    return Set(link, reporter, BuildFactoryReset, kMsgResetDone, kMsgResetFailed);
+}
+
+}  // namespace odrik

@@ -1,0 +1,61 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "core/device/DeviceLink.h"
+#include "core/device/ReplyDecoders.h"
+
+namespace odrik {
+
+class Reporter;
+
+// The window an exchange waits for its reply.
+constexpr std::chrono::milliseconds kReplyWindow{3000};
+// GetSerialNumber of the device summary gives the device a 100 ms head start on top.
+constexpr std::chrono::milliseconds kSummarySerialNumberWindow{3100};
+
+// The user-mode exchanges. Each holds the port for its whole length (DeviceLink::BeginExchange),
+// reports its failure (and a setting its success) to `reporter` with the message of its own, and
+// gives its value, or nothing / false on failure. None retries. None checks the preconditions:
+// the caller runs CheckDevicePreconditions first.
+
+// The device must be connected (else message 195) and in user mode (EnterUserMode; else 196).
+bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter);
+
+// From the boot loader to the application; true at once, sending nothing, when not in boot mode.
+// Clears the boot mode only on success.
+bool EnterUserMode(DeviceLink& link);
+
+// What a download reads first. Each value must be read for the download to go on.
+struct DeviceSummary {
+    std::string serialNumber;
+    uint8_t speedValue = 0;
+    uint8_t sectorCount = 0;  // used flash sectors
+};
+// GetSerialNumber, GetSpeed and GetFlashNum in that order, the port idle between them; the first
+// failure ends it with its message (198 to 203).
+std::optional<DeviceSummary> ReadDeviceSummary(DeviceLink& link, Reporter& reporter);
+
+// Device Info and the clock dialog; messages 207 (no valid reply) and 208 (not the expected reply).
+std::optional<std::string> GetSerialNumber(DeviceLink& link, Reporter& reporter);
+std::optional<MemoryInfo> GetMemoryInfo(DeviceLink& link, Reporter& reporter);
+std::optional<DeviceVersion> GetHardwareVersion(DeviceLink& link, Reporter& reporter);
+std::optional<DeviceVersion> GetSoftwareVersion(DeviceLink& link, Reporter& reporter);
+std::optional<DeviceClock> GetClock(DeviceLink& link, Reporter& reporter);
+std::optional<LoggedPids> GetLoggedPids(DeviceLink& link, Reporter& reporter);
+
+// Settings: any valid reply frame is success ("Setting done!"); otherwise 207.
+bool SetClock(DeviceLink& link, Reporter& reporter, const DeviceClock& clock);
+bool SetLoggedPids(DeviceLink& link, Reporter& reporter, const LoggedPids& pids);
+bool SetAlarm(DeviceLink& link, Reporter& reporter, bool on);
+bool SetLed(DeviceLink& link, Reporter& reporter, bool on);
+bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on);
+
+// Asks message 216 first; only on OK resets the device ("Reset Done!" or "Failed to reset!").
+// False also when the user declined.
+bool FactoryReset(DeviceLink& link, Reporter& reporter);
+
+}  // namespace odrik

@@ -1,0 +1,94 @@
+#include "core/device/DeviceLink.h"
+
+#include "core/device/CommandBuilders.h"
+#include "core/device/LinkReading.h"
+
+namespace odrik {
+
+DeviceLink::DeviceLink(SerialLink& port, PortLister listPorts)
+    : port_(port), listPorts_(std::move(listPorts)), currentCommand_(kIdleCommand) {}
+
+DeviceLink::PortLock DeviceLink::LockPort() { return PortLock(std::unique_lock(portMutex_)); }
+
+std::optional<DeviceLink::PortLock> DeviceLink::TryLockPort() {
+    std::unique_lock lock(portMutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return std::nullopt;
+    return PortLock(std::move(lock));
+}
+
+DeviceLink::Exchange::Exchange(DeviceLink& link, uint8_t command) : link_(link), lock_(link.LockPort()) {
+    link_.currentCommand_ = command;
+}
+
+DeviceLink::Exchange::~Exchange() { link_.currentCommand_ = kIdleCommand; }
+
+bool DeviceLink::ProbeBootLoader(const PortLock&, const std::stop_token& stop) {
+    DeviceFrame frame;
+    BuildGetBootVersions(frame);
+    if (!SendFrame(port_, frame)) return false;
+    return CheckBootReply(ReceiveBootReply(port_, kProbeWindow, kBootReplyHeaderSize, stop), boot::kGetBootVersions);
+}
+
+bool DeviceLink::ProbeApplication(const PortLock&, const std::stop_token& stop) {
+    DeviceFrame frame;
+    BuildGetHardwareVersion(frame);
+    if (!SendFrame(port_, frame)) return false;
+    DeviceFrame reply = ReceiveReplyFrame(port_, kApplicationProbeWindow, stop);
+    return CheckReplyFrame(reply);
+}
+
+bool DeviceLink::TryPort(const PortLock& lock, const std::string& portName, const std::stop_token& stop) {
+    port_.Close();
+    if (!port_.Open(portName, kDeviceBaudRate)) return false;
+    if (ProbeBootLoader(lock, stop)) {
+        inBootMode_ = true;
+        return true;
+    }
+    if (ProbeApplication(lock, stop)) {
+        inBootMode_ = false;
+        return true;
+    }
+    // A port that answers neither probe is no logger: it is not kept, so that the device behind it
+    // stays free for its own programs.
+    port_.Close();
+    return false;
+}
+
+bool DeviceLink::FindDevice(const PortLock& lock, const std::stop_token& stop) {
+    std::vector<std::string> names = listPorts_ ? listPorts_() : std::vector<std::string>{};
+    {
+        std::lock_guard guard(namesMutex_);
+        portNames_ = names;
+    }
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (stop.stop_requested()) return false;
+        if (TryPort(lock, *name, stop)) {
+            isConnected_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeviceLink::ConnectTo(const PortLock& lock, const std::string& portName, const std::stop_token& stop) {
+    const bool found = TryPort(lock, portName, stop);
+    if (found) isConnected_ = true;
+    return found;
+}
+
+bool DeviceLink::ProbeConnected(const PortLock& lock, const std::stop_token& stop) {
+    const bool bootFirst = inBootMode_;
+    if (bootFirst ? ProbeBootLoader(lock, stop) : ProbeApplication(lock, stop)) return true;
+    if (bootFirst ? ProbeApplication(lock, stop) : ProbeBootLoader(lock, stop)) {
+        inBootMode_ = !bootFirst;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> DeviceLink::portNames() const {
+    std::lock_guard guard(namesMutex_);
+    return portNames_;
+}
+
+}  // namespace odrik

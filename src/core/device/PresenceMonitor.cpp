@@ -1,0 +1,54 @@
+#include "core/device/PresenceMonitor.h"
+
+#include "core/app/Messages.h"
+#include "core/device/DeviceFrame.h"
+#include "core/device/DeviceMessages.h"
+
+namespace odrik {
+
+std::string ConnectionTitle(const std::string& baseTitle, bool connected) {
+    const std::string state = connected ? MsgOr(kMsgDeviceConnected, "Device connected!")
+                                        : MsgOr(kMsgTitleDisconnected, "Device disconnected!");
+    return baseTitle + "  --- " + state;
+}
+
+PresenceMonitor::PresenceMonitor(DeviceLink& link, StateShown showState, std::chrono::milliseconds period)
+    : link_(link), showState_(std::move(showState)), period_(period) {}
+
+PresenceMonitor::~PresenceMonitor() { Stop(); }
+
+void PresenceMonitor::Start() {
+    if (thread_.joinable()) return;
+    if (showState_) showState_(false);
+    thread_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
+}
+
+void PresenceMonitor::Stop() {
+    if (!thread_.joinable()) return;
+    thread_.request_stop();
+    thread_.join();
+}
+
+void PresenceMonitor::RunRound(const std::stop_token& stop) {
+    auto lock = link_.TryLockPort();
+    if (!lock || link_.currentCommand() != kIdleCommand) return;
+    if (!link_.isConnected()) {
+        if (link_.FindDevice(*lock, stop) && showState_) showState_(true);
+        return;
+    }
+    if (link_.pauseMonitor() || link_.ProbeConnected(*lock, stop) || stop.stop_requested()) return;
+    link_.SetConnected(false);
+    // A device plugged in again starts in its boot loader.
+    link_.SetInBootMode(true);
+    if (showState_) showState_(false);
+}
+
+void PresenceMonitor::Run(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        RunRound(stop);
+        std::unique_lock lock(pauseMutex_);
+        wakeUp_.wait_for(lock, stop, period_, [] { return false; });
+    }
+}
+
+}  // namespace odrik

@@ -1,0 +1,137 @@
+#include "core/device/SectorReader.h"
+
+#include <array>
+#include <fstream>
+
+#include "core/app/Reporter.h"
+#include "core/device/CommandBuilders.h"
+#include "core/device/DeviceMessages.h"
+#include "core/device/LinkReading.h"
+
+namespace odrik {
+
+namespace {
+
+enum class RequestState { kNext, kAfterBadPage, kDone };
+
+constexpr uint8_t kSectorComplete = 1;
+constexpr uint8_t kNoSectorLeft = 0;
+
+// What one ReadSector request brought.
+struct SectorReply {
+    bool closed = false;     // a status reply came; otherwise the transfer ended (see `end`)
+    SectorReadEnd end = SectorReadEnd::kStoppedSending;
+    uint8_t status = 0;
+    bool pageFailed = false;  // a page failed its checksum or came out of turn
+};
+
+// Receives page frames into `block` (when `keepPages`) until the status reply. A complete 259-byte
+// unit with an index out of turn can never become the expected page, so it counts as a failed page.
+SectorReply ReceiveSector(SerialLink& port, std::vector<uint8_t>& block, bool keepPages,
+                          const SectorReadOptions& options) {
+    std::array<uint8_t, kPageFrameSize> page{};
+    size_t received = 0;
+    size_t expectedIndex = 0;
+    SectorReply reply;
+    auto lastInput = port.Now();
+    for (;;) {
+        if (options.cancel.stop_requested()) return {false, SectorReadEnd::kCancelled};
+        const size_t count = port.ReadAvailable({page.data() + received, kPageFrameSize - received});
+        if (count == 0) {
+            const LinkWait wait = WaitForInputUntil(port, lastInput + options.silenceLimit, options.cancel);
+            if (options.cancel.stop_requested()) return {false, SectorReadEnd::kCancelled};
+            if (wait != LinkWait::kInput) return {false, SectorReadEnd::kStoppedSending};
+            continue;
+        }
+        lastInput = port.Now();
+        received += count;
+        if (const auto status = StatusReplyValue({page.data(), received})) {
+            reply.closed = true;
+            reply.status = *status;
+            return reply;
+        }
+        if (received < kPageFrameSize) continue;
+        if (CheckPageFrame(page, expectedIndex)) {
+            if (keepPages) block.insert(block.end(), page.begin() + 2, page.begin() + 2 + kPageDataSize);
+        } else {
+            reply.pageFailed = true;
+        }
+        ++expectedIndex;
+        received = 0;
+    }
+}
+
+// Text of the kind "%d sectors": the count put in place of "%d" without handing a translated text
+// to a printf function.
+std::string WithCount(std::string text, int count) {
+    const auto at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
+}  // namespace
+
+SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorReadOptions& options,
+                             const TripBlockSink& onBlock) {
+    std::ofstream raw;
+    if (!options.rawFilePath.empty()) {
+        raw.open(options.rawFilePath, std::ios::binary | std::ios::trunc);
+        if (!raw) {
+            reporter.ShowMessage("create  file failed! file=" + options.rawFilePath);
+            return {SectorReadEnd::kRawFileFailed};
+        }
+    }
+    SectorReadResult result;
+    bool rawWriteFailed = false;
+    {
+        auto exchange = link.BeginExchange(command::kReadSector);
+        SerialLink& port = exchange.port();
+        RequestState state = RequestState::kNext;
+        std::vector<uint8_t> block;
+        while (state != RequestState::kDone) {
+            if (options.cancel.stop_requested()) {
+                result.end = SectorReadEnd::kCancelled;
+                break;
+            }
+            DeviceFrame request;
+            exchange.Mark(BuildReadSector(request, state == RequestState::kNext ? kSendNextSector : kSendAfterBadPage));
+            if (state == RequestState::kNext) {
+                block.clear();
+                block.reserve(kMaxPagesPerSector * kPageDataSize);
+            }
+            if (!SendFrame(port, request)) {
+                result.end = SectorReadEnd::kStoppedSending;
+                break;
+            }
+            const SectorReply reply = ReceiveSector(port, block, state == RequestState::kNext, options);
+            if (!reply.closed) {
+                result.end = reply.end;
+                break;
+            }
+            if (reply.pageFailed) state = RequestState::kAfterBadPage;
+            if (reply.status == kNoSectorLeft) {
+                state = RequestState::kDone;
+            } else if (reply.status == kSectorComplete && state == RequestState::kAfterBadPage) {
+                ++result.sectorsSkipped;
+            } else if (reply.status == kSectorComplete) {
+                if (raw.is_open() && !raw.write(reinterpret_cast<const char*>(block.data()),
+                                                static_cast<std::streamsize>(block.size()))) {
+                    rawWriteFailed = true;
+                    raw.close();
+                }
+                ++result.blocksRead;
+                if (onBlock) onBlock(std::move(block));
+                block = {};
+            }
+            // Any other status asks for the same again.
+        }
+    }
+    if (rawWriteFailed) reporter.ShowMessage("write  file failed! file=" + options.rawFilePath);
+    if (result.end == SectorReadEnd::kStoppedSending) reporter.ShowMessage(Msg(kMsgDownloadStopped));
+    if (result.sectorsSkipped > 0) {
+        reporter.ShowMessage(WithCount(Msg(kMsgDownloadSectorsSkipped), result.sectorsSkipped));
+    }
+    return result;
+}
+
+}  // namespace odrik
