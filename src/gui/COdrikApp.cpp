@@ -50,6 +50,7 @@ int COdrikApp::Run(int argc, char** argv) {
     context.Start();
     COdrikDlg window(context);
     reporter.SetOwner(&window);
+    window.StartPresenceMonitor();
     window.exec();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/Messages.h"
+#include "core/device/SerialPortList.h"
 
 namespace odrik::gui {
 
@@ -28,11 +29,22 @@ QWidget* PlaceholderPage(const QString& name) {
 
 }  // namespace
 
-COdrikDlg::COdrikDlg(ProgramContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+COdrikDlg::COdrikDlg(ProgramContext& context, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      deviceLink_(port_, [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
     resize(1100, 720);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    // The title line shows in the window itself as well, so it reads the same on every desktop.
+    titleLine_ = new QLabel(this);
+    titleLine_->setObjectName(QStringLiteral("titleLine"));
+    QFont titleFont = titleLine_->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleLine_->setFont(titleFont);
+    layout->addWidget(titleLine_);
     BuildToolbar();
     auto* toolbar = new QHBoxLayout;
     for (auto* item : toolbarItems_) toolbar->addWidget(item);
@@ -41,6 +53,18 @@ COdrikDlg::COdrikDlg(ProgramContext& context, QWidget* parent) : QDialog(parent)
     BuildPages();
     layout->addWidget(pages_, 1);
     UpdateTitle();
+}
+
+COdrikDlg::~COdrikDlg() {
+    if (presenceMonitor_) presenceMonitor_->Stop();
+}
+
+void COdrikDlg::StartPresenceMonitor() {
+    // The monitor reports on its own thread; the title changes on the interface thread.
+    presenceMonitor_ = std::make_unique<PresenceMonitor>(deviceLink_, [this](bool connected) {
+        QMetaObject::invokeMethod(this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
+    });
+    presenceMonitor_->Start();
 }
 
 void COdrikDlg::BuildToolbar() {
@@ -97,9 +121,13 @@ void COdrikDlg::SetConnected(bool connected) {
     UpdateTitle();
 }
 
+QString COdrikDlg::titleLine() const { return titleLine_->text(); }
+
 void COdrikDlg::UpdateTitle() {
-    setWindowTitle(QString::fromStdString(context_.settings().company) + QStringLiteral("  --- ") +
-                   Text(connected_ ? 217 : 193));
+    const QString title =
+        QString::fromStdString(context_.settings().company) + QStringLiteral("  --- ") + Text(connected_ ? 217 : 193);
+    setWindowTitle(title);
+    titleLine_->setText(title);
 }
 
 }  // namespace odrik::gui

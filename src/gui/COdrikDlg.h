@@ -1,10 +1,15 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 #include "core/app/ProgramContext.h"
+#include "core/device/CSerialPort.h"
+#include "core/device/DeviceLink.h"
+#include "core/device/PresenceMonitor.h"
 
 class QButtonGroup;
+class QLabel;
 class QStackedWidget;
 class QToolButton;
 
@@ -19,12 +24,17 @@ public:
     enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage };
 
     explicit COdrikDlg(ProgramContext& context, QWidget* parent = nullptr);
+    ~COdrikDlg() override;
 
     ProgramContext& context() { return context_; }
+    DeviceLink& deviceLink() { return deviceLink_; }
+    // Starts looking for the logger once a second; the title follows its state.
+    void StartPresenceMonitor();
     void SetConnected(bool connected);
     void ShowPage(Page page);
     Page currentPage() const { return currentPage_; }
     QList<QToolButton*> toolbarItems() const { return toolbarItems_; }
+    QString titleLine() const;
 
 signals:
     void setupRequested();
@@ -37,8 +47,13 @@ private:
     void UpdateTitle();
 
     ProgramContext& context_;
+    // The one port and its link state, for the whole run; the monitor is stopped before they end.
+    CSerialPort port_;
+    DeviceLink deviceLink_;
+    std::unique_ptr<PresenceMonitor> presenceMonitor_;
     bool connected_ = false;
     Page currentPage_ = HomePage;
+    QLabel* titleLine_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QButtonGroup* pageButtons_ = nullptr;
     QList<QToolButton*> toolbarItems_;

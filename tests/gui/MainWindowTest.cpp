@@ -18,6 +18,7 @@ private slots:
         gui::COdrikDlg window(context);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Disconnected"));
+        QCOMPARE(window.titleLine(), window.windowTitle());
         QStringList items;
         for (auto* item : window.toolbarItems()) items << item->text();
         QCOMPARE(items, (QStringList{"Home", "Trip Log", "Diagnostic", "Setup", "Fuel Entry", "Download", "Help"}));
