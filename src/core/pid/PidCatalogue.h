@@ -28,6 +28,23 @@ struct DtcInfo {
     std::string szDesc;     // 258; starts with the five-character code
 };
 
+// The calculation types of `PidInfo::formula`.
+enum PidCalculationType : int32_t {
+    kPidFormula = 1,          // Func1 (and Func2) over the data bytes X1..Xn
+    kPidBitState = 2,         // the text of the lowest set bit
+    kPidEnumeration = 3,      // the k-th text for byte value k
+    kPidHex = 4,              // a prefix and the bytes in hex
+    kPidVapourPressure = 5,   // PID 0x32 only
+    kPidMilStatus = 6,        // PID 0x01 only
+};
+
+// A value never reads more than the first this many of a PID's data bytes.
+constexpr int32_t kMaxPidValueBytes = 10;
+
+// The oxygen-sensor PIDs (0x14-0x1B, 0x24-0x2B, 0x34-0x3B), whose description holds two names
+// separated by '|': the first for the sensor layout of PID 0x13, the second for that of PID 0x1D.
+bool IsOxygenSensorPid(uint8_t id);
+
 using PidCatalogue = std::vector<PidInfo>;
 using DtcCatalogue = std::vector<DtcInfo>;
 
@@ -47,21 +64,28 @@ bool FindPid(const PidCatalogue& catalogue, uint8_t id, PidInfo& pid);
 
 PidLayout GetPidLayout(const PidCatalogue& catalogue, uint8_t id);
 
-// Computes `pid.szValue` and the numbers from the PID's data bytes (at most the first 10 are read;
-// fewer than the PID needs read as zero). False when a formula type has no formula.
+// Computes `pid.szValue` and the numbers from the PID's data bytes (at most the first 10 are read).
+// False, with nothing written, when a formula type has no formula or `dataSize` holds fewer bytes
+// than the PID's length: a value is never made up from bytes that are not there.
 // `metric`: 1 the catalogue's units, 0 the other unit system.
 bool CalcPidValue(PidInfo& pid, const uint8_t* data, size_t dataSize, int metric, PidNumbers& numbers);
 
-// Walks a sample or freeze-frame payload whose layout is `pids`. Appends one record per PID (only
-// those in `filter` when it is not empty) with its value text; an unknown PID appends a "can't find"
-// record and stops the walk, which then returns false.
+// Walks a sample or freeze-frame payload whose layout is `pids`. Fills `values` with one record per
+// PID (only those in `filter` when it is not empty) carrying its value text, without the formula
+// terms; a PID whose value cannot be computed (no formula, data past the payload's end) shows
+// "error". An unknown PID adds a "can't find" record and stops the walk, which then returns false.
 bool DecodeSampleValues(const PidCatalogue& catalogue, int metric, const std::vector<uint8_t>& pids,
                         const std::vector<uint8_t>& payload, const std::vector<uint8_t>& filter,
                         std::vector<PidInfo>& values);
 
-// The numbers of one PID whose data starts at `offset` of the payload; 0, 0 when it has none.
+// The numbers of one PID whose data starts at `offset` of the payload; 0, 0 when it has none (an
+// unknown PID, a failing formula, a type without numbers, data past the payload's end). They
+// follow `metric` like the value texts.
 PidNumbers GetPidNumber(const PidCatalogue& catalogue, int metric, uint8_t id, size_t offset,
                         const std::vector<uint8_t>& payload);
+// The same over the `size` bytes at `payload`.
+PidNumbers GetPidNumber(const PidCatalogue& catalogue, int metric, uint8_t id, size_t offset, const uint8_t* payload,
+                        size_t size);
 
 struct DtcText {
     bool found = false;
