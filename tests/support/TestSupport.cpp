@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +36,17 @@ std::string ReadFile(const std::string& path) {
 std::string TestEnv(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+CommandRun RunCommand(const std::string& commandLine) {
+    CommandRun run;
+    FILE* pipe = popen((commandLine + " </dev/null").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 }  // namespace odrik::test

@@ -46,4 +46,12 @@ std::string ReadFile(const std::string& path);
 // An environment value the test runner sets (ODRIK_BIN_DIR, ODRIK_SHARE_DIR, ODRIK_SOURCE_DIR).
 std::string TestEnv(const char* name);
 
+struct CommandRun {
+    int status = -1;  // the exit status; -1 when the program did not exit normally
+    std::string out;  // standard output; standard error is left to the test log
+};
+
+// Runs a shell command line, standard input empty, and waits for it.
+CommandRun RunCommand(const std::string& commandLine);
+
 }  // namespace odrik::test

@@ -24,7 +24,7 @@ TEST(TripEncodings, DatePickerValues) {
     EXPECT_EQ(OleDateToDateF(41058.75), 20120529);  // the fraction is the time of day
     EXPECT_EQ(FormatOleDate(41058.0), "2012-05-29");
     EXPECT_EQ(OleDateToDateF(std::numeric_limits<double>::quiet_NaN()), -10101);
-    EXPECT_EQ(FormatOleDate(1e9), "-1--1--1");
+    EXPECT_EQ(FormatOleDate(1e9), "-1--01--01");  // "%.2d" of -1
 }
 
 TEST(TripEncodings, AddSecondsCarriesAcrossTheCalendar) {

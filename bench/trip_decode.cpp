@@ -1,0 +1,170 @@
+// Decoding trips: MB/s of trip blocks decoded and finished, beside the least work the output needs
+// (hex-encoding the same sample bytes), and the time to import and store a 16 MB trip file.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "TripFileWriter.h"
+#include "core/app/HomeFolder.h"
+#include "core/app/ProgramContext.h"
+#include "core/app/Reporter.h"
+#include "core/trip/DownloadSession.h"
+#include "core/trip/TripEncodings.h"
+#include "core/trip/TripStreamDecoder.h"
+
+namespace odrik {
+namespace {
+
+constexpr uint64_t kSeed = 2024;
+constexpr size_t kImportFileBytes = 16u << 20;
+
+// A home folder of its own, seeded with the shipped catalogue, with the program's data started.
+class BenchHome {
+public:
+    BenchHome() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "odrik-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        std::string error;
+        const std::optional<HomeFolder> home = ResolveHomeFolder(dir_, error);
+        if (!home) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
+        home_ = *home;
+        Restart();
+    }
+    ~BenchHome() {
+        program_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The program's data anew, over an empty trip database.
+    void Restart() {
+        program_.reset();
+        std::filesystem::remove(home_.TripDatabasePath());
+        program_ = std::make_unique<ProgramContext>(home_, reporter_);
+        program_->Start();
+        if (program_->pids().empty()) std::abort();
+    }
+
+    ProgramContext& program() { return *program_; }
+    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+    HomeFolder home_;
+    StderrReporter reporter_;
+    std::unique_ptr<ProgramContext> program_;
+};
+
+BenchHome& Home() {
+    static BenchHome home;
+    return home;
+}
+
+// Realistic trips (the simulator's drives) laid out in 256-page sectors, at least `bytes` of them.
+sim::FlashImage TripsOf(size_t bytes) {
+    sim::FlashImage flash;
+    size_t total = 0;
+    for (uint64_t seed = kSeed; total < bytes; ++seed) {
+        for (const sim::TripBuilder& trip : sim::GenerateTrips(20, seed)) {
+            const size_t before = flash.Sectors().size();
+            flash.AddTrip(trip);
+            for (size_t i = before; i < flash.Sectors().size(); ++i) total += flash.Sectors()[i].size();
+        }
+    }
+    return flash;
+}
+
+const sim::FlashImage& DecodeInput() {
+    static const sim::FlashImage flash = TripsOf(4u << 20);
+    return flash;
+}
+
+size_t BlockBytes(const sim::FlashImage& flash) {
+    size_t bytes = 0;
+    for (const auto& sector : flash.Sectors()) bytes += sector.size();
+    return bytes;
+}
+
+std::vector<TripRecord> DecodeAll(const sim::FlashImage& flash, const PidCatalogue& pids, const AppSettings& settings) {
+    TripStreamDecoder decoder({pids, settings, {}});
+    std::vector<TripRecord> trips;
+    for (const auto& sector : flash.Sectors()) {
+        for (DecodedTrip& decoded : decoder.FeedBlock(sector).trips) trips.push_back(std::move(decoded.trip));
+    }
+    return trips;
+}
+
+void BM_DecodeAndFinishTrips(benchmark::State& state) {
+    ProgramContext& program = Home().program();
+    const sim::FlashImage& flash = DecodeInput();
+    size_t trips = 0;
+    for (auto _ : state) {
+        std::vector<TripRecord> decoded = DecodeAll(flash, program.pids(), program.settings());
+        trips = decoded.size();
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes(flash)));
+    state.counters["trips"] = static_cast<double>(trips);
+}
+BENCHMARK(BM_DecodeAndFinishTrips)->Unit(benchmark::kMillisecond);
+
+// The floor: the sample bytes of the same blocks written as the HexText they are stored as. Bytes
+// processed are the blocks' bytes, so the two MB/s figures compare directly.
+void BM_HexEncodeSameSampleBytes(benchmark::State& state) {
+    ProgramContext& program = Home().program();
+    const sim::FlashImage& flash = DecodeInput();
+    std::vector<std::vector<uint8_t>> samples;
+    for (const TripRecord& trip : DecodeAll(flash, program.pids(), program.settings())) {
+        for (const TripSample& sample : trip.samples) {
+            samples.emplace_back();
+            HexTextToBytes(sample.Flow, samples.back());
+        }
+    }
+    for (auto _ : state) {
+        for (const auto& bytes : samples) {
+            std::string text = BytesToHexText(bytes);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes(flash)));
+    state.counters["samples"] = static_cast<double>(samples.size());
+}
+BENCHMARK(BM_HexEncodeSameSampleBytes)->Unit(benchmark::kMillisecond);
+
+// A 16 MB trip file through the import: split, decoded on the session's worker, every trip stored
+// (one transaction each) into an empty trip database. Wall time, as the work runs on workers.
+void BM_ImportAndStore16MbTripFile(benchmark::State& state) {
+    BenchHome& home = Home();
+    const std::string path = home.File("bench.dat");
+    const sim::FlashImage flash = TripsOf(kImportFileBytes);
+    std::string error;
+    if (!flash.WriteTripFile(path, error)) std::abort();
+    size_t trips = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        home.Restart();
+        ProgramContext& program = home.program();
+        state.ResumeTiming();
+        DownloadSession session({program.database(), program.pids(), program.settings(), program.reporter()});
+        session.ImportFile(path);
+        session.WaitUntilSettled();
+        session.FinishIdentification();
+        session.Save();
+        session.WaitUntilSettled();
+        trips = session.Records().size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes(flash)));
+    state.counters["trips"] = static_cast<double>(trips);
+}
+BENCHMARK(BM_ImportAndStore16MbTripFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+}  // namespace odrik
+
+BENCHMARK_MAIN();

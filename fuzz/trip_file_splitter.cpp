@@ -1,0 +1,29 @@
+// The import's page splitter over any file content, its blocks then decoded as an import would.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzCatalogue.h"
+#include "core/app/AppSettings.h"
+#include "core/trip/TripFileSplitter.h"
+#include "core/trip/TripStreamDecoder.h"
+#include "core/trip/TripStreamFormat.h"
+
+using namespace odrik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const AppSettings settings;
+    TripStreamDecoder decoder({fuzz::ShippedCatalogue(), settings, {}});
+    size_t blockBytes = 0;
+    SplitTripBytes(data, size, [&](std::vector<uint8_t> block) {
+        // Whole pages, at most one sector, and nothing made up.
+        if (block.empty() || block.size() % tripformat::kPageSize != 0 ||
+            block.size() > tripformat::kPageSize * tripformat::kMaxPagesPerBlock) {
+            __builtin_trap();
+        }
+        blockBytes += block.size();
+        decoder.FeedBlock(block);
+        return true;
+    });
+    if (blockBytes > size) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,251 @@
+#include "core/trip/DownloadSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "core/app/AppSettings.h"
+#include "core/app/Messages.h"
+#include "core/app/Reporter.h"
+#include "core/database/CTripDatabase.h"
+#include "core/database/RecordMaintenance.h"
+#include "core/database/TripStorage.h"
+#include "core/trip/TripFileSplitter.h"
+#include "core/trip/TripStreamDecoder.h"
+
+namespace odrik {
+namespace {
+
+constexpr int kUnsavedExitMessage = 197;
+constexpr const char* kOpenFileFailed = "open trip file failed! file=%s";
+constexpr const char* kNoTripFound = "Data error! No trip found!";
+constexpr const char* kStatusFormat = "Trip Num=%d,Read Trip=%d,Deal Trip=%d";
+
+std::string FormatPathMessage(const char* format, const std::string& path) {
+    std::string text(std::snprintf(nullptr, 0, format, path.c_str()) + 1, '\0');
+    text.resize(std::snprintf(text.data(), text.size(), format, path.c_str()));
+    return text;
+}
+
+int ToInt(size_t count) { return static_cast<int>(std::min<size_t>(count, INT32_MAX)); }
+
+}  // namespace
+
+DownloadSession::DownloadSession(DownloadServices services, DownloadObserver* observer)
+    : services_(services), observer_(observer ? observer : &silentObserver_) {}
+
+DownloadSession::~DownloadSession() { StopWorkers(); }
+
+bool DownloadSession::ImportFile(const std::string& path) {
+    if (!BeginRun(0)) return false;
+    auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+    if (!*file) {
+        services_.reporter.ShowMessage(FormatPathMessage(kOpenFileFailed, path));
+        SetState(SessionState::Idle);
+        return false;
+    }
+    StartWorkers([file](std::stop_token stop, const auto& append) { SplitTripStream(*file, append, stop); });
+    return true;
+}
+
+bool DownloadSession::StartRun(BlockProducer producer, int sectorCount) {
+    if (!BeginRun(sectorCount)) return false;
+    StartWorkers(std::move(producer));
+    return true;
+}
+
+bool DownloadSession::BeginRun(int sectorCount) {
+    {
+        std::lock_guard guard(stateLock_);
+        if (state_ != SessionState::Idle) return false;
+    }
+    StopWorkers();  // the last run's and save's workers are done; collect them
+    records_.clear();
+    ResetRows();
+    blocks_.Reset();
+    sectorCount_ = sectorCount;
+    failedStores_ = 0;
+    SetProgress(0, 2 * std::max(sectorCount, 0));
+    SetState(SessionState::Running);
+    return true;
+}
+
+void DownloadSession::StartWorkers(BlockProducer producer) {
+    decoder_ = std::jthread([this](std::stop_token stop) { DecodeBlocks(stop); });
+    reader_ = std::jthread([this, producer = std::move(producer)](std::stop_token stop) {
+        producer(stop, [this](std::vector<uint8_t> block) {
+            if (!blocks_.Append(std::move(block))) return false;
+            StepProgress();
+            PublishStatus();
+            return true;
+        });
+        blocks_.MarkReadDone();
+        PublishStatus();
+    });
+}
+
+void DownloadSession::StopReading() {
+    if (reader_.joinable()) reader_.request_stop();
+}
+
+void DownloadSession::DecodeBlocks(std::stop_token stop) {
+    TripStreamDecoder decoder({services_.pids, services_.settings,
+                               [this](TripRecord& trip) { return FindStoredTrip(services_.database, trip); }});
+    std::vector<uint8_t> block;
+    while (!stop.stop_requested() && blocks_.TakeNext(block)) {
+        BlockOutcome outcome = decoder.FeedBlock(block);
+        block = {};  // released once decoded
+        blocks_.MarkDecoded();
+        std::vector<TripListRow> rows;
+        for (DecodedTrip& decoded : outcome.trips) {
+            records_.push_back(std::move(decoded.trip));
+            rows.push_back(MakeTripListRow(records_.back(), records_.size() - 1));
+        }
+        if (!rows.empty()) {
+            std::lock_guard guard(rowsLock_);
+            rows_.insert(rows_.end(), rows.begin(), rows.end());
+        }
+        StepProgress();
+        if (!rows.empty()) observer_->OnRowsAdded(rows);
+        PublishStatus();
+    }
+    // A trip still open when the blocks ran out is not handed out: its end never arrived.
+    if (stop.stop_requested()) return;  // the session is closing
+
+    SetProgress(ToInt(records_.size()), ToInt(records_.size()));
+    if (records_.empty()) {
+        services_.reporter.ShowMessage(kNoTripFound);
+        SetState(SessionState::Idle);
+        return;
+    }
+    SetState(SessionState::Identifying);
+}
+
+void DownloadSession::FinishIdentification() {
+    {
+        std::lock_guard guard(stateLock_);
+        if (state_ != SessionState::Identifying) return;
+        saved_ = false;
+    }
+    ResetRows();
+    SetState(SessionState::Idle);
+}
+
+void DownloadSession::WaitUntilSettled() {
+    std::unique_lock guard(stateLock_);
+    stateChanged_.wait(guard, [this] { return state_ != SessionState::Running && state_ != SessionState::Saving; });
+}
+
+bool DownloadSession::Delete(const std::vector<size_t>& recordIndices) {
+    if (State() != SessionState::Idle) return false;
+    for (size_t index : recordIndices) {
+        if (index < records_.size()) records_[index].removed = true;
+    }
+    ResetRows();
+    return true;
+}
+
+bool DownloadSession::Save() {
+    {
+        std::lock_guard guard(stateLock_);
+        if (state_ != SessionState::Idle) return false;
+        saved_ = true;
+    }
+    StopWorkers();
+    failedStores_ = 0;
+    SetProgress(0, ToInt(records_.size()));
+    SetState(SessionState::Saving);
+    saver_ = std::jthread([this](std::stop_token stop) { SaveRecords(stop); });
+    return true;
+}
+
+void DownloadSession::SaveRecords(std::stop_token stop) {
+    for (TripRecord& trip : records_) {
+        if (stop.stop_requested()) return;  // the session is closing; each trip is stored whole or not at all
+        // A failure is reported where it happens; the next trip is stored all the same.
+        if (!StoreTrip(services_.database, trip)) ++failedStores_;
+        StepProgress();
+    }
+    ResetRows();  // stored trips are "Exist" now
+    SetState(SessionState::Idle);
+}
+
+bool DownloadSession::Clear() {
+    if (State() != SessionState::Idle) return false;
+    return DeleteAllTrips(services_.database) == 1;
+}
+
+bool DownloadSession::Exit() {
+    if (State() != SessionState::Idle) return false;
+    if (records_.empty()) return true;
+    if (!Saved() && !services_.reporter.Confirm(Msg(kUnsavedExitMessage))) return false;
+    records_.clear();
+    ResetRows();
+    return true;
+}
+
+SessionState DownloadSession::State() const {
+    std::lock_guard guard(stateLock_);
+    return state_;
+}
+
+bool DownloadSession::Saved() const {
+    std::lock_guard guard(stateLock_);
+    return saved_;
+}
+
+std::vector<TripListRow> DownloadSession::Rows() const {
+    std::lock_guard guard(rowsLock_);
+    return rows_;
+}
+
+void DownloadSession::ResetRows() {
+    std::vector<TripListRow> rows;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (!records_[i].removed) rows.push_back(MakeTripListRow(records_[i], i));
+    }
+    {
+        std::lock_guard guard(rowsLock_);
+        rows_ = rows;
+    }
+    observer_->OnRowsReset(rows);
+}
+
+std::string DownloadSession::StatusLine() const {
+    char text[96];
+    std::snprintf(text, sizeof text, kStatusFormat, sectorCount_, ToInt(blocks_.ReadCount()),
+                  ToInt(blocks_.DealIndex()));
+    return text;
+}
+
+void DownloadSession::SetState(SessionState state) {
+    {
+        std::lock_guard guard(stateLock_);
+        state_ = state;
+    }
+    stateChanged_.notify_all();
+    observer_->OnStateChanged(state);
+}
+
+void DownloadSession::SetProgress(int position, int range) {
+    progressRange_ = range;
+    progressPosition_ = position;
+    observer_->OnProgress(position, range);
+}
+
+void DownloadSession::StepProgress() { observer_->OnProgress(++progressPosition_, progressRange_); }
+
+void DownloadSession::PublishStatus() { observer_->OnStatusChanged(StatusLine()); }
+
+void DownloadSession::StopWorkers() {
+    for (std::jthread* worker : {&reader_, &decoder_, &saver_}) {
+        if (worker->joinable()) worker->request_stop();
+    }
+    blocks_.Cancel();
+    for (std::jthread* worker : {&reader_, &decoder_, &saver_}) {
+        if (worker->joinable()) worker->join();
+    }
+}
+
+}  // namespace odrik

@@ -1,0 +1,145 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/pid/PidCatalogue.h"
+#include "core/trip/BlockTable.h"
+#include "core/trip/TripListRow.h"
+#include "core/trip/TripRecord.h"
+
+namespace odrik {
+
+struct AppSettings;
+class CTripDatabase;
+class Reporter;
+
+// idle -> running (reading and decoding) -> identifying (vehicle and driver per trip) -> idle;
+// idle -> saving -> idle.
+enum class SessionState { Idle, Running, Identifying, Saving };
+
+// What the session tells whoever shows it. Called on the session's workers as well as on the
+// calling thread: a window marshals the calls to its own thread. Rows carry their record's index.
+class DownloadObserver {
+public:
+    virtual ~DownloadObserver() = default;
+    virtual void OnStateChanged(SessionState /*state*/) {}
+    virtual void OnProgress(int /*position*/, int /*range*/) {}
+    virtual void OnRowsAdded(const std::vector<TripListRow>& /*rows*/) {}
+    virtual void OnRowsReset(const std::vector<TripListRow>& /*rows*/) {}  // the whole list anew
+    virtual void OnStatusChanged(const std::string& /*statusLine*/) {}
+};
+
+// What the session works with; all of it outlives the session.
+struct DownloadServices {
+    CTripDatabase& database;
+    const PidCatalogue& pids;
+    const AppSettings& settings;
+    Reporter& reporter;
+};
+
+// Hands each block it reads to `append`, in order, and returns when it has no more (or when
+// `append` gives false, or `stop` is requested). Runs on a worker of its own.
+using BlockProducer =
+    std::function<void(std::stop_token stop, const std::function<bool(std::vector<uint8_t> block)>& append)>;
+
+// The state behind the download dialog: one run at a time brings trip blocks from a producer (a
+// trip file now, the device's sectors through StartRun) through the decoder into the record list;
+// the user then names vehicles and drivers (TripIdentification over Records()), removes trips and
+// saves the rest.
+//
+// Actions are called from one thread (the interface's), never from inside an observer call. They
+// act only while idle and give false otherwise. The workers never outlive the session: destroying
+// it during a run or a save stops them and waits for them.
+class DownloadSession {
+public:
+    explicit DownloadSession(DownloadServices services, DownloadObserver* observer = nullptr);
+    ~DownloadSession();
+    DownloadSession(const DownloadSession&) = delete;
+    DownloadSession& operator=(const DownloadSession&) = delete;
+
+    // Starts a run over a trip file. A file that cannot be opened is reported ("open trip file
+    // failed! file=...") and leaves the session idle with empty lists.
+    bool ImportFile(const std::string& path);
+    // Starts a run fed by `producer`; `sectorCount` (what the device announced, 0 when unknown)
+    // sets the progress range and the status line.
+    bool StartRun(BlockProducer producer, int sectorCount);
+    // Asks the producer to stop; the blocks read so far are still decoded and the run ends as usual.
+    void StopReading();
+    // Blocks until no run and no save is going on.
+    void WaitUntilSettled();
+
+    // Ends the identification step that a run with trips leads to: rebuilds the list from the
+    // whole record list (OnRowsReset) and returns to idle.
+    void FinishIdentification();
+
+    // Marks the records removed from the list; Save then deletes those that are stored.
+    bool Delete(const std::vector<size_t>& recordIndices);
+    // Stores every record on the save worker: new ones inserted, stored ones renamed, removed ones deleted.
+    bool Save();
+    // Empties the trip tables of the database, without a question (a service action).
+    bool Clear();
+    // True when the dialog may close: nothing to lose, the records saved, or the user confirmed
+    // leaving them unsaved (message 197). The record list is then cleared.
+    bool Exit();
+
+    SessionState State() const;
+    bool Saved() const;
+    // The rows of the records not removed, in record order.
+    std::vector<TripListRow> Rows() const;
+    // The record list itself, for the identification step. Only while identifying or idle: the
+    // workers own it during a run and a save.
+    std::vector<TripRecord>& Records() { return records_; }
+    // "Trip Num=%d,Read Trip=%d,Deal Trip=%d": sectors announced, blocks read, blocks decoded.
+    std::string StatusLine() const;
+    // Trips that failed to store in the last save (each reported as it happened).
+    size_t FailedStores() const { return failedStores_; }
+
+private:
+    bool BeginRun(int sectorCount);
+    void StartWorkers(BlockProducer producer);
+    void DecodeBlocks(std::stop_token stop);
+    void SaveRecords(std::stop_token stop);
+    void SetState(SessionState state);
+    void SetProgress(int position, int range);
+    void StepProgress();
+    void PublishStatus();
+    // Rebuilds the rows from the record list; by whoever owns the list at the time.
+    void ResetRows();
+    void StopWorkers();
+
+    DownloadServices services_;
+    DownloadObserver* observer_;
+    DownloadObserver silentObserver_;
+
+    mutable std::mutex stateLock_;
+    std::condition_variable stateChanged_;
+    SessionState state_ = SessionState::Idle;
+    bool saved_ = false;
+
+    // The record list belongs to whoever the state gives it to: the decoder worker while running,
+    // the save worker while saving, the calling thread otherwise. The state's lock hands it over.
+    std::vector<TripRecord> records_;
+    mutable std::mutex rowsLock_;  // the rows can be read at any time
+    std::vector<TripListRow> rows_;
+
+    BlockTable blocks_;
+    int sectorCount_ = 0;
+    std::atomic<int> progressPosition_ = 0;
+    std::atomic<int> progressRange_ = 0;
+    std::atomic<size_t> failedStores_ = 0;
+
+    // Declared last: stopped and joined before anything they use goes.
+    std::jthread reader_;
+    std::jthread decoder_;
+    std::jthread saver_;
+};
+
+}  // namespace odrik

@@ -1,0 +1,183 @@
+#include "core/trip/TripIdentification.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/app/Messages.h"
+#include "core/database/RecordMaintenance.h"
+#include "core/trip/TripEncodings.h"
+
+namespace odrik {
+namespace {
+
+constexpr const char* kBlankEntry = " ";
+constexpr size_t kDriverIdWidth = 24;
+constexpr size_t kVehicleVinWidth = 18;
+
+struct ShownText {
+    int id;
+    const char* fallback;  // when the message cannot be found
+};
+constexpr ShownText kIntroLine1{265,
+                                "Unidentified vehicle(s) and driver(s) detected! Select from the list below or create"};
+constexpr ShownText kIntroLine2{266, "new IDs for them to associate them with downloaded trip(s)."};
+constexpr ShownText kTripOf{267, "Trip %d of %d"};
+constexpr ShownText kStartTime{279, "Trip start time"};
+constexpr ShownText kVin{280, "VIN"};
+
+std::string Text(const ShownText& text) {
+    const std::string& found = Msg(text.id);
+    return found.empty() ? text.fallback : found;
+}
+
+// "Trip %d of %d" with the two numbers. The text may come from a translation, so only "%d" is
+// replaced and anything else is kept as it stands: no translation can make it read what is not there.
+std::string WithNumbers(const std::string& format, int first, int second) {
+    std::string text;
+    const int numbers[] = {first, second};
+    size_t used = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format.compare(i, 2, "%d") == 0 && used < 2) {
+            text += std::to_string(numbers[used++]);
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    return text;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<size_t> FindIgnoringCase(const std::vector<std::string>& choices, std::string_view name) {
+    const auto it = std::find_if(choices.begin(), choices.end(),
+                                 [&](const std::string& choice) { return EqualIgnoringCase(choice, name); });
+    if (it == choices.end()) return std::nullopt;
+    return static_cast<size_t>(it - choices.begin());
+}
+
+template <typename List>
+std::vector<std::string> ChoicesOf(const List& list) {
+    std::vector<std::string> choices{kBlankEntry};
+    for (const auto& record : list) choices.push_back(record.Name);
+    return choices;
+}
+
+std::string Chosen(const std::vector<std::string>& choices, std::optional<size_t> selection) {
+    return selection && *selection < choices.size() ? choices[*selection] : std::string();
+}
+
+}  // namespace
+
+TripIdentification::TripIdentification(std::vector<TripRecord>& records, IdentificationLists lists)
+    : records_(records), lists_(std::move(lists)) {
+    RefillVehicleChoices();
+    RefillDriverChoices();
+    open_ = !records_.empty();
+    if (open_) ShowCurrent();
+}
+
+std::array<std::string, 5> IdentificationTexts(const TripRecord& trip, size_t index, size_t count) {
+    return {Text(kIntroLine1), Text(kIntroLine2),
+            WithNumbers(Text(kTripOf), static_cast<int>(index + 1), static_cast<int>(count)),
+            Text(kStartTime) + ":   " + FormatDateTime(trip.TimeF, trip.DateF), Text(kVin) + ": " + trip.vin};
+}
+
+std::array<std::string, 5> TripIdentification::Texts() const {
+    if (!open_) return {};
+    return IdentificationTexts(Current(), index_, records_.size());
+}
+
+void TripIdentification::SelectVehicle(std::optional<size_t> choice) {
+    vehicleSelection_ = choice && *choice < vehicleChoices_.size() ? choice : std::nullopt;
+}
+
+void TripIdentification::SelectDriver(std::optional<size_t> choice) {
+    driverSelection_ = choice && *choice < driverChoices_.size() ? choice : std::nullopt;
+}
+
+bool TripIdentification::SelectVehicleNamed(std::string_view name) {
+    vehicleSelection_ = FindIgnoringCase(vehicleChoices_, name);
+    return vehicleSelection_.has_value();
+}
+
+bool TripIdentification::SelectDriverNamed(std::string_view name) {
+    driverSelection_ = FindIgnoringCase(driverChoices_, name);
+    return driverSelection_.has_value();
+}
+
+void TripIdentification::Apply() {
+    if (!open_) return;
+    TripRecord& trip = records_[index_];
+    trip.Vehicle = ChosenVehicle();
+    trip.Driver = ChosenDriver();
+    if (++index_ == records_.size()) {
+        open_ = false;
+        return;
+    }
+    ShowCurrent();
+}
+
+void TripIdentification::ApplyToAll() {
+    if (!open_) return;
+    const std::string vehicle = ChosenVehicle();
+    const std::string driver = ChosenDriver();
+    for (TripRecord& trip : records_) {
+        trip.Vehicle = vehicle;
+        trip.Driver = driver;
+    }
+    open_ = false;
+}
+
+bool TripIdentification::NewVehicle(const std::string& vin, const std::string& name, int32_t busType) {
+    VehicleRecord vehicle;
+    vehicle.ID = NextVehicleId(lists_.vehicles, lists_.vehicleCounter);
+    vehicle.VIN = CutToWidth(vin, kVehicleVinWidth);
+    vehicle.Name = CutToWidth(name, width::kName);
+    vehicle.BusType = busType;
+    if (InsertVehicle(lists_.database, vehicle.ID, vehicle.VIN, vehicle.Name, vehicle.BusType) != 1) return false;
+    lists_.vehicles.push_back(std::move(vehicle));
+    if (lists_.onListsChanged) lists_.onListsChanged();
+    RefillVehicleChoices();
+    return true;
+}
+
+bool TripIdentification::NewDriver(const std::string& driverId, const std::string& name) {
+    DriverRecord driver;
+    driver.DriverID = CutToWidth(driverId, kDriverIdWidth);
+    driver.Name = CutToWidth(name, width::kName);
+    if (InsertDriver(lists_.database, driver.DriverID, driver.Name) != 1) return false;
+    lists_.drivers.push_back(std::move(driver));
+    if (lists_.onListsChanged) lists_.onListsChanged();
+    RefillDriverChoices();
+    return true;
+}
+
+void TripIdentification::RefillVehicleChoices() {
+    vehicleChoices_ = ChoicesOf(lists_.vehicles);
+    vehicleSelection_ = 0;
+}
+
+void TripIdentification::RefillDriverChoices() {
+    driverChoices_ = ChoicesOf(lists_.drivers);
+    driverSelection_ = 0;
+}
+
+void TripIdentification::ShowCurrent() {
+    SelectVehicleNamed(records_[index_].Vehicle);
+    SelectDriverNamed(records_[index_].Driver);
+}
+
+std::string TripIdentification::ChosenVehicle() const {
+    return CutToWidth(Chosen(vehicleChoices_, vehicleSelection_), width::kName);
+}
+
+std::string TripIdentification::ChosenDriver() const {
+    return CutToWidth(Chosen(driverChoices_, driverSelection_), width::kName);
+}
+
+}  // namespace odrik

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/trip/PidNumberMemo.h"
+#include "core/trip/TripRecord.h"
+
+namespace odrik {
+
+// How a pass over a trip's record stream ended.
+enum class PassEnd {
+    Stopped,    // the stream ended: no bytes, a malformed record, erased flash
+    NeedMore,   // the bytes ran out inside (or right after) a record; `position` is the first unconsumed byte
+    EndRecord,  // a trip-end type byte; `position` is the first byte of its body
+};
+
+struct PassOutcome {
+    PassEnd end = PassEnd::Stopped;
+    size_t position = 0;
+};
+
+// The last freeze-frame header record of the pass; a data record pairs with it. It lives for one
+// pass only, so a header and its data record that fall into different blocks are joined with an
+// empty header, as the trips stored so far were.
+struct PendingFreezeFrame {
+    int32_t DateF = 0;
+    int32_t TimeF = 0;
+    std::string framelist;
+};
+
+// Decodes the records of one buffer into `trip`: samples, trouble-code readings and freeze frames.
+// Every length read from the data is checked against the bytes there; bytes of a record body
+// beyond its length read as 0. A freeze-frame PID list longer than the 33 bytes FreezeFrame's
+// framelist holds keeps its first 33 PIDs; the frame's data are kept whole.
+class RecordPass {
+public:
+    RecordPass(TripRecord& trip, PidNumberMemo& airFlow) : trip_(trip), airFlow_(airFlow) {}
+
+    PassOutcome Run(const uint8_t* data, size_t size);
+
+private:
+    // False when the record is malformed and ends the stream.
+    bool DecodeRecord(uint8_t type, const uint8_t* body, size_t length);
+    bool DecodeSample(const uint8_t* body, size_t length);
+    bool DecodeTroubleCodes(const uint8_t* body, size_t length);
+    bool DecodeFreezeFrameHeader(const uint8_t* body, size_t length);
+    bool DecodeFreezeFrameData(const uint8_t* body, size_t length);
+    // An unknown type byte means the record before it was not finished either.
+    void DropLastRecordOf(int type);
+
+    TripRecord& trip_;
+    PidNumberMemo& airFlow_;  // PID 0x10
+    PendingFreezeFrame pendingFrame_;
+    int previousType_ = -1;  // none yet in this pass
+};
+
+}  // namespace odrik

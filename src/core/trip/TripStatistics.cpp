@@ -1,0 +1,138 @@
+#include "core/trip/TripStatistics.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "core/app/AppSettings.h"
+#include "core/trip/TripEncodings.h"
+
+namespace odrik {
+namespace {
+
+constexpr uint8_t kEngineSpeedPid = 0x0C;
+constexpr int32_t kFormulaType = 1;
+constexpr double kStandardGravity = 9.80665;
+constexpr double kSpeedFactor = 0.278;  // km/h to m/s, as the stored figures were computed
+constexpr float kMafFloor = 0.0001f;
+constexpr double kLitresFactor = 33.0;
+constexpr double kMpgFactor = 7.107;
+constexpr double kSecondsPerHour = 3600.0;
+
+// Truncation toward zero, held inside the 32-bit range: a figure of a damaged or endless trip must
+// not overflow the field it is stored in.
+int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+// Whole seconds of `count` sample periods. The product is formed in double from the 32-bit period,
+// so 10 periods of 0.7 s (0.699999988) give 6, not the 7 a float product would round to.
+int64_t WholeSeconds(float period, size_t count) {
+    return static_cast<int64_t>(static_cast<double>(period) * static_cast<double>(count));
+}
+
+// The offset of the engine speed inside a sample, when the trip logged it as a formula PID.
+std::optional<size_t> EngineSpeedOffset(const TripRecord& trip, const PidCatalogue& pids) {
+    std::vector<uint8_t> pidList;
+    if (!HexTextToBytes(trip.DataFlowList, pidList)) return std::nullopt;
+    size_t offset = 0;
+    for (uint8_t pid : pidList) {
+        if (pid == kEngineSpeedPid) {
+            if (GetPidLayout(pids, kEngineSpeedPid).type != kFormulaType) return std::nullopt;
+            return offset;
+        }
+        offset += static_cast<size_t>(GetPidLayout(pids, pid).dataLength);
+    }
+    return std::nullopt;
+}
+
+// The logger keeps sampling for a while after the engine stops; those samples are no driving.
+void TrimEngineOffTail(TripRecord& trip, const PidCatalogue& pids, int metric) {
+    const std::optional<size_t> offset = EngineSpeedOffset(trip, pids);
+    if (!offset) return;
+    std::vector<uint8_t> bytes;
+    while (!trip.samples.empty()) {
+        bytes.clear();
+        HexTextToBytes(trip.samples.back().Flow, bytes);
+        if (GetPidNumber(pids, metric, kEngineSpeedPid, *offset, bytes).first > 0.0f) return;
+        trip.samples.pop_back();
+    }
+}
+
+void ComputeEnd(TripRecord& trip) {
+    int32_t dateE = trip.DateF;
+    int32_t timeE = trip.TimeF;
+    if (!AddSecondsToDateTime(WholeSeconds(trip.Circle, trip.samples.size()), dateE, timeE)) return;
+    trip.DateE = dateE;
+    trip.TimeE = timeE;
+}
+
+void CountSpeedChange(TripRecord& trip, int32_t speed, int32_t previousSpeed, const AppSettings& settings) {
+    const int32_t change = TruncateToInt32((speed - previousSpeed) * kSpeedFactor / trip.Circle);  // m/s²
+    if (change > 0) {
+        if (change > settings.accelerationExtreme * kStandardGravity) {
+            ++trip.AccelerationExtreme;
+        } else if (change > settings.accelerationHard * kStandardGravity) {
+            ++trip.AccelerationHard;
+        }
+    } else if (change < 0) {
+        const int32_t braking = -change;
+        if (braking > settings.brakingExtreme * kStandardGravity) {
+            ++trip.DecelerationExtreme;
+        } else if (braking > settings.brakingHard * kStandardGravity) {
+            ++trip.DecelerationHard;
+        }
+    }
+}
+
+void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
+    if (trip.samples.empty()) return;
+    trip.Distance = 0.0f;
+    trip.Fuel = 0.0f;
+    trip.FuelMPG = 0.0f;
+    trip.MaxSpeed = trip.AvgSpeed = trip.IdleTime = trip.SpeedOverTime = 0;
+    trip.AccelerationHard = trip.AccelerationExtreme = trip.DecelerationHard = trip.DecelerationExtreme = 0;
+
+    float topBandTime = 0.0f;
+    int64_t speedSum = 0;
+    size_t idleCount = 0;
+    int32_t fuelCount = 0;
+    int32_t previousSpeed = 0;
+    for (size_t i = 0; i < trip.samples.size(); ++i) {
+        const int32_t speed = trip.samples[i].Speed;
+        const float maf = trip.samples[i].MAF;
+        if (speed > trip.SpeedBands3) topBandTime += trip.Circle;
+        if (speed > trip.MaxSpeed) trip.MaxSpeed = speed;
+        speedSum += speed;
+        trip.Distance += static_cast<float>(speed) * trip.Circle;
+        if (speed == 0) ++idleCount;
+        if (i >= 1 && trip.Circle > 0.0f) CountSpeedChange(trip, speed, previousSpeed, settings);
+        previousSpeed = speed;
+        if (speed > 0 && maf > kMafFloor) {
+            trip.FuelMPG = static_cast<float>(trip.FuelMPG + speed * kMpgFactor / maf);
+            trip.Fuel = static_cast<float>(trip.Fuel + maf * kLitresFactor / speed);
+            ++fuelCount;
+        }
+    }
+    trip.SpeedOverTime = TruncateToInt32(topBandTime);
+    trip.Distance = static_cast<float>(trip.Distance / kSecondsPerHour);
+    trip.IdleTime = TruncateToInt32(static_cast<double>(WholeSeconds(trip.Circle, idleCount)));
+    trip.AvgSpeed = static_cast<int32_t>(speedSum / static_cast<int64_t>(trip.samples.size()));
+    if (fuelCount > 0) {
+        trip.Fuel /= static_cast<float>(fuelCount);
+        trip.FuelMPG /= static_cast<float>(fuelCount);
+    }
+}
+
+}  // namespace
+
+void FinishTrip(TripRecord& trip, const PidCatalogue& pids, const AppSettings& settings) {
+    TrimEngineOffTail(trip, pids, settings.Metric);
+    ComputeEnd(trip);
+    ComputeStatistics(trip, settings);
+}
+
+}  // namespace odrik

@@ -1,0 +1,111 @@
+#include "core/trip/TripStreamDecoder.h"
+
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "core/app/AppSettings.h"
+#include "core/trip/TripHeaderParser.h"
+#include "core/trip/TripRecordPass.h"
+#include "core/trip/TripStatistics.h"
+#include "core/trip/TripStreamFormat.h"
+
+namespace odrik {
+
+using namespace tripformat;
+
+namespace {
+const uint8_t kNoBytes[1] = {0};  // the empty buffer that finishes a trip a block failed to continue
+constexpr uint8_t kMafPid = 0x10;
+// The fuel figures are computed from the air flow in grams per second, the catalogue formula's own
+// unit, whatever units the user reads values in: converted to lb/min they would be stored wrong.
+constexpr int kFormulaUnits = 1;
+}  // namespace
+
+TripStreamDecoder::TripStreamDecoder(TripDecoding decoding)
+    : decoding_(std::move(decoding)), airFlow_(decoding_.pids, kFormulaUnits, kMafPid) {}
+
+BlockOutcome TripStreamDecoder::FeedBlock(const uint8_t* block, size_t length) {
+    BlockOutcome outcome;
+    if (!expectingTripStart_) {
+        if (length > 0 && block[0] == record_.sequence) {
+            joined_.assign(carried_.begin(), carried_.end());
+            joined_.insert(joined_.end(), block + 1, block + length);
+            Settle(Decode(record_, joined_.data(), joined_.size(), false), joined_.data(), joined_.size(), outcome);
+            return outcome;
+        }
+        // The block does not continue the open trip: that trip ends here, cut. The block itself
+        // may start the next trip (the trip before ended exactly at its sector's end).
+        Settle(Decode(record_, kNoBytes, 0, false), kNoBytes, 0, outcome);
+    }
+    Settle(Decode(record_, block, length, true), block, length, outcome);
+    return outcome;
+}
+
+DecodeResult TripStreamDecoder::DecodeBlock(TripRecord& record, uint8_t* buffer, size_t& length,
+                                            bool expectingTripStart) {
+    const Decoded decoded = Decode(record, buffer, length, expectingTripStart);
+    if (decoded.result == DecodeResult::NeedMoreData) {
+        length -= decoded.unconsumedFrom;
+        if (length > 0) std::memmove(buffer, buffer + decoded.unconsumedFrom, length);
+    }
+    return decoded.result;
+}
+
+TripStreamDecoder::Decoded TripStreamDecoder::Decode(TripRecord& record, const uint8_t* data, size_t size,
+                                                     bool expectingTripStart) {
+    size_t streamStart = 0;
+    if (expectingTripStart) {
+        const HeaderParse header = ParseTripHeader(record, data, size, decoding_);
+        if (header.status == HeaderStatus::NotAHeader) return {DecodeResult::NotAHeader, size};
+        if (header.status == HeaderStatus::AlreadyStored) return {DecodeResult::AlreadyStored, size};
+        streamStart = header.streamStart;
+    }
+    RecordPass pass(record, airFlow_);
+    const PassOutcome outcome = pass.Run(data + streamStart, size - streamStart);
+    const size_t position = streamStart + outcome.position;
+    switch (outcome.end) {
+        case PassEnd::Stopped:
+            FinishTrip(record, decoding_.pids, decoding_.settings);
+            return {DecodeResult::TripCut, size};
+        case PassEnd::NeedMore:
+            return {DecodeResult::NeedMoreData, position};
+        case PassEnd::EndRecord:
+            // The trip-end record may be split across two blocks: keep it whole, type byte included.
+            if (size - position < kTripEndBodySize) return {DecodeResult::NeedMoreData, position - 1};
+            return {DecodeTripEnd(record, data + position), size};
+    }
+    return {DecodeResult::TripCut, size};
+}
+
+DecodeResult TripStreamDecoder::DecodeTripEnd(TripRecord& record, const uint8_t* body) {
+    record.TimeE = StampTimeF(body);
+    record.DateE = StampDateF(body);
+    const std::string_view marker(reinterpret_cast<const char*>(body + kTimeStampSize), kTripEndMarker.size());
+    // Without its marker the record keeps the device's end, its untrimmed samples and no statistics.
+    if (marker == kTripEndMarker) FinishTrip(record, decoding_.pids, decoding_.settings);
+    return DecodeResult::TripEnded;
+}
+
+void TripStreamDecoder::Settle(const Decoded& decoded, const uint8_t* data, size_t size, BlockOutcome& outcome) {
+    outcome.result = decoded.result;
+    switch (decoded.result) {
+        case DecodeResult::NeedMoreData:
+            carried_.assign(data + decoded.unconsumedFrom, data + size);
+            ++record_.sequence;  // wraps at 256, as the logger's counter does
+            expectingTripStart_ = false;
+            return;
+        case DecodeResult::NotAHeader:
+            break;
+        case DecodeResult::AlreadyStored:
+        case DecodeResult::TripEnded:
+        case DecodeResult::TripCut:
+            outcome.trips.push_back({decoded.result, std::move(record_)});
+            break;
+    }
+    record_ = TripRecord{};
+    carried_.clear();
+    expectingTripStart_ = true;
+}
+
+}  // namespace odrik

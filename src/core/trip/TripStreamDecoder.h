@@ -1,0 +1,69 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/trip/PidNumberMemo.h"
+#include "core/trip/TripDecoding.h"
+#include "core/trip/TripRecord.h"
+
+namespace odrik {
+
+// A trip the decoder handed out, with the answer that closed it (AlreadyStored, TripEnded or TripCut).
+struct DecodedTrip {
+    DecodeResult result = DecodeResult::TripCut;
+    TripRecord trip;
+};
+
+// What one block gave.
+struct BlockOutcome {
+    DecodeResult result = DecodeResult::NotAHeader;  // the answer for the block itself
+    // In order: the open trip when the block failed to continue it (cut), then the trip the block
+    // closed. So at most two.
+    std::vector<DecodedTrip> trips;
+};
+
+// Turns the logger's trip blocks (flash sectors, in device order) into trips, joining a trip that
+// runs across blocks by their sequence bytes. Every finished trip has been through FinishTrip
+// before it is handed out; a stored one (AlreadyStored) is handed out as the lookup filled it.
+//
+// When a continuation is expected and a block does not carry the expected sequence byte, the open
+// trip is handed out as cut and the block is then examined as a trip start, so a trip that begins
+// right after a cut one is not lost.
+//
+// Every offset and length in the data is checked before use: no input makes the decoder read
+// outside its buffers.
+class TripStreamDecoder {
+public:
+    explicit TripStreamDecoder(TripDecoding decoding);
+
+    // One block of the run, in order.
+    BlockOutcome FeedBlock(const uint8_t* block, size_t length);
+    BlockOutcome FeedBlock(const std::vector<uint8_t>& block) { return FeedBlock(block.data(), block.size()); }
+
+    // Decodes one buffer into `record`. On NeedMoreData the unconsumed bytes (at most 255, starting
+    // with a type byte) are moved to the front of `buffer` and `length` is set to their count.
+    DecodeResult DecodeBlock(TripRecord& record, uint8_t* buffer, size_t& length, bool expectingTripStart);
+
+    bool ExpectingTripStart() const { return expectingTripStart_; }
+
+private:
+    struct Decoded {
+        DecodeResult result;
+        size_t unconsumedFrom;  // NeedMoreData: the first byte to carry into the next block
+    };
+
+    Decoded Decode(TripRecord& record, const uint8_t* data, size_t size, bool expectingTripStart);
+    DecodeResult DecodeTripEnd(TripRecord& record, const uint8_t* body);
+    // Acts on the answer for the open record: hands it out, or keeps the bytes it still needs.
+    void Settle(const Decoded& decoded, const uint8_t* data, size_t size, BlockOutcome& outcome);
+
+    TripDecoding decoding_;
+    TripRecord record_;
+    bool expectingTripStart_ = true;
+    std::vector<uint8_t> carried_;    // the start of a record the next block completes
+    std::vector<uint8_t> joined_;     // carried bytes followed by a continuation block's stream
+    PidNumberMemo airFlow_;
+};
+
+}  // namespace odrik
