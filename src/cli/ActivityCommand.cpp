@@ -1,0 +1,44 @@
+// activities: the device events of the activity log.
+#include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
+#include "cli/TableOutput.h"
+#include "core/database/ReportQueries.h"
+#include "core/trip/TripEncodings.h"
+
+namespace odrik::cli {
+namespace {
+
+const char* const kUsage = "activities [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--device NAME] [--csv]";
+
+// The names the activity log gives its event codes; other codes have none.
+std::string EventName(int32_t code) {
+    static const char* const kNames[] = {
+        "connected to vehicle", "connected to pc", "Data downloaded", "disconnected from vehicle",
+        "date or time altered", "Cleared memory",  "update"};
+    return code >= 1 && code <= 7 ? kNames[code - 1] : "";
+}
+
+int RunActivities(CliContext& context, CliArgs& args) {
+    const bool csv = args.TakeFlag("--csv");
+    ReportFilters filters;
+    if (!TakeDateRange(args, filters)) return kExitUsage;
+    args.TakeOption("--device", filters.device);
+    if (!ExpectWords(args, 0, kUsage)) return kExitUsage;
+    std::vector<ActivityRecord> activities;
+    const bool read =
+        QueryActivities(context.program().database(), activities, filters.device, filters.from, filters.to);
+    TableOutput table({"ID", "Time", "Type", "Device"}, csv);
+    for (const ActivityRecord& activity : activities) {
+        table.AddRow({IntCell(activity.ID), FormatDateTime(activity.TimeF, activity.DateF), EventName(activity.iActive),
+                      activity.Device});
+    }
+    table.Print();
+    return read ? kExitOk : kExitFailed;
+}
+
+const bool registered = RegisterCommand(
+    {"activities", "activities [FILTERS] [--csv] the activity log (FILTERS: --from/--to YYYY-MM-DD, --device NAME)",
+     RunActivities});
+
+}  // namespace
+}  // namespace odrik::cli

@@ -1,0 +1,101 @@
+// fuel list|add|delete: the refuelling records of the fuel entry page.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
+#include "cli/TableOutput.h"
+#include "core/database/RecordMaintenance.h"
+#include "core/database/ReportQueries.h"
+#include "core/trip/TripEncodings.h"
+
+namespace odrik::cli {
+namespace {
+
+const char* const kUsage =
+    "fuel list [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--vehicle NAME] [--csv] | "
+    "fuel add --vehicle NAME --amount NUMBER --bill NUMBER [--date YYYY-MM-DD] | fuel delete ID";
+
+int32_t Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int ListEntries(CliContext& context, CliArgs& args) {
+    const bool csv = args.TakeFlag("--csv");
+    ReportFilters filters;
+    if (!TakeDateRange(args, filters)) return kExitUsage;
+    args.TakeOption("--vehicle", filters.vehicle);
+    if (!ExpectWords(args, 1, kUsage)) return kExitUsage;
+    std::vector<FuelEntryRecord> entries;
+    const bool read =
+        QueryFuelEntries(context.program().database(), entries, filters.vehicle, filters.from, filters.to);
+    TableOutput table({"ID", "Date", "Vehicle", "Amount", "Bill"}, csv);
+    for (const FuelEntryRecord& entry : entries) {
+        table.AddRow(
+            {IntCell(entry.ID), FormatDate(entry.DateF), entry.Vehicle, RealCell(entry.Amount), RealCell(entry.Bill)});
+    }
+    table.Print();
+    return read ? kExitOk : kExitFailed;
+}
+
+int AddEntry(CliContext& context, CliArgs& args) {
+    FuelEntryRecord entry;
+    entry.DateF = Today();
+    std::string vehicle, amount, bill, date;
+    if (!args.TakeOption("--vehicle", vehicle) || !args.TakeOption("--amount", amount) ||
+        !args.TakeOption("--bill", bill)) {
+        std::fprintf(stderr, "fuel add needs --vehicle, --amount and --bill\nusage: odrik-cli %s\n", kUsage);
+        return kExitUsage;
+    }
+    double amountValue = 0.0;
+    double billValue = 0.0;
+    if (!ParseNumberArgument("--amount", amount, amountValue) || !ParseNumberArgument("--bill", bill, billValue) ||
+        (args.TakeOption("--date", date) && !ParseDateOption("--date", date, entry.DateF)) ||
+        !ExpectWords(args, 1, kUsage)) {
+        return kExitUsage;
+    }
+    entry.Vehicle = CutToWidth(vehicle, 50);
+    entry.Amount = static_cast<float>(amountValue);
+    entry.Bill = static_cast<float>(billValue);
+    const int id = SaveFuelEntry(context.program().database(), entry);
+    if (id == 0) return kExitFailed;
+    std::printf("%d\n", id);
+    return kExitOk;
+}
+
+int DeleteEntry(CliContext& context, CliArgs& args) {
+    int32_t id = 0;
+    if (!ExpectWords(args, 2, kUsage) || !ParseIntArgument("fuel entry ID", args.words[1], id)) return kExitUsage;
+    CTripDatabase& db = context.program().database();
+    std::vector<FuelEntryRecord> entries;
+    if (!QueryFuelEntries(db, entries, "", 0, 99991231)) return kExitFailed;
+    if (std::none_of(entries.begin(), entries.end(), [&](const FuelEntryRecord& entry) { return entry.ID == id; })) {
+        std::fprintf(stderr, "odrik-cli: there is no fuel entry %d\n", id);
+        return kExitFailed;
+    }
+    return DeleteFuelEntry(db, id) == 1 ? kExitOk : kExitFailed;
+}
+
+int RunFuel(CliContext& context, CliArgs& args) {
+    const std::string action = args.words.empty() ? "" : args.words[0];
+    if (action == "list") return ListEntries(context, args);
+    if (action == "add") return AddEntry(context, args);
+    if (action == "delete") return DeleteEntry(context, args);
+    std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+    return kExitUsage;
+}
+
+const bool registered =
+    RegisterCommand({"fuel",
+                     "fuel SUBCOMMAND            refuelling records:\n"
+                     "                               list [--from/--to D] [--vehicle V] [--csv]\n"
+                     "                               add --vehicle V --amount X --bill Y [--date D]\n"
+                     "                               delete ID",
+                     RunFuel});
+
+}  // namespace
+}  // namespace odrik::cli

@@ -1,0 +1,333 @@
+// vehicles|drivers|devices|bustypes list|add|rename|delete: the user's records, kept as the record
+// dialogs keep them. Each change is checked against the program's list first, so a key is never
+// added twice and a rename or delete names a record that exists.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
+#include "cli/TableOutput.h"
+#include "core/app/Messages.h"
+#include "core/database/RecordMaintenance.h"
+#include "core/trip/TripEncodings.h"
+
+namespace odrik::cli {
+namespace {
+
+// Field widths of the record tables, terminator included.
+constexpr size_t kNameWidth = 50;
+constexpr size_t kVinWidth = 18;
+constexpr size_t kDeviceNoWidth = 10;
+constexpr size_t kDriverIdWidth = 24;
+constexpr size_t kBusNameWidth = 32;
+
+constexpr int kDriverTripsQuestion = 220;
+constexpr int kVehicleTripsQuestion = 221;
+
+// A text as its field takes it; saying so when it had to be cut.
+std::string FieldText(const char* what, const std::string& text, size_t fieldWidth) {
+    std::string cut = CutToWidth(text, fieldWidth);
+    if (cut.size() != text.size()) std::fprintf(stderr, "odrik-cli: %s cut to \"%s\"\n", what, cut.c_str());
+    return cut;
+}
+
+int Result(int statementResult) { return statementResult == 1 ? kExitOk : kExitFailed; }
+
+int NotFound(const char* kind, const std::string& key) {
+    std::fprintf(stderr, "odrik-cli: there is no %s %s\n", kind, key.c_str());
+    return kExitFailed;
+}
+
+int AlreadyThere(const char* kind, const std::string& key) {
+    std::fprintf(stderr, "odrik-cli: %s %s exists already (rename it instead)\n", kind, key.c_str());
+    return kExitFailed;
+}
+
+// Deleting a driver or a vehicle deletes its trips: only after the user's OK (--yes).
+bool ConfirmTripsDeletion(CliContext& context, int messageId) {
+    if (context.reporter().Confirm(Msg(messageId))) return true;
+    std::fprintf(stderr, "odrik-cli: nothing deleted (run with --yes to confirm)\n");
+    return false;
+}
+
+template <typename Record, typename Key>
+typename std::vector<Record>::iterator FindKey(std::vector<Record>& list, Key Record::*field, const Key& key) {
+    return std::find_if(list.begin(), list.end(), [&](const Record& record) { return record.*field == key; });
+}
+
+// The record of a numbered kind (vehicles, bus types) whose number the argument gives; the list's
+// end, with the reason on stderr, when there is none.
+template <typename Record>
+typename std::vector<Record>::iterator FindNumbered(std::vector<Record>& list, const char* kind,
+                                                    const std::string& key) {
+    int32_t id = 0;
+    if (!ParseIntArgument(std::string(kind) + " ID", key, id)) return list.end();
+    const auto it = FindKey(list, &Record::ID, id);
+    if (it == list.end()) NotFound(kind, key);
+    return it;
+}
+
+// The four actions of one kind of record. `rename` and `remove` get the key as typed.
+struct RecordActions {
+    const char* usage;
+    std::function<TableOutput(CliContext&, bool csv)> list;
+    std::function<int(CliContext&, CliArgs&)> add;  // the words after "add"
+    std::function<int(CliContext&, const std::string& key, const std::string& name)> rename;
+    std::function<int(CliContext&, const std::string& key)> remove;
+};
+
+int RunActions(CliContext& context, CliArgs& args, const RecordActions& actions) {
+    const std::string action = args.words.empty() ? "" : args.words[0];
+    if (action == "list") {
+        const bool csv = args.TakeFlag("--csv");
+        if (!ExpectWords(args, 1, actions.usage)) return kExitUsage;
+        actions.list(context, csv).Print();
+        return kExitOk;
+    }
+    if (action == "add") {
+        args.words.erase(args.words.begin());
+        return actions.add(context, args);
+    }
+    if (action == "rename") {
+        return ExpectWords(args, 3, actions.usage) ? actions.rename(context, args.words[1], args.words[2]) : kExitUsage;
+    }
+    if (action == "delete") {
+        return ExpectWords(args, 2, actions.usage) ? actions.remove(context, args.words[1]) : kExitUsage;
+    }
+    std::fprintf(stderr, "usage: odrik-cli %s\n", actions.usage);
+    return kExitUsage;
+}
+
+// ---- vehicles ---------------------------------------------------------------------------------
+
+const char* const kVehiclesUsage =
+    "vehicles list [--csv] | vehicles add NAME [--vin VIN] [--bustype ID] | vehicles rename ID NAME | "
+    "vehicles delete ID";
+
+std::string BusName(const BusTypeList& busTypes, int32_t id) {
+    const auto it = std::find_if(busTypes.begin(), busTypes.end(), [&](const auto& type) { return type.ID == id; });
+    return it == busTypes.end() ? "" : it->BusName;
+}
+
+TableOutput ListVehicles(CliContext& context, bool csv) {
+    TableOutput table({"ID", "VIN", "Name", "BusType", "Manufacturer"}, csv);
+    for (const VehicleRecord& vehicle : context.program().vehicles()) {
+        table.AddRow({IntCell(vehicle.ID), vehicle.VIN, vehicle.Name, IntCell(vehicle.BusType),
+                      BusName(context.program().busTypes(), vehicle.BusType)});
+    }
+    return table;
+}
+
+int AddVehicle(CliContext& context, CliArgs& args) {
+    std::string vin, busTypeText;
+    int32_t busType = 0;
+    args.TakeOption("--vin", vin);
+    if ((args.TakeOption("--bustype", busTypeText) && !ParseIntArgument("--bustype", busTypeText, busType)) ||
+        !ExpectWords(args, 1, kVehiclesUsage)) {
+        return kExitUsage;
+    }
+    ProgramContext& program = context.program();
+    if (busType != 0 && BusName(program.busTypes(), busType).empty()) return NotFound("bus type", busTypeText);
+    VehicleRecord vehicle;
+    int32_t counter = 0;
+    vehicle.ID = NextVehicleId(program.vehicles(), counter);
+    vehicle.VIN = FieldText("VIN", vin, kVinWidth);
+    vehicle.Name = FieldText("name", args.words[0], kNameWidth);
+    vehicle.BusType = busType;
+    if (!InsertVehicle(program.database(), vehicle.ID, vehicle.VIN, vehicle.Name, vehicle.BusType)) return kExitFailed;
+    program.vehicles().push_back(vehicle);
+    std::printf("%d\n", vehicle.ID);
+    return kExitOk;
+}
+
+int RenameVehicle(CliContext& context, const std::string& key, const std::string& name) {
+    ProgramContext& program = context.program();
+    const auto vehicle = FindNumbered(program.vehicles(), "vehicle", key);
+    if (vehicle == program.vehicles().end()) return kExitFailed;
+    vehicle->Name = FieldText("name", name, kNameWidth);
+    return Result(UpdateVehicle(program.database(), vehicle->ID, vehicle->VIN, vehicle->Name, vehicle->BusType));
+}
+
+int DeleteVehicleCommand(CliContext& context, const std::string& key) {
+    ProgramContext& program = context.program();
+    const auto vehicle = FindNumbered(program.vehicles(), "vehicle", key);
+    if (vehicle == program.vehicles().end()) return kExitFailed;
+    if (!ConfirmTripsDeletion(context, kVehicleTripsQuestion)) return kExitFailed;
+    const int deleted = DeleteVehicle(program.database(), vehicle->ID);
+    const int tripsDeleted = DeleteVehicleTrips(program.database(), vehicle->Name);
+    program.vehicles().erase(vehicle);
+    return Result(deleted & tripsDeleted);
+}
+
+// ---- drivers and devices ----------------------------------------------------------------------
+
+// Drivers and devices: a key the user types and a name.
+template <typename Record>
+struct KeyedKind {
+    const char* kind;        // "driver"
+    const char* keyHeading;  // column heading of the key
+    std::string Record::*key;
+    size_t keyWidth;
+    std::vector<Record>& (ProgramContext::*list)();
+    int (*insert)(CTripDatabase&, const std::string& key, const std::string& name);
+    int (*update)(CTripDatabase&, const std::string& key, const std::string& name);
+    int (*remove)(CTripDatabase&, const std::string& key);
+    // Deleting a driver deletes its trips too, after this question; 0 for devices.
+    int tripsQuestion;
+    int (*removeTrips)(CTripDatabase&, const std::string& name);
+};
+
+template <typename Record>
+TableOutput ListKeyed(const KeyedKind<Record>& kind, CliContext& context, bool csv) {
+    TableOutput table({kind.keyHeading, "Name"}, csv);
+    for (const Record& record : (context.program().*kind.list)()) table.AddRow({record.*kind.key, record.Name});
+    return table;
+}
+
+template <typename Record>
+int AddKeyed(const KeyedKind<Record>& kind, const char* usage, CliContext& context, CliArgs& args) {
+    if (!ExpectWords(args, 2, usage)) return kExitUsage;
+    ProgramContext& program = context.program();
+    std::vector<Record>& list = (program.*kind.list)();
+    Record record;
+    record.*kind.key = FieldText(kind.keyHeading, args.words[0], kind.keyWidth);
+    record.Name = FieldText("name", args.words[1], kNameWidth);
+    if (FindKey(list, kind.key, record.*kind.key) != list.end()) return AlreadyThere(kind.kind, record.*kind.key);
+    if (!kind.insert(program.database(), record.*kind.key, record.Name)) return kExitFailed;
+    list.push_back(record);
+    return kExitOk;
+}
+
+template <typename Record>
+int RenameKeyed(const KeyedKind<Record>& kind, CliContext& context, const std::string& key, const std::string& name) {
+    ProgramContext& program = context.program();
+    std::vector<Record>& list = (program.*kind.list)();
+    const auto record = FindKey(list, kind.key, key);
+    if (record == list.end()) return NotFound(kind.kind, key);
+    record->Name = FieldText("name", name, kNameWidth);
+    return Result(kind.update(program.database(), (*record).*kind.key, record->Name));
+}
+
+template <typename Record>
+int DeleteKeyed(const KeyedKind<Record>& kind, CliContext& context, const std::string& key) {
+    ProgramContext& program = context.program();
+    std::vector<Record>& list = (program.*kind.list)();
+    const auto record = FindKey(list, kind.key, key);
+    if (record == list.end()) return NotFound(kind.kind, key);
+    if (kind.tripsQuestion != 0 && !ConfirmTripsDeletion(context, kind.tripsQuestion)) return kExitFailed;
+    int result = kind.remove(program.database(), (*record).*kind.key);
+    if (kind.removeTrips) result &= kind.removeTrips(program.database(), record->Name);
+    list.erase(record);
+    return Result(result);
+}
+
+template <typename Record>
+RecordActions KeyedActions(const KeyedKind<Record>& kind, const char* usage) {
+    return {usage, [&kind](CliContext& c, bool csv) { return ListKeyed(kind, c, csv); },
+            [&kind, usage](CliContext& c, CliArgs& a) { return AddKeyed(kind, usage, c, a); },
+            [&kind](CliContext& c, const std::string& key, const std::string& name) {
+                return RenameKeyed(kind, c, key, name);
+            },
+            [&kind](CliContext& c, const std::string& key) { return DeleteKeyed(kind, c, key); }};
+}
+
+const char* const kDriversUsage =
+    "drivers list [--csv] | drivers add DRIVER-ID NAME | drivers rename DRIVER-ID NAME | drivers delete DRIVER-ID";
+const KeyedKind<DriverRecord> kDriverKind{.kind = "driver",
+                                          .keyHeading = "DriverID",
+                                          .key = &DriverRecord::DriverID,
+                                          .keyWidth = kDriverIdWidth,
+                                          .list = &ProgramContext::drivers,
+                                          .insert = InsertDriver,
+                                          .update = UpdateDriver,
+                                          .remove = DeleteDriver,
+                                          .tripsQuestion = kDriverTripsQuestion,
+                                          .removeTrips = DeleteDriverTrips};
+
+const char* const kDevicesUsage =
+    "devices list [--csv] | devices add DEVICE-NO NAME | devices rename DEVICE-NO NAME | devices delete DEVICE-NO";
+const KeyedKind<DeviceRecord> kDeviceKind{.kind = "device",
+                                          .keyHeading = "DeviceNo",
+                                          .key = &DeviceRecord::DeviceNo,
+                                          .keyWidth = kDeviceNoWidth,
+                                          .list = &ProgramContext::devices,
+                                          .insert = InsertDevice,
+                                          .update = UpdateDevice,
+                                          .remove = DeleteDevice,
+                                          .tripsQuestion = 0,
+                                          .removeTrips = nullptr};
+
+// ---- bus types --------------------------------------------------------------------------------
+
+// The list shown is the catalogue's, the one every page uses; the changes are written to the trip
+// database's BusType table, as the bus-type dialog writes them.
+const char* const kBusTypesUsage =
+    "bustypes list [--csv] | bustypes add ID NAME | bustypes rename ID NAME | bustypes delete ID";
+
+TableOutput ListBusTypes(CliContext& context, bool csv) {
+    TableOutput table({"ID", "Manufacturer"}, csv);
+    for (const BusTypeRecord& type : context.program().busTypes()) table.AddRow({IntCell(type.ID), type.BusName});
+    return table;
+}
+
+int AddBusType(CliContext& context, CliArgs& args) {
+    BusTypeRecord type;
+    if (!ExpectWords(args, 2, kBusTypesUsage) || !ParseIntArgument("bus type ID", args.words[0], type.ID)) {
+        return kExitUsage;
+    }
+    ProgramContext& program = context.program();
+    if (FindKey(program.busTypes(), &BusTypeRecord::ID, type.ID) != program.busTypes().end()) {
+        return AlreadyThere("bus type", args.words[0]);
+    }
+    type.BusName = FieldText("manufacturer", args.words[1], kBusNameWidth);
+    if (!InsertBusType(program.database(), type.ID, type.BusName)) return kExitFailed;
+    program.busTypes().push_back(type);
+    return kExitOk;
+}
+
+int RenameBusType(CliContext& context, const std::string& key, const std::string& name) {
+    ProgramContext& program = context.program();
+    const auto type = FindNumbered(program.busTypes(), "bus type", key);
+    if (type == program.busTypes().end()) return kExitFailed;
+    type->BusName = FieldText("manufacturer", name, kBusNameWidth);
+    return Result(UpdateBusType(program.database(), type->ID, type->BusName));
+}
+
+int DeleteBusTypeCommand(CliContext& context, const std::string& key) {
+    ProgramContext& program = context.program();
+    const auto type = FindNumbered(program.busTypes(), "bus type", key);
+    if (type == program.busTypes().end()) return kExitFailed;
+    const int deleted = DeleteBusType(program.database(), type->ID);
+    program.busTypes().erase(type);
+    return Result(deleted);
+}
+
+// ---- registration -----------------------------------------------------------------------------
+
+const RecordActions kVehicles{kVehiclesUsage, ListVehicles, AddVehicle, RenameVehicle, DeleteVehicleCommand};
+const RecordActions kDrivers = KeyedActions(kDriverKind, kDriversUsage);
+const RecordActions kDevices = KeyedActions(kDeviceKind, kDevicesUsage);
+const RecordActions kBusTypes{kBusTypesUsage, ListBusTypes, AddBusType, RenameBusType, DeleteBusTypeCommand};
+
+// The help lines of the four kinds: what `add` takes, and what deleting costs.
+const bool registered =
+    RegisterCommand({"vehicles",
+                     "vehicles SUBCOMMAND        list [--csv] | add NAME [--vin VIN] [--bustype ID] (prints its ID)\n"
+                     "                             | rename ID NAME | delete ID (and its trips; asks, --yes answers)",
+                     [](CliContext& c, CliArgs& a) { return RunActions(c, a, kVehicles); }}) &&
+    RegisterCommand({"drivers",
+                     "drivers SUBCOMMAND         list [--csv] | add DRIVER-ID NAME | rename DRIVER-ID NAME\n"
+                     "                             | delete DRIVER-ID (and the driver's trips; asks, --yes answers)",
+                     [](CliContext& c, CliArgs& a) { return RunActions(c, a, kDrivers); }}) &&
+    RegisterCommand({"devices",
+                     "devices SUBCOMMAND         list [--csv] | add DEVICE-NO NAME | rename DEVICE-NO NAME | "
+                     "delete DEVICE-NO",
+                     [](CliContext& c, CliArgs& a) { return RunActions(c, a, kDevices); }}) &&
+    RegisterCommand({"bustypes",
+                     "bustypes SUBCOMMAND        list [--csv] (the catalogue's) | add ID NAME | rename ID NAME | "
+                     "delete ID",
+                     [](CliContext& c, CliArgs& a) { return RunActions(c, a, kBusTypes); }});
+
+}  // namespace
+}  // namespace odrik::cli

@@ -1,0 +1,58 @@
+#include "cli/TableOutput.h"
+
+#include <cstdio>
+
+#include "core/trip/TripEncodings.h"
+
+namespace odrik::cli {
+
+namespace {
+
+// A tab or line break inside a cell would split the columns or rows of a tab-separated line.
+std::string TabSafe(const std::string& cell) {
+    std::string safe = cell;
+    for (char& c : safe) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return safe;
+}
+
+std::string CsvQuoted(const std::string& cell) {
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+    std::string quoted = "\"";
+    for (char c : cell) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+TableOutput::TableOutput(std::vector<std::string> headings, bool csv) : headings_(std::move(headings)), csv_(csv) {}
+
+void TableOutput::AddRow(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+
+std::string TableOutput::Line(const std::vector<std::string>& cells) const {
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) line += csv_ ? ',' : '\t';
+        line += csv_ ? CsvQuoted(cells[i]) : TabSafe(cells[i]);
+    }
+    return line + "\n";
+}
+
+void TableOutput::Print() const {
+    std::fputs(Line(headings_).c_str(), stdout);
+    for (const auto& row : rows_) std::fputs(Line(row).c_str(), stdout);
+}
+
+std::string IntCell(int64_t value) { return std::to_string(value); }
+
+std::string RealCell(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return TrimNumberText(text);
+}
+
+}  // namespace odrik::cli

@@ -1,0 +1,185 @@
+#include "core/database/ReportQueries.h"
+
+#include <utility>
+
+#include "core/app/Messages.h"
+#include "core/database/CTripDatabase.h"
+
+namespace odrik {
+
+namespace {
+
+constexpr size_t kActivityDeviceWidth = 50;
+constexpr size_t kFuelVehicleWidth = 50;
+constexpr size_t kFrameWidth = width::kFlow;  // frame values and trouble-code texts
+
+struct ColumnFilter {
+    const char* column;
+    const std::string& value;
+};
+
+// `select` followed by the date range and the conditions the filters require, in the order given,
+// then `tail`. Only fixed column names enter the statement; the values are bound.
+std::pair<std::string, std::vector<SqlValue>> FilteredStatement(const char* select, int32_t from, int32_t to,
+                                                                std::initializer_list<ColumnFilter> filters,
+                                                                const char* tail) {
+    std::string sql = std::string(select) + " WHERE DateF >= ? AND DateF <= ?";
+    std::vector<SqlValue> params{Int(from), Int(to)};
+    for (const ColumnFilter& filter : filters) {
+        if (filter.value.empty() || filter.value == AllFilterWord()) continue;
+        sql += std::string(" AND ") + filter.column + " = ?";
+        params.push_back(TextAsIs(filter.value));
+    }
+    sql += tail;
+    return {std::move(sql), std::move(params)};
+}
+
+TripRecord ReadTripLogRow(const RowReader& row) {
+    TripRecord trip;
+    trip.ID = row.Int("ID");
+    trip.Vehicle = row.Text("Vehicle", width::kName);
+    trip.Device = row.Text("Device", width::kName);
+    trip.Driver = row.Text("Driver", width::kName);
+    trip.BusType = row.Int("BusType");
+    trip.DateF = row.Int("DateF");
+    trip.TimeF = row.Int("TimeF");
+    trip.Circle = row.Real("Circle");
+    trip.protocol = row.Int("protocol");
+    trip.vin = row.Text("vin", width::kVin);
+    trip.im = row.Text("im", width::kReadiness);
+    trip.Accelerator1 = row.Int("Accelerator1");
+    trip.Accelerator2 = row.Int("Accelerator2");
+    trip.Decelerator1 = row.Int("Decelerator1");
+    trip.Decelerator2 = row.Int("Decelerator2");
+    trip.SpeedBands1 = row.Int("SpeedBands1");
+    trip.SpeedBands2 = row.Int("SpeedBands2");
+    trip.SpeedBands3 = row.Int("SpeedBands3");
+    trip.DataFlowList = row.Text("DataFlowList", width::kDataFlowList);
+    trip.DateE = row.Int("DateE");
+    trip.TimeE = row.Int("TimeE");
+    trip.FuleUsed = row.Real("FuleUsed");
+    trip.Distance = row.Real("Distance");
+    trip.MaxSpeed = row.Int("MaxSpeed");
+    trip.AvgSpeed = row.Int("AvgSpeed");
+    trip.DecelerationHard = row.Int("DecelerationHard");
+    trip.DecelerationExtreme = row.Int("DecelerationExtreme");
+    trip.AccelerationHard = row.Int("AccelerationHard");
+    trip.AccelerationExtreme = row.Int("AccelerationExtreme");
+    trip.IdleTime = row.Int("IdleTime");
+    trip.SpeedOverTime = row.Int("SpeedOverTime");
+    trip.Fuel = row.Real("Fuel");
+    trip.FuelMPG = row.Real("FuelMPG");
+    return trip;
+}
+
+TripRecord ReadSummaryRow(const RowReader& row) {
+    TripRecord group;
+    group.vin = row.Text("vin", width::kVin);
+    group.Vehicle = row.Text("Vehicle", width::kName);
+    group.Driver = row.Text("Driver", width::kName);
+    group.Distance = row.Real("Distance1");
+    // Averages of integer columns come as decimals; reading them as integers drops the fraction.
+    group.MaxSpeed = row.Int("MaxSpeed1");
+    group.AvgSpeed = row.Int("AvgSpeed1");
+    group.DecelerationHard = row.Int("DecelerationHard1");
+    group.DecelerationExtreme = row.Int("DecelerationExtreme1");
+    group.AccelerationHard = row.Int("AccelerationHard1");
+    group.AccelerationExtreme = row.Int("AccelerationExtreme1");
+    group.IdleTime = row.Int("IdleTime1");
+    group.SpeedOverTime = row.Int("SpeedOverTime1");
+    group.Fuel = row.Real("Fuel1");
+    group.FuelMPG = row.Real("FuelMPG1");
+    return group;
+}
+
+// Runs `sql` with `params` and appends one record per row, read by `read`.
+template <typename Record>
+bool Fill(CTripDatabase& db, std::vector<Record>& list, const std::string& sql, const std::vector<SqlValue>& params,
+          Record (*read)(const RowReader&)) {
+    list.clear();
+    return db.Query(DbConnection::Trip, sql, params, [&](const RowReader& row) { list.push_back(read(row)); });
+}
+
+}  // namespace
+
+const std::string& AllFilterWord() {
+    static const std::string kBuiltIn = "All";
+    const std::string& word = Msg(281);
+    return word.empty() ? kBuiltIn : word;
+}
+
+bool QueryTrips(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle, const std::string& driver,
+                const std::string& device, int32_t from, int32_t to) {
+    const auto [sql, params] =
+        FilteredStatement("SELECT * FROM TripLog", from, to,
+                          {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}}, " ORDER BY DateF, TimeF");
+    return Fill(db, list, sql, params, ReadTripLogRow);
+}
+
+bool QueryTrip(CTripDatabase& db, int32_t tripId, TripRecord& trip) {
+    bool found = false;
+    db.Query(DbConnection::Trip, "SELECT * FROM TripLog WHERE ID = ?", {Int(tripId)}, [&](const RowReader& row) {
+        trip = ReadTripLogRow(row);
+        found = true;
+    });
+    return found;
+}
+
+bool QueryTripSummary(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
+                      const std::string& driver, const std::string& device, int32_t from, int32_t to) {
+    const auto [sql, params] = FilteredStatement(
+        "SELECT vin, Vehicle, Driver, sum(Distance) AS Distance1, max(MaxSpeed) AS MaxSpeed1, "
+        "avg(AvgSpeed) AS AvgSpeed1, sum(DecelerationHard) AS DecelerationHard1, "
+        "sum(DecelerationExtreme) AS DecelerationExtreme1, sum(AccelerationHard) AS AccelerationHard1, "
+        "sum(AccelerationExtreme) AS AccelerationExtreme1, sum(IdleTime) AS IdleTime1, "
+        "sum(SpeedOverTime) AS SpeedOverTime1, avg(Fuel) AS Fuel1, avg(FuelMPG) AS FuelMPG1 FROM TripLog",
+        from, to, {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}},
+        " GROUP BY vin, Vehicle, Driver ORDER BY vin, Vehicle, Driver");
+    return Fill(db, list, sql, params, ReadSummaryRow);
+}
+
+bool QueryActivities(CTripDatabase& db, std::vector<ActivityRecord>& list, const std::string& device, int32_t from,
+                     int32_t to) {
+    const auto [sql, params] = FilteredStatement("SELECT * FROM ActivityLog", from, to, {{"Device", device}}, "");
+    return Fill<ActivityRecord>(db, list, sql, params, [](const RowReader& row) {
+        return ActivityRecord{row.Int("ID"), row.Int("DateF"), row.Int("TimeF"), row.Int("iActive"),
+                              row.Text("Device", kActivityDeviceWidth)};
+    });
+}
+
+bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, const std::string& vehicle, int32_t from,
+                      int32_t to) {
+    // Entries of one day keep the order in which they were entered.
+    const auto [sql, params] =
+        FilteredStatement("SELECT * FROM FuelEntry", from, to, {{"Vehicle", vehicle}}, " ORDER BY DateF, ID");
+    return Fill<FuelEntryRecord>(db, list, sql, params, [](const RowReader& row) {
+        return FuelEntryRecord{row.Int("ID"), row.Int("DateF"), row.Text("Vehicle", kFuelVehicleWidth),
+                               row.Real("Bill"), row.Real("Amount")};
+    });
+}
+
+// SQLite keeps no insertion order by itself: the row ID, which grows with every insert, gives it.
+bool QueryTripSamples(CTripDatabase& db, std::vector<TripSample>& list, int32_t tripId) {
+    return Fill<TripSample>(db, list, "SELECT * FROM TripFlow WHERE tripID = ? ORDER BY rowid", {Int(tripId)},
+                            [](const RowReader& row) {
+                                return TripSample{row.Int("Speed"), 0.0f, row.Text("Flow", width::kFlow)};
+                            });
+}
+
+bool QueryFreezeFrames(CTripDatabase& db, std::vector<FreezeFrameRecord>& list, int32_t tripId) {
+    return Fill<FreezeFrameRecord>(
+        db, list, "SELECT * FROM FreezeFrame WHERE tripID = ? ORDER BY rowid", {Int(tripId)}, [](const RowReader& row) {
+            return FreezeFrameRecord{row.Int("DateF"), row.Int("TimeF"), row.Text("framelist", width::kFrameList),
+                                     row.Text("frameval", kFrameWidth)};
+        });
+}
+
+bool QueryDtcFrames(CTripDatabase& db, std::vector<DtcFrameRecord>& list, int32_t tripId) {
+    return Fill<DtcFrameRecord>(
+        db, list, "SELECT * FROM DtcFrame WHERE tripID = ? ORDER BY rowid", {Int(tripId)}, [](const RowReader& row) {
+            return DtcFrameRecord{row.Int("DateF"), row.Int("TimeF"), row.Text("SaveFrame", kFrameWidth),
+                                  row.Text("PendingFrame", kFrameWidth)};
+        });
+}
+
+}  // namespace odrik

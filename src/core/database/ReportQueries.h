@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/database/Records.h"
+#include "core/trip/TripRecord.h"
+
+namespace odrik {
+
+class CTripDatabase;
+
+// The reads behind the program's lists and reports. Each empties `list` first and fills it; on a
+// database error (reported) the list keeps the rows read before it, and the call returns false.
+//
+// Filters: a text filter that is empty or the word for "All" (message 281) adds no condition; any
+// other text must match its column exactly. Dates are DateF values; both ends of the range count,
+// and only a trip's start date is compared.
+
+// The word a page's filter box shows for "no filter".
+const std::string& AllFilterWord();
+
+// TripLog rows ordered by start, every column filled, the sample and frame lists left empty.
+bool QueryTrips(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle, const std::string& driver,
+                const std::string& device, int32_t from, int32_t to);
+
+// The TripLog row of one trip, read like QueryTrips reads it. False when there is none or the
+// query failed (reported).
+bool QueryTrip(CTripDatabase& db, int32_t tripId, TripRecord& trip);
+
+// One record per VIN, vehicle and driver (trips without a VIN grouped by vehicle and driver),
+// ordered by them: total distance, event counts, idle time and time in the top speed band; highest
+// speed; average speed (whole km/h, fraction dropped), average fuel figures. FuleUsed stays 0.
+bool QueryTripSummary(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
+                      const std::string& driver, const std::string& device, int32_t from, int32_t to);
+
+// ActivityLog rows in the order the database gives them.
+bool QueryActivities(CTripDatabase& db, std::vector<ActivityRecord>& list, const std::string& device, int32_t from,
+                     int32_t to);
+
+// FuelEntry rows ordered by date.
+bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, const std::string& vehicle, int32_t from,
+                      int32_t to);
+
+// The rows of one trip in the order they were stored, which is the trip's own order. A sample's MAF
+// is not stored and reads as 0.
+bool QueryTripSamples(CTripDatabase& db, std::vector<TripSample>& list, int32_t tripId);
+bool QueryFreezeFrames(CTripDatabase& db, std::vector<FreezeFrameRecord>& list, int32_t tripId);
+bool QueryDtcFrames(CTripDatabase& db, std::vector<DtcFrameRecord>& list, int32_t tripId);
+
+}  // namespace odrik

@@ -1,0 +1,153 @@
+#include "core/database/TripStorage.h"
+
+#include "core/database/CTripDatabase.h"
+#include "core/database/RecordMaintenance.h"
+
+namespace odrik {
+
+namespace {
+
+// A trip is known by its start and its VIN; a trip without a VIN was stored with a NULL one. The
+// rows come oldest first, so the newest match is read last.
+constexpr const char* kFindByStartAndVin =
+    "SELECT * FROM TripLog WHERE DateF = ? AND TimeF = ? AND vin = ? ORDER BY ID";
+constexpr const char* kFindByStartNullVin =
+    "SELECT * FROM TripLog WHERE DateF = ? AND TimeF = ? AND vin IS NULL ORDER BY ID";
+constexpr const char* kIdByStartAndVin = "SELECT max(ID) AS ID FROM TripLog WHERE DateF = ? AND TimeF = ? AND vin = ?";
+constexpr const char* kIdByStartNullVin =
+    "SELECT max(ID) AS ID FROM TripLog WHERE DateF = ? AND TimeF = ? AND vin IS NULL";
+
+constexpr const char* kInsertTrip =
+    "INSERT INTO TripLog (Vehicle, Device, Driver, BusType, DateF, TimeF, Circle, protocol, vin, im, "
+    "Accelerator1, Accelerator2, Decelerator1, Decelerator2, SpeedBands1, SpeedBands2, SpeedBands3, "
+    "DataFlowList, DateE, TimeE, FuleUsed, Distance, MaxSpeed, AvgSpeed, DecelerationHard, "
+    "DecelerationExtreme, AccelerationHard, AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* kUpdateIdentity = "UPDATE TripLog SET Vehicle = ?, Driver = ?, BusType = ? WHERE ID = ?";
+constexpr const char* kInsertSample = "INSERT INTO TripFlow (tripID, Speed, Flow) VALUES (?, ?, ?)";
+constexpr const char* kInsertFreezeFrame =
+    "INSERT INTO FreezeFrame (tripID, DateF, TimeF, framelist, frameval) VALUES (?, ?, ?, ?, ?)";
+constexpr const char* kInsertDtcFrame =
+    "INSERT INTO DtcFrame (tripID, DateF, TimeF, SaveFrame, PendingFrame) VALUES (?, ?, ?, ?, ?)";
+
+// The lookup of a trip by its start and VIN, shared by FindStoredTrip and GetTripId.
+bool QueryByStart(CTripDatabase& db, const char* withVin, const char* nullVin, int32_t dateF, int32_t timeF,
+                  const std::string& vin, const std::function<void(const RowReader&)>& onRow) {
+    if (vin.empty()) return db.Query(DbConnection::Trip, nullVin, {Int(dateF), Int(timeF)}, onRow);
+    return db.Query(DbConnection::Trip, withVin, {Int(dateF), Int(timeF), TextAsIs(vin)}, onRow);
+}
+
+// The rows of a new trip, in the order of its lists. Stops at the first failing row: the trip's
+// transaction is rolled back then, so the rows after it would be lost anyway.
+bool InsertTripRows(CTripDatabase& db, const TripRecord& trip, int32_t tripId) {
+    for (const TripSample& sample : trip.samples) {
+        if (!InsertTripSample(db, sample, tripId)) return false;
+    }
+    for (const FreezeFrameRecord& frame : trip.freezeFrames) {
+        if (!InsertFreezeFrame(db, frame, tripId)) return false;
+    }
+    for (const DtcFrameRecord& frame : trip.dtcFrames) {
+        if (!InsertDtcFrame(db, frame, tripId)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FindStoredTrip(CTripDatabase& db, TripRecord& trip) {
+    bool found = false;
+    QueryByStart(db, kFindByStartAndVin, kFindByStartNullVin, trip.DateF, trip.TimeF, trip.vin,
+                 [&](const RowReader& row) {
+                     found = true;
+                     trip.ID = row.Int("ID");
+                     trip.Vehicle = row.Text("Vehicle", width::kName);
+                     trip.Device = row.Text("Device", width::kName);
+                     trip.Driver = row.Text("Driver", width::kName);
+                     trip.DateE = row.Int("DateE");
+                     trip.TimeE = row.Int("TimeE");
+                 });
+    // A failed query counts as not stored: the trip is then offered for saving again.
+    return found;
+}
+
+int InsertTrip(CTripDatabase& db, const TripRecord& trip) {
+    return db.ExecuteStatement(kInsertTrip, {TextOrNull(trip.Vehicle),
+                                             TextOrNull(trip.Device),
+                                             TextOrNull(trip.Driver),
+                                             Int(trip.BusType),
+                                             Int(trip.DateF),
+                                             Int(trip.TimeF),
+                                             Real(trip.Circle),
+                                             Int(trip.protocol),
+                                             TextOrNull(trip.vin),
+                                             TextOrNull(trip.im),
+                                             Int(trip.Accelerator1),
+                                             Int(trip.Accelerator2),
+                                             Int(trip.Decelerator1),
+                                             Int(trip.Decelerator2),
+                                             Int(trip.SpeedBands1),
+                                             Int(trip.SpeedBands2),
+                                             Int(trip.SpeedBands3),
+                                             TextOrNull(trip.DataFlowList),
+                                             Int(trip.DateE),
+                                             Int(trip.TimeE),
+                                             Real(trip.FuleUsed),
+                                             Real(trip.Distance),
+                                             Int(trip.MaxSpeed),
+                                             Int(trip.AvgSpeed),
+                                             Int(trip.DecelerationHard),
+                                             Int(trip.DecelerationExtreme),
+                                             Int(trip.AccelerationHard),
+                                             Int(trip.AccelerationExtreme),
+                                             Int(trip.IdleTime),
+                                             Int(trip.SpeedOverTime),
+                                             Real(trip.Fuel),
+                                             Real(trip.FuelMPG)});
+}
+
+int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin) {
+    int id = 0;
+    QueryByStart(db, kIdByStartAndVin, kIdByStartNullVin, dateF, timeF, vin,
+                 [&](const RowReader& row) { id = row.Int("ID"); });
+    return id;
+}
+
+int UpdateTripIdentity(CTripDatabase& db, int32_t tripId, const std::string& vehicle, const std::string& driver,
+                       int32_t busType) {
+    // A name cleared by the user stays an empty text, not NULL.
+    return db.ExecuteStatement(kUpdateIdentity, {TextAsIs(vehicle), TextAsIs(driver), Int(busType), Int(tripId)});
+}
+
+int InsertTripSample(CTripDatabase& db, const TripSample& sample, int32_t tripId) {
+    return db.ExecuteStatement(kInsertSample, {Int(tripId), Int(sample.Speed), TextOrNull(sample.Flow)});
+}
+
+int InsertFreezeFrame(CTripDatabase& db, const FreezeFrameRecord& frame, int32_t tripId) {
+    return db.ExecuteStatement(kInsertFreezeFrame, {Int(tripId), Int(frame.DateF), Int(frame.TimeF),
+                                                    TextOrNull(frame.framelist), TextOrNull(frame.frameval)});
+}
+
+int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripId) {
+    return db.ExecuteStatement(kInsertDtcFrame, {Int(tripId), Int(frame.DateF), Int(frame.TimeF),
+                                                 TextOrNull(frame.SaveFrame), TextOrNull(frame.PendingFrame)});
+}
+
+bool StoreTrip(CTripDatabase& db, TripRecord& trip) {
+    if (trip.removed) return trip.ID <= 0 || DeleteTrip(db, trip.ID) == 1;
+    if (trip.ID > 0) return UpdateTripIdentity(db, trip.ID, trip.Vehicle, trip.Driver, trip.BusType) == 1;
+
+    // A new trip goes in whole or not at all: a trip row with part of its samples would be taken
+    // for a stored trip by the next download, and the rest would never be saved.
+    int32_t tripId = 0;
+    const bool stored = db.InTransaction([&] {
+        if (!InsertTrip(db, trip)) return false;
+        // Inside the transaction the row just inserted is the newest of its start and VIN, the one
+        // GetTripId would find; its row ID names it without a second lookup.
+        tripId = static_cast<int32_t>(db.LastInsertId());
+        return InsertTripRows(db, trip, tripId);
+    });
+    trip.ID = stored ? tripId : 0;
+    return stored;
+}
+
+}  // namespace odrik

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "TripDatabaseFixture.h"
+#include "core/database/CTripDatabase.h"
+#include "core/database/CatalogueLoading.h"
+#include "core/database/RecordMaintenance.h"
+#include "core/database/ReportQueries.h"
+#include "core/database/TripStorage.h"
+
+namespace odrik::test {
+namespace {
+
+using CTripDatabaseTest = TripDatabaseTest;
+
+TEST_F(CTripDatabaseTest, NameWithASingleQuoteIsStoredFoundAndDeleted) {
+    TripRecord trip = MakeTrip(20120529, 100, "", 1);
+    trip.Vehicle = "Shop's van";
+    ASSERT_TRUE(StoreTrip(db, trip));
+    std::vector<TripRecord> trips;
+    QueryTrips(db, trips, "Shop's van", "", "", 20120529, 20120529);
+    ASSERT_EQ(trips.size(), 1u);
+    EXPECT_EQ(trips[0].Vehicle, "Shop's van");
+    EXPECT_EQ(DeleteVehicleTrips(db, "Shop's van"), 1);
+    QueryTrips(db, trips, "", "", "", 20120529, 20120529);
+    EXPECT_TRUE(trips.empty());
+    EXPECT_TRUE(reporter.messages.empty()) << Said();
+}
+
+TEST_F(CTripDatabaseTest, NullColumnsReadAsZeroAndEmptyText) {
+    ASSERT_EQ(db.ExecuteStatement("INSERT INTO TripLog (DateF) VALUES (20120529)"), 1);
+    std::vector<TripRecord> trips;
+    QueryTrips(db, trips, "", "", "", 20120529, 20120529);
+    ASSERT_EQ(trips.size(), 1u);
+    const TripRecord& trip = trips[0];
+    EXPECT_GT(trip.ID, 0);
+    EXPECT_EQ(trip.TimeF, 0);
+    EXPECT_EQ(trip.MaxSpeed, 0);
+    EXPECT_EQ(trip.Fuel, 0.0f);
+    EXPECT_EQ(trip.Circle, 0.0f);
+    EXPECT_EQ(trip.vin, "");
+    EXPECT_EQ(trip.Vehicle, "");
+    EXPECT_EQ(trip.DataFlowList, "");
+}
+
+TEST_F(CTripDatabaseTest, TextLongerThanItsFieldIsReadCut) {
+    // Another tool may have written the row without the length checks of this program.
+    ASSERT_EQ(db.ExecuteStatement("PRAGMA ignore_check_constraints = 1"), 1);
+    const std::string longName(60, 'n');
+    ASSERT_EQ(InsertDriver(db, "D1", longName), 1);
+    DriverList drivers;
+    LoadDrivers(db, drivers);
+    ASSERT_EQ(drivers.size(), 1u);
+    EXPECT_EQ(drivers[0].Name, std::string(49, 'n'));
+}
+
+TEST(CTripDatabaseOpen, DatabaseThatCannotBeOpenedReportsAndTheProgramGoesOn) {
+    TempDir dir;
+    RecordingReporter reporter;
+    CTripDatabase db(reporter);
+    EXPECT_FALSE(db.OpenTripDatabase(dir.File("missing/folder/trip.db")));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].caption, "Database error: ");
+    EXPECT_FALSE(db.IsOpen(DbConnection::Trip));
+
+    // Every later operation reports its own failure once.
+    DriverList drivers;
+    LoadDrivers(db, drivers);
+    EXPECT_EQ(reporter.messages.size(), 2u);
+    std::vector<TripRecord> trips;
+    EXPECT_FALSE(QueryTrips(db, trips, "", "", "", 0, 99991231));
+    EXPECT_EQ(reporter.messages.size(), 3u);
+    TripRecord trip = MakeTrip(20120529, 100, "", 3);
+    EXPECT_FALSE(FindStoredTrip(db, trip));
+    EXPECT_EQ(reporter.messages.size(), 4u);
+    EXPECT_FALSE(StoreTrip(db, trip));
+    EXPECT_EQ(reporter.messages.size(), 5u);
+    EXPECT_EQ(DeleteAllTrips(db), 0);
+    EXPECT_EQ(reporter.messages.size(), 6u);
+    EXPECT_TRUE(trips.empty());
+    EXPECT_TRUE(drivers.empty());
+}
+
+}  // namespace
+}  // namespace odrik::test
