@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/DeviceSession.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ClearMemory.h"
 #include "core/device/DeviceExchanges.h"
@@ -35,26 +36,6 @@ int UsageError(const std::string& problem) {
     std::fprintf(stderr, "odrik-cli device: %s (see odrik-cli help)\n", problem.c_str());
     return 2;
 }
-
-// The port and the link for one command; the ports searched are the USB serial ports and those
-// named in Odrik.ini.
-class DeviceSession {
-public:
-    explicit DeviceSession(const HomeFolder& home)
-        : link_(port_, [config = home.ConfigPath()] { return ListDevicePorts(config); }) {}
-
-    DeviceLink& link() { return link_; }
-    const SerialLink& port() const { return port_; }
-
-    bool Connect(const std::string& portPath) {
-        auto lock = link_.LockPort();
-        return portPath.empty() ? link_.FindDevice(lock) : link_.ConnectTo(lock, portPath);
-    }
-
-private:
-    CSerialPort port_;
-    DeviceLink link_;
-};
 
 // "01,0d,0x0C" -> the numbers; false on anything that is no one-byte hex number.
 bool ParsePidList(const std::string& text, std::vector<uint8_t>& pids, std::string& bad) {

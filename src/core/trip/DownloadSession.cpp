@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "core/app/AppSettings.h"
 #include "core/app/Messages.h"
@@ -11,6 +12,7 @@
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/TripStorage.h"
+#include "core/trip/DeviceDownload.h"
 #include "core/trip/TripFileSplitter.h"
 #include "core/trip/TripStreamDecoder.h"
 
@@ -49,6 +51,22 @@ bool DownloadSession::ImportFile(const std::string& path) {
     return true;
 }
 
+bool DownloadSession::Download(DeviceLink& link, const std::string& rawFilePath) {
+    if (State() != SessionState::Idle) return false;
+    const std::optional<int> sectorCount = PrepareDeviceDownload(link, services_.reporter);
+    if (!sectorCount || !BeginRun(*sectorCount)) return false;
+    StartWorkers(SectorProducer(link, services_.reporter, rawFilePath, [this](const SectorReadResult& result) {
+        std::lock_guard guard(stateLock_);
+        lastRead_ = result;
+    }));
+    return true;
+}
+
+SectorReadResult DownloadSession::LastRead() const {
+    std::lock_guard guard(stateLock_);
+    return lastRead_;
+}
+
 bool DownloadSession::StartRun(BlockProducer producer, int sectorCount) {
     if (!BeginRun(sectorCount)) return false;
     StartWorkers(std::move(producer));
@@ -59,6 +77,7 @@ bool DownloadSession::BeginRun(int sectorCount) {
     {
         std::lock_guard guard(stateLock_);
         if (state_ != SessionState::Idle) return false;
+        lastRead_ = {};
     }
     StopWorkers();  // the last run's and save's workers are done; collect them
     records_.clear();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/device/SectorReader.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/trip/BlockTable.h"
 #include "core/trip/TripListRow.h"
@@ -19,6 +20,7 @@ namespace odrik {
 
 struct AppSettings;
 class CTripDatabase;
+class DeviceLink;
 class Reporter;
 
 // idle -> running (reading and decoding) -> identifying (vehicle and driver per trip) -> idle;
@@ -50,8 +52,8 @@ struct DownloadServices {
 using BlockProducer =
     std::function<void(std::stop_token stop, const std::function<bool(std::vector<uint8_t> block)>& append)>;
 
-// The state behind the download dialog: one run at a time brings trip blocks from a producer (a
-// trip file now, the device's sectors through StartRun) through the decoder into the record list;
+// The state behind the download dialog: one run at a time brings trip blocks from a producer (the
+// device's sectors, a trip file, or any other) through the decoder into the record list;
 // the user then names vehicles and drivers (TripIdentification over Records()), removes trips and
 // saves the rest.
 //
@@ -64,6 +66,20 @@ public:
     ~DownloadSession();
     DownloadSession(const DownloadSession&) = delete;
     DownloadSession& operator=(const DownloadSession&) = delete;
+
+    // Downloads the device's trips. The checks before the run (connected, user mode, the device
+    // summary, at least one used sector) exchange with the device on the calling thread and report
+    // their failures; the run then reads the sectors on the reader worker while the decoder worker
+    // decodes them. Progress goes from 0 to twice the sector count: a step for each sector read and
+    // one for each decoded. A `rawFilePath` that is not empty gets the raw sectors as a trip file
+    // (service mode, where the dialog asks for it). The run always ends: when the device says no
+    // sector is left, on StopReading (the user's Cancel), when the port is lost (the device
+    // unplugged) or after 10 s without a byte; the last two, and sectors skipped after a page that
+    // failed its check, are reported as an incomplete download. False when no run started.
+    // `link` must outlive the run.
+    bool Download(DeviceLink& link, const std::string& rawFilePath = {});
+    // How the reading of the last download ended; Complete() when every sector arrived.
+    SectorReadResult LastRead() const;
 
     // Starts a run over a trip file. A file that cannot be opened is reported ("open trip file
     // failed! file=...") and leaves the session idle with empty lists.
@@ -123,6 +139,7 @@ private:
     std::condition_variable stateChanged_;
     SessionState state_ = SessionState::Idle;
     bool saved_ = false;
+    SectorReadResult lastRead_;
 
     // The record list belongs to whoever the state gives it to: the decoder worker while running,
     // the save worker while saving, the calling thread otherwise. The state's lock hands it over.

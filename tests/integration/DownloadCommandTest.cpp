@@ -1,0 +1,178 @@
+// odrik-cli download against odrik-logger-sim on a pseudo-terminal: the trips it stores are those
+// an import of the logger's own flash stores; the exchanges' edge cases as the simulator plays
+// them; an unplugged logger ends the download quickly with nothing half stored.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "LoggerSimProcess.h"
+#include "TripFileWriter.h"
+#include "support/TestSupport.h"
+
+namespace odrik::test {
+namespace {
+
+using sim::FlashImage;
+using sim::TripBuilder;
+
+// The program's tables as text, in storing order: what two homes must agree on.
+const char* const kTripTables[] = {
+    "SELECT * FROM TripLog ORDER BY ID",
+    "SELECT * FROM TripFlow ORDER BY rowid",
+    "SELECT * FROM FreezeFrame ORDER BY rowid",
+    "SELECT * FROM DtcFrame ORDER BY rowid",
+};
+
+class Home {
+public:
+    Home() { std::filesystem::create_directory(path()); }
+    const std::string& path() const { return folder_.path(); }
+    std::string Database() const { return folder_.File("trip.db"); }
+    int TripCount() const { return std::stoi(QueryRows(Database(), "SELECT count(*) FROM TripLog").at(0)); }
+
+    // odrik-cli with this home; standard error joins standard output.
+    CommandRun Cli(const std::string& arguments) const {
+        return RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + path() + "' " + arguments + " 2>&1");
+    }
+
+private:
+    TempDir folder_;
+};
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+std::string Bytes(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(DownloadCommandTest, StoresWhatAnImportOfTheLoggersFlashStoresAndNothingTwice) {
+    TempDir folder;
+    LoggerSimProcess logger(folder.path(), {"--trips", "5", "--seed", "3"});
+    ASSERT_TRUE(logger.Ready());
+    const std::string flash = ReadFile(logger.FlashFile());
+    ASSERT_GT(flash.size(), 3u * 65536u) << "the trips should fill several sectors";
+
+    Home home;  // finds the logger through [Device] Ports=
+    WritePortsSetting(home.path(), logger.Link());
+    const std::string raw = folder.File("raw.dat");
+    const CommandRun download = home.Cli("download --vehicle Van --driver Ann --raw " + Quoted(raw));
+    ASSERT_EQ(download.status, 0) << download.out;
+    EXPECT_NE(download.out.find("Saved 5 new trips; 0 were stored before."), std::string::npos) << download.out;
+    EXPECT_NE(download.out.find("Downloading... 100%"), std::string::npos) << download.out;
+    EXPECT_EQ(ReadFile(raw), flash);
+
+    Home imported;
+    const CommandRun import = imported.Cli("import " + Quoted(logger.FlashFile()) + " --vehicle Van --driver Ann");
+    ASSERT_EQ(import.status, 0) << import.out;
+    for (const char* table : kTripTables) {
+        const auto rows = QueryRows(home.Database(), table);
+        EXPECT_EQ(rows, QueryRows(imported.Database(), table)) << table;
+        EXPECT_FALSE(rows.empty() && std::string(table).find("TripFlow") != std::string::npos);
+    }
+
+    const CommandRun again = home.Cli("download --vehicle Van --driver Ann");
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find("Saved 0 new trips; 5 were stored before."), std::string::npos) << again.out;
+    EXPECT_EQ(Count(again.out, "\tExist\t"), 5u) << again.out;
+    EXPECT_EQ(QueryRows(home.Database(), kTripTables[1]).size(), QueryRows(imported.Database(), kTripTables[1]).size());
+    EXPECT_EQ(home.TripCount(), 5);
+}
+
+// The edge cases of the exchanges, each against a logger of its own holding the same flash: a trip of
+// three pages, a trip over two sectors, a short trip.
+TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
+    FlashImage flash;
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 8, 0, 0}).Speeds(std::vector<int>(35, 40)).End());
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 9, 0, 0}).Speeds(std::vector<int>(5000, 70)).End());
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 11, 0, 0}).Speeds(std::vector<int>(20, 30)).End());
+    ASSERT_EQ(flash.Sectors().size(), 4u);
+    ASSERT_EQ(flash.Sectors()[0].size(), 768u) << "the first trip should fill three pages";
+    TempDir files;
+    std::string error;
+    ASSERT_TRUE(flash.WriteTripFile(files.File("flash.dat"), error)) << error;
+    const std::string all = Bytes(flash.TripFileBytes());
+    const std::string firstSector = Bytes(flash.Sectors()[0]);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> loggerOptions;
+        int status;
+        std::string message;  // "" for none
+        std::optional<std::string> raw;  // the raw copy; none when nothing was read
+        int tripsStored;
+    };
+    const Case cases[] = {
+        {"every sector whole, a block of 768 bytes first", {}, 0, "", all, 3},
+        {"a bad page in the second sector drops it and every later one",
+         {"--bad-page", "1:0"}, 1, "The download is incomplete: a page failed its check and 3 sectors were skipped.",
+         firstSector, 1},
+        {"status 2 asks for the sector again", {"--status-value", "2:1"}, 0, "", all, 3},
+        {"user mode entered from the boot loader", {"--boot"}, 0, "", all, 3},
+        {"a boot loader that does not leave", {"--boot", "--refuse", "80"}, 1, "Failed to enter user mode!",
+         std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        std::vector<std::string> options = {"--flash-image", files.File("flash.dat")};
+        options.insert(options.end(), c.loggerOptions.begin(), c.loggerOptions.end());
+        LoggerSimProcess logger(folder.path(), options);
+        ASSERT_TRUE(logger.Ready());
+        Home home;
+        const std::string raw = folder.File("raw.dat");
+        const CommandRun run = home.Cli("download --port " + Quoted(logger.Link()) + " --driver Ann --raw " + Quoted(raw));
+        EXPECT_EQ(run.status, c.status) << run.out;
+        if (!c.message.empty()) {
+            EXPECT_EQ(Count(run.out, c.message), 1u) << run.out;
+        }
+        EXPECT_EQ(std::filesystem::exists(raw), c.raw.has_value());
+        if (c.raw) {
+            EXPECT_EQ(ReadFile(raw), *c.raw);
+        }
+        EXPECT_EQ(home.TripCount(), c.tripsStored);
+    }
+}
+
+TEST(DownloadCommandTest, LoggerWithoutTripsHasNoDataToDownload) {
+    TempDir folder;
+    LoggerSimProcess logger(folder.path(), {"--trips", "0"});
+    ASSERT_TRUE(logger.Ready());
+    Home home;
+    const CommandRun run = home.Cli("download --port " + Quoted(logger.Link()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("No data found in the device!"), std::string::npos) << run.out;
+}
+
+TEST(DownloadCommandTest, UnpluggedLoggerEndsTheDownloadSoonAndOnlyWholeTripsAreStored) {
+    TempDir folder;
+    LoggerSimProcess logger(folder.path(), {"--trips", "5", "--seed", "3", "--disconnect-after", "160000"});
+    ASSERT_TRUE(logger.Ready());
+    Home home;
+    const auto start = std::chrono::steady_clock::now();
+    const CommandRun run = home.Cli("download --port " + Quoted(logger.Link()) + " --vehicle Van --driver Ann");
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("The device stopped sending. The download is incomplete."), std::string::npos) << run.out;
+    EXPECT_LT(took, std::chrono::seconds(9)) << "ended by the silence limit, not by the lost port";
+    // The trips stored are the first ones of the flash, each whole.
+    Home imported;
+    ASSERT_EQ(imported.Cli("import " + Quoted(logger.FlashFile()) + " --vehicle Van --driver Ann").status, 0);
+    const int stored = home.TripCount();
+    EXPECT_GE(stored, 1);
+    EXPECT_LT(stored, 5);
+    const std::string firstTrips = " WHERE tripID <= " + std::to_string(stored) + " ORDER BY rowid";
+    EXPECT_EQ(QueryRows(home.Database(), kTripTables[0]),
+              QueryRows(imported.Database(), "SELECT * FROM TripLog WHERE ID <= " + std::to_string(stored)));
+    EXPECT_EQ(QueryRows(home.Database(), kTripTables[1]),
+              QueryRows(imported.Database(), "SELECT * FROM TripFlow" + firstTrips));
+}
+
+}  // namespace
+}  // namespace odrik::test

@@ -1,0 +1,223 @@
+// The program's device link in this process against odrik-logger-sim: clearing the memory within
+// its minute, a logger that falls silent or is unplugged during a download, and the presence
+// monitor noticing the unplugging. The minute-long windows run on a port whose clock goes faster
+// than the wall clock, so that they cost seconds while every byte still crosses a real terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "LoggerSimProcess.h"
+#include "core/app/ProgramContext.h"
+#include "core/device/CSerialPort.h"
+#include "core/device/ClearMemory.h"
+#include "core/device/DeviceFrame.h"
+#include "core/device/DeviceLink.h"
+#include "core/device/PresenceMonitor.h"
+#include "core/trip/DownloadSession.h"
+#include "support/TestSupport.h"
+
+namespace odrik::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real port on a clock that can be made to run `factor` times as fast as the wall clock from a
+// moment on; waits shrink by the same factor.
+class FastClockPort final : public SerialLink {
+public:
+    void SetFactor(int factor) {
+        std::lock_guard guard(lock_);
+        const auto wall = Clock::now();
+        base_ = base_ + (wall - since_) * factor_;
+        since_ = wall;
+        factor_ = factor;
+    }
+
+    bool Open(const std::string& portName, uint32_t baudRate) override { return port_.Open(portName, baudRate); }
+    void Close() override { port_.Close(); }
+    bool IsOpen() const override { return port_.IsOpen(); }
+    const std::string& PortName() const override { return port_.PortName(); }
+    bool Write(std::span<const uint8_t> bytes) override { return port_.Write(bytes); }
+    size_t ReadAvailable(std::span<uint8_t> buffer) override { return port_.ReadAvailable(buffer); }
+    LinkWait WaitForInput(std::chrono::milliseconds timeout) override {
+        int factor;
+        {
+            std::lock_guard guard(lock_);
+            factor = factor_;
+        }
+        return port_.WaitForInput(std::max(1ms, timeout / factor));
+    }
+    Clock::time_point Now() const override {
+        std::lock_guard guard(lock_);
+        return base_ + (Clock::now() - since_) * factor_;
+    }
+
+private:
+    CSerialPort port_;
+    mutable std::mutex lock_;
+    Clock::time_point base_ = Clock::now();
+    Clock::time_point since_ = base_;
+    int factor_ = 1;
+};
+
+// Messages from any thread, kept in order.
+class LockedReporter final : public Reporter {
+public:
+    void ShowMessage(std::string_view text, std::string_view) override {
+        std::lock_guard guard(lock_);
+        said_.emplace_back(text);
+    }
+    bool Confirm(std::string_view) override { return true; }
+    std::vector<std::string> Said() const {
+        std::lock_guard guard(lock_);
+        return said_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::vector<std::string> said_;
+};
+
+// The connection states a presence monitor showed, from its thread.
+class ShownStates {
+public:
+    void Show(bool connected) {
+        {
+            std::lock_guard guard(lock_);
+            last_ = connected;
+        }
+        changed_.notify_all();
+    }
+    // True once the state shown last is `connected`, within `limit`.
+    bool WaitFor(bool connected, std::chrono::seconds limit) {
+        std::unique_lock guard(lock_);
+        return changed_.wait_for(guard, limit, [&] { return last_ == connected; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::optional<bool> last_;
+};
+
+constexpr int kFastFactor = 10;
+
+class LinkAgainstSimulatorTest : public testing::Test {
+protected:
+    // Starts the logger and connects to it on its link, at the wall clock's pace.
+    void Plug(const std::vector<std::string>& options) {
+        logger.emplace(folder.path(), options);
+        ASSERT_TRUE(logger->Ready());
+        auto lock = link.LockPort();
+        ASSERT_TRUE(link.ConnectTo(lock, logger->Link()));
+    }
+
+    std::chrono::milliseconds LinkTimeSince(SerialLink::Clock::time_point start) const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(port.Now() - start);
+    }
+
+    TempDir folder;
+    std::optional<LoggerSimProcess> logger;
+    FastClockPort port;
+    DeviceLink link{port, [this] { return std::vector<std::string>{logger ? logger->Link() : ""}; }};
+    LockedReporter reporter;
+};
+
+TEST_F(LinkAgainstSimulatorTest, ClearMemoryWaitsItsMinuteForTheLoggerAndNoLonger) {
+    struct Case {
+        const char* loggerOption;
+        std::string delay;
+        ClearMemoryOutcome outcome;
+        std::string message;
+        std::chrono::milliseconds atLeast;
+        std::chrono::milliseconds below;
+    };
+    // 4500 ms of wall clock are 45 s on the port's clock.
+    const Case cases[] = {
+        {"--clear-delay", "4500", ClearMemoryOutcome::kCleared, "Memory Cleared!", 45s, 60s},
+        {"--clear-never", "", ClearMemoryOutcome::kFailed, "Failed to clear!", 60s, 65s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggerOption);
+        TempDir caseFolder;
+        std::vector<std::string> options = {c.loggerOption};
+        if (!c.delay.empty()) options.push_back(c.delay);
+        LoggerSimProcess caseLogger(caseFolder.path(), options);
+        ASSERT_TRUE(caseLogger.Ready());
+        port.SetFactor(1);
+        {
+            auto lock = link.LockPort();
+            ASSERT_TRUE(link.ConnectTo(lock, caseLogger.Link()));
+        }
+        LockedReporter caseReporter;
+        port.SetFactor(kFastFactor);
+        const auto start = port.Now();
+        EXPECT_EQ(ClearMemory(link, caseReporter), c.outcome);
+        const auto took = LinkTimeSince(start);
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.below);
+        EXPECT_EQ(caseReporter.Said(), std::vector<std::string>{c.message});
+        EXPECT_EQ(link.currentCommand(), kIdleCommand);
+    }
+}
+
+class SessionAgainstSimulatorTest : public LinkAgainstSimulatorTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto resolved = ResolveHomeFolder(home.path(), error);
+        ASSERT_TRUE(resolved) << error;
+        program = std::make_unique<ProgramContext>(*resolved, reporter);
+        program->Start();
+        ASSERT_FALSE(program->pids().empty());
+        session = std::make_unique<DownloadSession>(
+            DownloadServices{program->database(), program->pids(), program->settings(), reporter});
+    }
+
+    TempDir home;
+    std::unique_ptr<ProgramContext> program;
+    std::unique_ptr<DownloadSession> session;
+};
+
+TEST_F(SessionAgainstSimulatorTest, LoggerThatFallsSilentEndsTheDownloadAfterTenSeconds) {
+    Plug({"--trips", "5", "--seed", "3", "--silence-after", "100000"});
+    ASSERT_TRUE(session->Download(link));
+    port.SetFactor(kFastFactor);
+    const auto start = port.Now();
+    session->WaitUntilSettled();
+
+    EXPECT_EQ(session->LastRead().end, SectorReadEnd::kStoppedSending);
+    EXPECT_GE(LinkTimeSince(start), 10s);
+    EXPECT_EQ(session->StatusLine().rfind("Trip Num=", 0), 0u);
+    ASSERT_FALSE(reporter.Said().empty());
+    EXPECT_EQ(reporter.Said()[0], "The device stopped sending. The download is incomplete.");
+}
+
+TEST_F(SessionAgainstSimulatorTest, UnpluggingEndsTheDownloadAndThePresenceMonitorSeesTheLoggerGone) {
+    logger.emplace(folder.path(), std::vector<std::string>{"--trips", "5", "--seed", "3", "--pace"});
+    ASSERT_TRUE(logger->Ready());
+    ShownStates states;
+    PresenceMonitor monitor(link, [&states](bool connected) { states.Show(connected); });
+    monitor.Start();
+    ASSERT_TRUE(states.WaitFor(true, 30s)) << "the monitor did not find the logger";
+
+    // At the line rate the first sector alone takes seconds: the logger goes in the middle of it.
+    ASSERT_TRUE(session->Download(link));
+    logger->Signal(SIGUSR1);
+    const auto unplugged = std::chrono::steady_clock::now();
+    session->WaitUntilSettled();
+    EXPECT_LT(std::chrono::steady_clock::now() - unplugged, 5s);
+    EXPECT_EQ(session->LastRead().end, SectorReadEnd::kStoppedSending);
+    EXPECT_EQ(reporter.Said().at(0), "The device stopped sending. The download is incomplete.");
+    EXPECT_TRUE(session->Records().empty());  // no trip had ended yet
+
+    EXPECT_TRUE(states.WaitFor(false, 10s)) << "the monitor did not notice the logger gone";
+    EXPECT_FALSE(link.isConnected());
+    monitor.Stop();
+}
+
+}  // namespace
+}  // namespace odrik::test
