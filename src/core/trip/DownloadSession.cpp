@@ -92,8 +92,12 @@ bool DownloadSession::BeginRun(int sectorCount) {
 
 void DownloadSession::StartWorkers(BlockProducer producer) {
     decoder_ = std::jthread([this](std::stop_token stop) { DecodeBlocks(stop); });
-    reader_ = std::jthread([this, producer = std::move(producer)](std::stop_token stop) {
-        producer(stop, [this](std::vector<uint8_t> block) {
+    // The reading has a stop source of its own, in place before its worker starts, so that a Cancel
+    // is never lost however early it comes (even from the producer's own thread).
+    readStop_ = std::stop_source();
+    reader_ = std::jthread([this, producer = std::move(producer), readStop = readStop_](std::stop_token stop) mutable {
+        const std::stop_callback sessionEnds(stop, [&readStop] { readStop.request_stop(); });
+        producer(readStop.get_token(), [this](std::vector<uint8_t> block) {
             if (!blocks_.Append(std::move(block))) return false;
             StepProgress();
             PublishStatus();
@@ -104,9 +108,7 @@ void DownloadSession::StartWorkers(BlockProducer producer) {
     });
 }
 
-void DownloadSession::StopReading() {
-    if (reader_.joinable()) reader_.request_stop();
-}
+void DownloadSession::StopReading() { readStop_.request_stop(); }
 
 void DownloadSession::DecodeBlocks(std::stop_token stop) {
     TripStreamDecoder decoder({services_.pids, services_.settings,

@@ -153,6 +153,7 @@ private:
     std::atomic<int> progressRange_ = 0;
     std::atomic<size_t> failedStores_ = 0;
 
+    std::stop_source readStop_;  // the user's Cancel of the reading
     // Declared last: stopped and joined before anything they use goes.
     std::jthread reader_;
     std::jthread decoder_;
