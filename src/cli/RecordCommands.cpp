@@ -15,13 +15,6 @@
 namespace odrik::cli {
 namespace {
 
-// Field widths of the record tables, terminator included.
-constexpr size_t kNameWidth = 50;
-constexpr size_t kVinWidth = 18;
-constexpr size_t kDeviceNoWidth = 10;
-constexpr size_t kDriverIdWidth = 24;
-constexpr size_t kBusNameWidth = 32;
-
 constexpr int kDriverTripsQuestion = 220;
 constexpr int kVehicleTripsQuestion = 221;
 
@@ -132,8 +125,8 @@ int AddVehicle(CliContext& context, CliArgs& args) {
     VehicleRecord vehicle;
     int32_t counter = 0;
     vehicle.ID = NextVehicleId(program.vehicles(), counter);
-    vehicle.VIN = FieldText("VIN", vin, kVinWidth);
-    vehicle.Name = FieldText("name", args.words[0], kNameWidth);
+    vehicle.VIN = FieldText("VIN", vin, width::kVin);
+    vehicle.Name = FieldText("name", args.words[0], width::kName);
     vehicle.BusType = busType;
     if (!InsertVehicle(program.database(), vehicle.ID, vehicle.VIN, vehicle.Name, vehicle.BusType)) return kExitFailed;
     program.vehicles().push_back(vehicle);
@@ -145,7 +138,7 @@ int RenameVehicle(CliContext& context, const std::string& key, const std::string
     ProgramContext& program = context.program();
     const auto vehicle = FindNumbered(program.vehicles(), "vehicle", key);
     if (vehicle == program.vehicles().end()) return kExitFailed;
-    vehicle->Name = FieldText("name", name, kNameWidth);
+    vehicle->Name = FieldText("name", name, width::kName);
     return Result(UpdateVehicle(program.database(), vehicle->ID, vehicle->VIN, vehicle->Name, vehicle->BusType));
 }
 
@@ -192,7 +185,7 @@ int AddKeyed(const KeyedKind<Record>& kind, const char* usage, CliContext& conte
     std::vector<Record>& list = (program.*kind.list)();
     Record record;
     record.*kind.key = FieldText(kind.keyHeading, args.words[0], kind.keyWidth);
-    record.Name = FieldText("name", args.words[1], kNameWidth);
+    record.Name = FieldText("name", args.words[1], width::kName);
     if (FindKey(list, kind.key, record.*kind.key) != list.end()) return AlreadyThere(kind.kind, record.*kind.key);
     if (!kind.insert(program.database(), record.*kind.key, record.Name)) return kExitFailed;
     list.push_back(record);
@@ -205,7 +198,7 @@ int RenameKeyed(const KeyedKind<Record>& kind, CliContext& context, const std::s
     std::vector<Record>& list = (program.*kind.list)();
     const auto record = FindKey(list, kind.key, key);
     if (record == list.end()) return NotFound(kind.kind, key);
-    record->Name = FieldText("name", name, kNameWidth);
+    record->Name = FieldText("name", name, width::kName);
     return Result(kind.update(program.database(), (*record).*kind.key, record->Name));
 }
 
@@ -237,7 +230,7 @@ const char* const kDriversUsage =
 const KeyedKind<DriverRecord> kDriverKind{.kind = "driver",
                                           .keyHeading = "DriverID",
                                           .key = &DriverRecord::DriverID,
-                                          .keyWidth = kDriverIdWidth,
+                                          .keyWidth = width::kDriverId,
                                           .list = &ProgramContext::drivers,
                                           .insert = InsertDriver,
                                           .update = UpdateDriver,
@@ -250,7 +243,7 @@ const char* const kDevicesUsage =
 const KeyedKind<DeviceRecord> kDeviceKind{.kind = "device",
                                           .keyHeading = "DeviceNo",
                                           .key = &DeviceRecord::DeviceNo,
-                                          .keyWidth = kDeviceNoWidth,
+                                          .keyWidth = width::kDeviceNo,
                                           .list = &ProgramContext::devices,
                                           .insert = InsertDevice,
                                           .update = UpdateDevice,
@@ -280,7 +273,7 @@ int AddBusType(CliContext& context, CliArgs& args) {
     if (FindKey(program.busTypes(), &BusTypeRecord::ID, type.ID) != program.busTypes().end()) {
         return AlreadyThere("bus type", args.words[0]);
     }
-    type.BusName = FieldText("manufacturer", args.words[1], kBusNameWidth);
+    type.BusName = FieldText("manufacturer", args.words[1], width::kBusName);
     if (!InsertBusType(program.database(), type.ID, type.BusName)) return kExitFailed;
     program.busTypes().push_back(type);
     return kExitOk;
@@ -290,7 +283,7 @@ int RenameBusType(CliContext& context, const std::string& key, const std::string
     ProgramContext& program = context.program();
     const auto type = FindNumbered(program.busTypes(), "bus type", key);
     if (type == program.busTypes().end()) return kExitFailed;
-    type->BusName = FieldText("manufacturer", name, kBusNameWidth);
+    type->BusName = FieldText("manufacturer", name, width::kBusName);
     return Result(UpdateBusType(program.database(), type->ID, type->BusName));
 }
 

@@ -44,7 +44,7 @@ void LoadDtcCatalogue(CTripDatabase& db, DtcCatalogue& list) {
 
 void LoadBusTypes(CTripDatabase& db, BusTypeList& list) {
     Load<BusTypeRecord>(db, DbConnection::Catalogue, "select * from BusType order by ID", list,
-                        [](const RowReader& row) { return BusTypeRecord{row.Int("ID"), row.Text("BusName", 32)}; });
+                        [](const RowReader& row) { return BusTypeRecord{row.Int("ID"), row.Text("BusName", width::kBusName)}; });
 }
 
 void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list) {
@@ -70,19 +70,19 @@ void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list) {
 
 void LoadDrivers(CTripDatabase& db, DriverList& list) {
     Load<DriverRecord>(db, DbConnection::Trip, "select * from Driver order by Name", list, [](const RowReader& row) {
-        return DriverRecord{row.Text("DriverID", 24), row.Text("Name", 50)};
+        return DriverRecord{row.Text("DriverID", width::kDriverId), row.Text("Name", width::kName)};
     });
 }
 
 void LoadVehicles(CTripDatabase& db, VehicleList& list) {
     Load<VehicleRecord>(db, DbConnection::Trip, "select * from Vehicle order by Name", list, [](const RowReader& row) {
-        return VehicleRecord{row.Int("ID"), row.Text("VIN", 18), row.Text("Name", 50), row.Int("BusType")};
+        return VehicleRecord{row.Int("ID"), row.Text("VIN", width::kVin), row.Text("Name", width::kName), row.Int("BusType")};
     });
 }
 
 void LoadDevices(CTripDatabase& db, DeviceList& list) {
     Load<DeviceRecord>(db, DbConnection::Trip, "select * from Device order by Name", list, [](const RowReader& row) {
-        return DeviceRecord{row.Text("DeviceNo", 10), row.Text("Name", 50)};
+        return DeviceRecord{row.Text("DeviceNo", width::kDeviceNo), row.Text("Name", width::kName)};
     });
 }
 

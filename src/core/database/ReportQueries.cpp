@@ -9,8 +9,6 @@ namespace odrik {
 
 namespace {
 
-constexpr size_t kActivityDeviceWidth = 50;
-constexpr size_t kFuelVehicleWidth = 50;
 constexpr size_t kFrameWidth = width::kFlow;  // frame values and trouble-code texts
 
 struct ColumnFilter {
@@ -143,7 +141,7 @@ bool QueryActivities(CTripDatabase& db, std::vector<ActivityRecord>& list, const
     const auto [sql, params] = FilteredStatement("SELECT * FROM ActivityLog", from, to, {{"Device", device}}, "");
     return Fill<ActivityRecord>(db, list, sql, params, [](const RowReader& row) {
         return ActivityRecord{row.Int("ID"), row.Int("DateF"), row.Int("TimeF"), row.Int("iActive"),
-                              row.Text("Device", kActivityDeviceWidth)};
+                              row.Text("Device", width::kName)};
     });
 }
 
@@ -153,7 +151,7 @@ bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, con
     const auto [sql, params] =
         FilteredStatement("SELECT * FROM FuelEntry", from, to, {{"Vehicle", vehicle}}, " ORDER BY DateF, ID");
     return Fill<FuelEntryRecord>(db, list, sql, params, [](const RowReader& row) {
-        return FuelEntryRecord{row.Int("ID"), row.Int("DateF"), row.Text("Vehicle", kFuelVehicleWidth),
+        return FuelEntryRecord{row.Int("ID"), row.Int("DateF"), row.Text("Vehicle", width::kName),
                                row.Real("Bill"), row.Real("Amount")};
     });
 }

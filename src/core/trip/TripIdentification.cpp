@@ -11,8 +11,6 @@ namespace odrik {
 namespace {
 
 constexpr const char* kBlankEntry = " ";
-constexpr size_t kDriverIdWidth = 24;
-constexpr size_t kVehicleVinWidth = 18;
 
 struct ShownText {
     int id;
@@ -136,7 +134,7 @@ void TripIdentification::ApplyToAll() {
 bool TripIdentification::NewVehicle(const std::string& vin, const std::string& name, int32_t busType) {
     VehicleRecord vehicle;
     vehicle.ID = NextVehicleId(lists_.vehicles, lists_.vehicleCounter);
-    vehicle.VIN = CutToWidth(vin, kVehicleVinWidth);
+    vehicle.VIN = CutToWidth(vin, width::kVin);
     vehicle.Name = CutToWidth(name, width::kName);
     vehicle.BusType = busType;
     if (InsertVehicle(lists_.database, vehicle.ID, vehicle.VIN, vehicle.Name, vehicle.BusType) != 1) return false;
@@ -148,7 +146,7 @@ bool TripIdentification::NewVehicle(const std::string& vin, const std::string& n
 
 bool TripIdentification::NewDriver(const std::string& driverId, const std::string& name) {
     DriverRecord driver;
-    driver.DriverID = CutToWidth(driverId, kDriverIdWidth);
+    driver.DriverID = CutToWidth(driverId, width::kDriverId);
     driver.Name = CutToWidth(name, width::kName);
     if (InsertDriver(lists_.database, driver.DriverID, driver.Name) != 1) return false;
     lists_.drivers.push_back(std::move(driver));
