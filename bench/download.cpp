@@ -21,12 +21,12 @@
 
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SectorReader.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 
 extern char** environ;
 

@@ -9,10 +9,10 @@
 
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
-#include "core/trip/DownloadSession.h"
-#include "core/trip/TripEncodings.h"
+#include "core/session/DownloadSession.h"
+#include "core/base/TripEncodings.h"
 #include "core/trip/TripStreamDecoder.h"
 
 namespace odrik {

@@ -17,7 +17,7 @@
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "core/database/TripStorage.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
 #include "core/database/ReportQueries.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
 
 namespace odrik::cli {

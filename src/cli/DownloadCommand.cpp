@@ -15,7 +15,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/DeviceSession.h"
 #include "cli/TripListing.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 
 namespace odrik::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include "cli/TableOutput.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::cli {
 namespace {

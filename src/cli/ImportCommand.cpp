@@ -6,7 +6,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CommandOptions.h"
 #include "cli/TripListing.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 
 namespace odrik::cli {
 namespace {

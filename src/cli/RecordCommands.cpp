@@ -10,7 +10,7 @@
 #include "cli/TableOutput.h"
 #include "core/app/Messages.h"
 #include "core/database/RecordMaintenance.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::cli {
 namespace {

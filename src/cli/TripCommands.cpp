@@ -10,7 +10,7 @@
 #include "core/database/ReportQueries.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/pid/Units.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::cli {
 namespace {

@@ -10,8 +10,9 @@
 
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
-#include "core/trip/TripEncodings.h"
-#include "core/trip/TripIdentification.h"
+#include "core/base/TripEncodings.h"
+#include "viewmodels/download/TripIdentification.h"
+#include "viewmodels/download/TripListRow.h"
 
 namespace odrik::cli {
 namespace {
@@ -133,7 +134,7 @@ int NameListAndStore(ProgramContext& program, DownloadSession& session, const Tr
 
     NameTrips(program, session.Records(), options);
     session.FinishIdentification();
-    PrintTrips(session.Rows(), options.csv);
+    PrintTrips(MakeTripListRows(session.Rows()), options.csv);
     if (options.dryRun) {
         std::printf("Dry run: nothing stored.\n");
         return kExitOk;

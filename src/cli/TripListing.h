@@ -2,7 +2,7 @@
 #include <string>
 
 #include "cli/CliCommand.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 
 namespace odrik::cli {
 

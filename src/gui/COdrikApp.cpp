@@ -10,7 +10,7 @@
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageResources.h"
 #include "core/app/Messages.h"
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/app/SingleInstance.h"
 #include "gui/COdrikDlg.h"
 #include "gui/GuiReporter.h"

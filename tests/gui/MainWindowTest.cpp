@@ -1,7 +1,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "gui/COdrikDlg.h"
 #include "support/TestSupport.h"
 

@@ -10,13 +10,13 @@
 #include <mutex>
 
 #include "LoggerSimProcess.h"
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ClearMemory.h"
 #include "core/device/DeviceFrame.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/PresenceMonitor.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/app/IniFile.h"
-#include "core/app/NumberText.h"
+#include "core/base/NumberText.h"
 
 namespace odrik {
 

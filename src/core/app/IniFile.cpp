@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/app/NumberText.h"
+#include "core/base/NumberText.h"
 
 namespace odrik {
 

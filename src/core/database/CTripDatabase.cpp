@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include "core/app/NumberText.h"
+#include "core/base/NumberText.h"
 #include "core/app/Reporter.h"
 #include "core/database/Schema.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik {
 

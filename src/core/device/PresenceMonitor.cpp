@@ -6,12 +6,6 @@
 
 namespace odrik {
 
-std::string ConnectionTitle(const std::string& baseTitle, bool connected) {
-    const std::string state = connected ? MsgOr(kMsgDeviceConnected, "Device connected!")
-                                        : MsgOr(kMsgTitleDisconnected, "Device disconnected!");
-    return baseTitle + "  --- " + state;
-}
-
 PresenceMonitor::PresenceMonitor(DeviceLink& link, StateShown showState, std::chrono::milliseconds period)
     : link_(link), showState_(std::move(showState)), period_(period) {}
 

@@ -11,11 +11,6 @@
 
 namespace odrik {
 
-// The main window's title with the connection state: the base title, "  --- " and message 217
-// "Device Connected" or 193 "Device Disconnected" ("Device connected!" / "Device disconnected!"
-// when the message table lacks them).
-std::string ConnectionTitle(const std::string& baseTitle, bool connected);
-
 // Finds the logger, notices its removal and tells the title, once a round (a second by default),
 // on a thread of its own. It probes only while no exchange holds the port and the monitor is not
 // paused (DeviceLink::SetPauseMonitor).

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/pid/FormulaEval.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 #include "core/trip/TripStreamFormat.h"
 
 namespace odrik {

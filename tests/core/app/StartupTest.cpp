@@ -5,7 +5,7 @@
 #include "core/app/HomeFolder.h"
 #include "core/app/LanguageResources.h"
 #include "core/app/Messages.h"
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/app/SingleInstance.h"
 #include "support/TestSupport.h"
 

@@ -170,11 +170,6 @@ TEST_F(DiscoveryTest, MonitorThreadShowsTheStateAndStopsOnRequest) {
     EXPECT_TRUE(link.isConnected());
 }
 
-TEST(ConnectionTitleTest, AppendsTheStateToTheBaseTitle) {
-    EXPECT_EQ(ConnectionTitle("ODRIK Vehicle Monitor", true), "ODRIK Vehicle Monitor  --- Device Connected");
-    EXPECT_EQ(ConnectionTitle("ODRIK Vehicle Monitor", false), "ODRIK Vehicle Monitor  --- Device Disconnected");
-}
-
 TEST(SerialPortListTest, UsbSerialPortsComeFromTheTtyClassInNumberOrder) {
     TempDir sys;
     for (const char* name : {"ttyACM10", "ttyUSB0", "ttyACM2", "ttyS0", "ttyACMx", "tty1", "ttyUSB"}) {

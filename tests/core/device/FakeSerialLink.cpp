@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TripTestSupport.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 #include "core/trip/TripStatistics.h"
 
 namespace odrik {

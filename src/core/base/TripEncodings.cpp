@@ -1,4 +1,4 @@
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 #include <cmath>
 #include <cstdio>

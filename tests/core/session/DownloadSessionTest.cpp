@@ -7,8 +7,9 @@
 #include "TripTestSupport.h"
 #include "core/app/Messages.h"
 #include "core/database/CTripDatabase.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 #include "support/TestSupport.h"
+#include "viewmodels/download/TripListRow.h"
 
 namespace odrik {
 namespace {
@@ -29,7 +30,7 @@ TripBuilder Trip(int hour, int samples) {
 // Records what the session tells its observer; called from the workers too.
 class RecordingObserver : public DownloadObserver {
 public:
-    void OnRowsAdded(const std::vector<TripListRow>& rows) override {
+    void OnRowsAdded(const std::vector<TripListEntry>& rows) override {
         std::lock_guard guard(lock);
         rowsAdded += rows.size();
         if (firstRows) firstRows->set_value();
@@ -96,7 +97,7 @@ TEST_F(DownloadSessionTest, ImportListsTheTripsAndSavingTwiceStoresThemOnce) {
 
     ASSERT_EQ(session.Records().size(), 3u);
     EXPECT_EQ(observer.rowsAdded, 3u);
-    const std::vector<TripListRow> rows = session.Rows();
+    const std::vector<TripListRow> rows = MakeTripListRows(session.Rows());
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].cells[kTripNumberColumn], "2");
     EXPECT_EQ(rows[1].cells[kStartTimeColumn], "2012-05-29 09:00:00");
@@ -112,14 +113,14 @@ TEST_F(DownloadSessionTest, ImportListsTheTripsAndSavingTwiceStoresThemOnce) {
     EXPECT_EQ(Count("TripLog"), 3);
     EXPECT_EQ(Count("TripFlow"), 6050);
     EXPECT_EQ(Count("DtcFrame"), 1);
-    EXPECT_EQ(session.Rows()[0].cells[kTripTypeColumn], "Exist");
+    EXPECT_EQ(MakeTripListRows(session.Rows())[0].cells[kTripTypeColumn], "Exist");
     EXPECT_TRUE(session.Exit());
 
     // The same trips again: recognised as stored, with their names; saving renames them only.
     DownloadSession again(Services());
     Import(again, path);
     ASSERT_EQ(again.Records().size(), 3u);
-    for (const TripListRow& row : again.Rows()) EXPECT_EQ(row.cells[kTripTypeColumn], "Exist");
+    for (const TripListRow& row : MakeTripListRows(again.Rows())) EXPECT_EQ(row.cells[kTripTypeColumn], "Exist");
     EXPECT_EQ(again.Records()[0].Vehicle, "Golf");
     EXPECT_TRUE(again.Records()[0].samples.empty());
     again.Records()[0].Vehicle = "Polo";
@@ -143,7 +144,7 @@ TEST_F(DownloadSessionTest, DeletedRowsLeaveTheListAndSaveDeletesOnlyStoredTrips
     all.AddTrip(Trip(10, 10).End());
     Import(session, WriteTripFile(all, "all.dat"));
     ASSERT_TRUE(session.Delete({0, 2}));  // a stored trip and a new one
-    const std::vector<TripListRow> rows = session.Rows();
+    const std::vector<TripListRow> rows = MakeTripListRows(session.Rows());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].recordIndex, 1u);
     EXPECT_EQ(rows[0].cells[kTripNumberColumn], "2");  // not renumbered

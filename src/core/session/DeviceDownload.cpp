@@ -1,4 +1,4 @@
-#include "core/trip/DeviceDownload.h"
+#include "core/session/DeviceDownload.h"
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"

@@ -1,4 +1,4 @@
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 
 #include "core/app/LanguageId.h"
 #include "core/database/CatalogueLoading.h"

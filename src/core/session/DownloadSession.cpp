@@ -1,4 +1,4 @@
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/TripStorage.h"
-#include "core/trip/DeviceDownload.h"
+#include "core/session/DeviceDownload.h"
 #include "core/trip/TripFileSplitter.h"
 #include "core/trip/TripStreamDecoder.h"
 
@@ -118,10 +118,10 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
         BlockOutcome outcome = decoder.FeedBlock(block);
         block = {};  // released once decoded
         blocks_.MarkDecoded();
-        std::vector<TripListRow> rows;
+        std::vector<TripListEntry> rows;
         for (DecodedTrip& decoded : outcome.trips) {
             records_.push_back(std::move(decoded.trip));
-            rows.push_back(MakeTripListRow(records_.back(), records_.size() - 1));
+            rows.push_back(MakeTripListEntry(records_.back(), records_.size() - 1));
         }
         if (!rows.empty()) {
             std::lock_guard guard(rowsLock_);
@@ -216,15 +216,15 @@ bool DownloadSession::Saved() const {
     return saved_;
 }
 
-std::vector<TripListRow> DownloadSession::Rows() const {
+std::vector<TripListEntry> DownloadSession::Rows() const {
     std::lock_guard guard(rowsLock_);
     return rows_;
 }
 
 void DownloadSession::ResetRows() {
-    std::vector<TripListRow> rows;
+    std::vector<TripListEntry> rows;
     for (size_t i = 0; i < records_.size(); ++i) {
-        if (!records_[i].removed) rows.push_back(MakeTripListRow(records_[i], i));
+        if (!records_[i].removed) rows.push_back(MakeTripListEntry(records_[i], i));
     }
     {
         std::lock_guard guard(rowsLock_);

@@ -2,7 +2,7 @@
 
 #include "core/database/CTripDatabase.h"
 #include "core/database/CatalogueLoading.h"
-#include "core/trip/TripIdentification.h"
+#include "viewmodels/download/TripIdentification.h"
 #include "support/TestSupport.h"
 
 namespace odrik {

@@ -12,8 +12,9 @@
 #include "core/database/CTripDatabase.h"
 #include "core/device/DeviceFrame.h"
 #include "core/device/DeviceLink.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 #include "support/TestSupport.h"
+#include "viewmodels/download/TripListRow.h"
 
 namespace odrik {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(DeviceDownloadTest, SectorsAreReadDecodedAndCopiedRawWithProgressOverTwic
     session.WaitUntilSettled();
     session.FinishIdentification();
     ASSERT_EQ(session.Rows().size(), 3u);
-    for (const TripListRow& row : session.Rows()) EXPECT_EQ(row.cells[kTripTypeColumn], "Exist");
+    for (const TripListRow& row : MakeTripListRows(session.Rows())) EXPECT_EQ(row.cells[kTripTypeColumn], "Exist");
 }
 
 TEST_F(DeviceDownloadTest, NothingIsReadWhenTheChecksBeforeTheRunFail) {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 #include "core/trip/TripRecord.h"
 
 namespace odrik {

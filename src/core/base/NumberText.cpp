@@ -1,4 +1,4 @@
-#include "core/app/NumberText.h"
+#include "core/base/NumberText.h"
 
 #include <cctype>
 #include <cstdlib>

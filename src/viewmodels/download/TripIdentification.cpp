@@ -1,11 +1,11 @@
-#include "core/trip/TripIdentification.h"
+#include "viewmodels/download/TripIdentification.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "core/app/Messages.h"
 #include "core/database/RecordMaintenance.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/device/SectorReader.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/trip/BlockTable.h"
-#include "core/trip/TripListRow.h"
 #include "core/trip/TripRecord.h"
+#include "core/session/TripListEntry.h"
 
 namespace odrik {
 
@@ -28,14 +28,14 @@ class Reporter;
 enum class SessionState { Idle, Running, Identifying, Saving };
 
 // What the session tells whoever shows it. Called on the session's workers as well as on the
-// calling thread: a window marshals the calls to its own thread. Rows carry their record's index.
+// calling thread: a window marshals the calls to its own thread. Entries carry their record's index.
 class DownloadObserver {
 public:
     virtual ~DownloadObserver() = default;
     virtual void OnStateChanged(SessionState /*state*/) {}
     virtual void OnProgress(int /*position*/, int /*range*/) {}
-    virtual void OnRowsAdded(const std::vector<TripListRow>& /*rows*/) {}
-    virtual void OnRowsReset(const std::vector<TripListRow>& /*rows*/) {}  // the whole list anew
+    virtual void OnRowsAdded(const std::vector<TripListEntry>& /*entries*/) {}
+    virtual void OnRowsReset(const std::vector<TripListEntry>& /*entries*/) {}  // the whole list anew
     virtual void OnStatusChanged(const std::string& /*statusLine*/) {}
 };
 
@@ -108,8 +108,8 @@ public:
 
     SessionState State() const;
     bool Saved() const;
-    // The rows of the records not removed, in record order.
-    std::vector<TripListRow> Rows() const;
+    // The list entries of the records not removed, in record order.
+    std::vector<TripListEntry> Rows() const;
     // The record list itself, for the identification step. Only while identifying or idle: the
     // workers own it during a run and a save.
     std::vector<TripRecord>& Records() { return records_; }
@@ -145,7 +145,7 @@ private:
     // the save worker while saving, the calling thread otherwise. The state's lock hands it over.
     std::vector<TripRecord> records_;
     mutable std::mutex rowsLock_;  // the rows can be read at any time
-    std::vector<TripListRow> rows_;
+    std::vector<TripListEntry> rows_;
 
     BlockTable blocks_;
     int sectorCount_ = 0;

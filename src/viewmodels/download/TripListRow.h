@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/trip/TripRecord.h"
+#include "core/session/TripListEntry.h"
 
 namespace odrik {
 
@@ -34,7 +34,8 @@ struct TripListRow {
     std::array<std::string, kTripListColumnCount> cells;
 };
 
-// The row of record `recordIndex` (0-based) of the run.
-TripListRow MakeTripListRow(const TripRecord& trip, size_t recordIndex);
+// The row of an entry of the download's list.
+TripListRow MakeTripListRow(const TripListEntry& entry);
+std::vector<TripListRow> MakeTripListRows(const std::vector<TripListEntry>& entries);
 
 }  // namespace odrik

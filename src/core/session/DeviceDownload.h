@@ -5,7 +5,7 @@
 
 #include "core/device/DeviceLink.h"
 #include "core/device/SectorReader.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
 
 namespace odrik {
 

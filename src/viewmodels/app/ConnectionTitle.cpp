@@ -1,0 +1,14 @@
+#include "viewmodels/app/ConnectionTitle.h"
+
+#include "core/app/Messages.h"
+#include "core/device/DeviceMessages.h"
+
+namespace odrik {
+
+std::string ConnectionTitle(const std::string& baseTitle, bool connected) {
+    const std::string state = connected ? MsgOr(kMsgDeviceConnected, "Device connected!")
+                                        : MsgOr(kMsgTitleDisconnected, "Device disconnected!");
+    return baseTitle + "  --- " + state;
+}
+
+}  // namespace odrik
