@@ -8,8 +8,13 @@ packages=(
   xvfb xauth
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  # clang brings libFuzzer for the fuzz targets the test build runs.
-  packages+=(clang libclang-rt-14-dev)
+  # clang brings libFuzzer for the fuzz targets the test build runs; the install test validates the
+  # desktop entry and the metainfo.
+  packages+=(clang libclang-rt-14-dev desktop-file-utils appstream)
+fi
+if [[ "${1:-}" == "--package" ]]; then
+  # CPack computes the package's dependencies with dpkg-shlibdeps, which needs file(1).
+  packages+=(dpkg-dev file)
 fi
 missing=()
 for p in "${packages[@]}"; do

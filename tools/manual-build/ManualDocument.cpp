@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,9 +18,9 @@ namespace odrik::manual {
 
 namespace {
 
-// A4 less 20 mm each side, in the document's layout units (1/96 inch), which is what
-// QTextDocument::print lays out in.
-constexpr double kTextWidth = (210.0 - 2 * 20.0) / 25.4 * 96.0;
+// QTextDocument::print lays the text out with 2 cm margins of its own, in the screen's logical
+// pixels: the pages get no further margin, and a picture is at most A4 less 4 cm wide.
+double TextWidth() { return (210.0 - 2 * 20.0) / 25.4 * QGuiApplication::primaryScreen()->logicalDotsPerInchX(); }
 
 QImage Picture(QTextDocument& document, const QString& name) {
     const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
@@ -66,18 +68,23 @@ QStringList MissingPictures(QTextDocument& document) {
 bool WritePdf(QTextDocument& document, const QString& pdfPath, QString& error) {
     ForEachPicture(document, [&](QTextCursor& cursor, QTextImageFormat format) {
         const QImage picture = Picture(document, format.name());
-        if (picture.isNull() || picture.width() <= kTextWidth) return;
-        format.setWidth(kTextWidth);
-        format.setHeight(picture.height() * kTextWidth / picture.width());
+        if (picture.isNull()) return;
+        // Printing lays out a copy of the document, which keeps added resources but not the base
+        // folder that relative picture names are found in.
+        document.addResource(QTextDocument::ImageResource, QUrl(format.name()), picture);
+        const double textWidth = TextWidth();
+        if (picture.width() <= textWidth) return;
+        format.setWidth(textWidth);
+        format.setHeight(picture.height() * textWidth / picture.width());
         cursor.setCharFormat(format);
     });
     QPdfWriter writer(pdfPath);
     if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter))) {
+                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter))) {
         error = QStringLiteral("Cannot lay out the pages of %1").arg(pdfPath);
         return false;
     }
-    writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
+    writer.setTitle(document.firstBlock().text());  // the manual opens with its title
     writer.setCreator(QStringLiteral("odrik-manual-build"));
     document.print(&writer);
     if (!QFileInfo(pdfPath).isFile() || QFileInfo(pdfPath).size() == 0) {

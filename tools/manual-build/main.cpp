@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const QString& missing : odrik::manual::MissingPictures(*document)) {
-        err << "odrik-manual-build: warning: picture " << missing << " not found; the manual shows its caption only\n";
+        err << "odrik-manual-build: warning: picture " << missing << " not found; the manual leaves it out\n";
     }
     if (!odrik::manual::WritePdf(*document, QString::fromLocal8Bit(argv[2]), error)) {
         err << error << "\n";

@@ -149,6 +149,13 @@ const std::string& MessageTable::Text(int id) const {
     return empty;
 }
 
+std::vector<int> MessageTable::TranslatedIds() const {
+    std::vector<int> ids;
+    ids.reserve(translated_.size());
+    for (const auto& entry : translated_) ids.push_back(entry.first);
+    return ids;
+}
+
 bool MessageTable::LoadCatalogue(const std::string& path) {
     std::ifstream in(path);
     if (!in) return false;

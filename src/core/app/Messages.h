@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 namespace odrik {
 
@@ -15,6 +16,8 @@ public:
     // "\n", "\r", "\t" and "\\" are escapes). False when the file cannot be read.
     bool LoadCatalogue(const std::string& path);
     void ClearCatalogue() { translated_.clear(); }
+    // The IDs the loaded catalogue translates, ascending.
+    std::vector<int> TranslatedIds() const;
 
     static const std::map<int, std::string>& BuiltinEnglish();
 
