@@ -1,7 +1,11 @@
-// The shipped German catalogue: complete, consistent with the English texts, and chosen through
-// Odrik.ini the way a user's home folder gets it.
+// The shipped translation catalogues: complete, consistent with the English texts, and chosen
+// through Odrik.ini the way a user's home folder gets it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,18 +35,29 @@ std::vector<std::string> Conversions(const std::string& text) {
     return found;
 }
 
-TEST(GermanCatalogue, TranslatesEveryMessageAndKeepsItsConversions) {
-    MessageTable german;
-    ASSERT_TRUE(german.LoadCatalogue(TestEnv("ODRIK_SOURCE_DIR") + "/data/Language/German.lng"));
+// Every shipped catalogue, German and any added later.
+TEST(TranslationCatalogues, TranslateEveryMessageAndKeepItsConversions) {
     std::vector<int> builtinIds;
-    for (const auto& [id, english] : MessageTable::BuiltinEnglish()) {
-        builtinIds.push_back(id);
-        SCOPED_TRACE("message " + std::to_string(id));
-        EXPECT_FALSE(german.Text(id).empty());
-        EXPECT_EQ(Conversions(german.Text(id)), Conversions(english));
+    for (const auto& entry : MessageTable::BuiltinEnglish()) builtinIds.push_back(entry.first);
+    int catalogues = 0;
+    for (const auto& file : std::filesystem::directory_iterator(TestEnv("ODRIK_SOURCE_DIR") + "/data/Language")) {
+        SCOPED_TRACE(file.path().filename().string());
+        ++catalogues;
+        MessageTable translation;
+        ASSERT_TRUE(translation.LoadCatalogue(file.path().string()));
+        // Every built-in message has its line, and no line names a message that does not exist.
+        const std::vector<int> translatedIds = translation.TranslatedIds();
+        std::vector<int> untranslated, unknown;
+        std::ranges::set_difference(builtinIds, translatedIds, std::back_inserter(untranslated));
+        std::ranges::set_difference(translatedIds, builtinIds, std::back_inserter(unknown));
+        EXPECT_THAT(untranslated, ::testing::IsEmpty());
+        EXPECT_THAT(unknown, ::testing::IsEmpty());
+        for (const auto& [id, english] : MessageTable::BuiltinEnglish()) {
+            EXPECT_FALSE(translation.Text(id).empty()) << "message " << id;
+            EXPECT_EQ(Conversions(translation.Text(id)), Conversions(english)) << "message " << id;
+        }
     }
-    // Every built-in message has its German line, and no line names a message that does not exist.
-    EXPECT_EQ(german.TranslatedIds(), builtinIds);
+    EXPECT_GE(catalogues, 1);
 }
 
 // A home folder seeded from the shipped data speaks German for language 7 and English otherwise.
