@@ -30,6 +30,8 @@ std::string HomeOption(int argc, char** argv) {
 
 int COdrikApp::Run(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Desktops match the window to its desktop entry (icon, name) by this ID, on Wayland only by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.odrik.Odrik"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     GuiReporter reporter;
 
