@@ -1,8 +1,8 @@
-// Downloading over the simulator's link: a flash image of 4 MB read by the download's reader, and
-// the whole download with its decoding, beside copying the same bytes raw through a pseudo-terminal
-// set up the way the simulator sets up its own (the least work the transfer needs). With the
-// simulator paced at the line rate, one full sector's download against the line's own time for its
-// bytes (115200 baud, 11,520 bytes a second).
+// Downloading over the simulator's link: a flash image of 4 MB read by the download's reader beside
+// copying the same bytes raw through a pseudo-terminal set up the way the simulator sets up its own
+// (the least work the transfer needs), in turn; the whole download with its decoding; and with the
+// simulator paced at the line rate, the whole 4 MB against the time the line itself needs for every
+// byte that crosses it, requests and frames included (115200 baud, 11,520 bytes a second).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,11 +19,13 @@
 #include <memory>
 #include <thread>
 
+#include "PairedRuns.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
 #include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
 #include "core/device/CSerialPort.h"
+#include "core/device/CommandBuilders.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SectorReader.h"
 #include "core/session/DownloadSession.h"
@@ -136,18 +138,6 @@ size_t ReadAllSectors(DeviceLink& link, Reporter& reporter) {
     return bytes;
 }
 
-void BM_ReadSectorsOverSimulator(benchmark::State& state) {
-    const Simulator simulator(FlashOf(kFlashBytes), false);
-    Connection connection(simulator.Link());
-    StderrReporter reporter;
-    for (auto _ : state) {
-        if (ReadAllSectors(connection.link(), reporter) != simulator.Bytes()) Fail("bytes went missing");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * simulator.Bytes()));
-    state.counters["flash_bytes"] = static_cast<double>(simulator.Bytes());
-}
-BENCHMARK(BM_ReadSectorsOverSimulator)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The whole download: the device summary, then reading while decoding, up to the trip list.
 void BM_DownloadAndDecodeOverSimulator(benchmark::State& state) {
     const Simulator simulator(FlashOf(kFlashBytes), false);
@@ -205,11 +195,9 @@ private:
 };
 
 // The same bytes written into the terminal as fast as it takes them and read by the program's port.
-void BM_RawCopyThroughPseudoTerminal(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = FlashOf(kFlashBytes).TripFileBytes();
-    RawTerminal terminal;
+double RawCopySeconds(RawTerminal& terminal, const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> buffer(1 << 16);
-    for (auto _ : state) {
+    return bench::SecondsOf([&] {
         std::jthread writer([&] {
             for (size_t written = 0; written < bytes.size();) {
                 const ssize_t count = ::write(terminal.master(), bytes.data() + written, bytes.size() - written);
@@ -225,32 +213,62 @@ void BM_RawCopyThroughPseudoTerminal(benchmark::State& state) {
                 Fail("the copy stalled");
             }
         }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    });
 }
-BENCHMARK(BM_RawCopyThroughPseudoTerminal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One full sector at the line rate; "line_s" is the time the line itself needs for its bytes.
-void BM_ReadSectorPacedAtLineRate(benchmark::State& state) {
-    // The first sector of a trip that fills more than one.
+// The reader downloading the 4 MB from the simulator (A), then the raw copy of the same flash
+// bytes (B), in turn.
+void BM_ReadSectorsBesideRawCopy(benchmark::State& state) {
     const sim::FlashImage flash = FlashOf(kFlashBytes);
-    sim::FlashImage oneSector;
-    for (const sim::Sector& sector : flash.Sectors()) {
-        const bool full = sector.size() == sim::kPageSize * sim::kMaxPagesPerSector;
-        if (full && std::equal(sector.begin(), sector.begin() + 5, "ODREC")) {
-            oneSector.AddSector(sector);
-            break;
-        }
-    }
-    if (oneSector.Sectors().empty()) Fail("no trip fills a sector");
-    const Simulator simulator(oneSector, true);
+    const Simulator simulator(flash, false);
     Connection connection(simulator.Link());
     StderrReporter reporter;
-    for (auto _ : state) ReadAllSectors(connection.link(), reporter);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * simulator.Bytes()));
-    state.counters["line_s"] = static_cast<double>(simulator.Bytes()) / kLineBytesPerSecond;
+    const std::vector<uint8_t> bytes = flash.TripFileBytes();
+    RawTerminal terminal;
+    bench::RunPaired(
+        state, "download", "raw_copy",
+        [&] {
+            size_t read = 0;
+            const double seconds = bench::SecondsOf([&] { read = ReadAllSectors(connection.link(), reporter); });
+            if (read != simulator.Bytes()) Fail("bytes went missing");
+            return seconds;
+        },
+        [&] { return RawCopySeconds(terminal, bytes); });
+    state.counters["flash_bytes"] = static_cast<double>(simulator.Bytes());
+    state.counters["sectors"] = static_cast<double>(flash.Sectors().size());
 }
-BENCHMARK(BM_ReadSectorPacedAtLineRate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReadSectorsBesideRawCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// The bytes that cross the line for a download of `flash`: per sector its request, its page frames
+// and its status reply; then the last request and its "no sector left" reply.
+size_t WireBytes(const sim::FlashImage& flash) {
+    DeviceFrame request;
+    BuildReadSector(request, kSendNextSector);
+    const size_t exchange = request.Bytes().size() + kStatusReplySize;
+    size_t bytes = exchange;
+    for (const sim::Sector& sector : flash.Sectors()) bytes += exchange + sector.size() / kPageDataSize * kPageFrameSize;
+    return bytes;
+}
+
+// The whole 4 MB with the simulator paced at the line rate; "line_s" is the time the line needs for
+// every byte that crosses it, "vs_line" the download's time against it.
+void BM_ReadFlashPacedAtLineRate(benchmark::State& state) {
+    const sim::FlashImage flash = FlashOf(kFlashBytes);
+    const Simulator simulator(flash, true);
+    Connection connection(simulator.Link());
+    StderrReporter reporter;
+    const double lineSeconds = static_cast<double>(WireBytes(flash)) / kLineBytesPerSecond;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double seconds = bench::SecondsOf([&] { ReadAllSectors(connection.link(), reporter); });
+        state.SetIterationTime(seconds);
+        ratios.push_back(seconds / lineSeconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * simulator.Bytes()));
+    state.counters["line_s"] = lineSeconds;
+    state.counters["vs_line"] = bench::Median(ratios);
+}
+BENCHMARK(BM_ReadFlashPacedAtLineRate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 }  // namespace odrik

@@ -1,4 +1,4 @@
-// Decoding trips: MB/s of trip blocks decoded and finished, beside the least work the output needs
+// Decoding trips: MB/s of sample bytes decoded and finished, beside the least work the output needs
 // (hex-encoding the same sample bytes), and the time to import and store a 16 MB trip file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PairedRuns.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
 #include "core/session/ProgramContext.h"
@@ -91,8 +92,8 @@ size_t BlockBytes(const sim::FlashImage& flash) {
     return bytes;
 }
 
-std::vector<TripRecord> DecodeAll(const sim::FlashImage& flash, const PidCatalogue& pids, const AppSettings& settings) {
-    TripStreamDecoder decoder({pids, settings, {}});
+std::vector<TripRecord> DecodeAll(const sim::FlashImage& flash, const TripDecoding& decoding) {
+    TripStreamDecoder decoder(decoding);
     std::vector<TripRecord> trips;
     for (const auto& sector : flash.Sectors()) {
         for (DecodedTrip& decoded : decoder.FeedBlock(sector).trips) trips.push_back(std::move(decoded.trip));
@@ -100,42 +101,49 @@ std::vector<TripRecord> DecodeAll(const sim::FlashImage& flash, const PidCatalog
     return trips;
 }
 
-void BM_DecodeAndFinishTrips(benchmark::State& state) {
+// Decoding and finishing every trip of the blocks (A) beside the least work its output needs (B):
+// each sample's bytes written as the HexText it is stored as, by the decoder's own encoder, the
+// texts kept as the decoder keeps its own. Both sides free what they made outside their time. The
+// air flow table is the program's, made once per catalogue. MB/s count the sample bytes, not the
+// records' framing or the sectors' erased tails.
+void BM_DecodeBesideHexFloor(benchmark::State& state) {
     ProgramContext& program = Home().program();
     const sim::FlashImage& flash = DecodeInput();
-    size_t trips = 0;
-    for (auto _ : state) {
-        std::vector<TripRecord> decoded = DecodeAll(flash, program.pids(), program.settings());
-        trips = decoded.size();
-        benchmark::DoNotOptimize(decoded.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes(flash)));
-    state.counters["trips"] = static_cast<double>(trips);
-}
-BENCHMARK(BM_DecodeAndFinishTrips)->Unit(benchmark::kMillisecond);
-
-// The floor: the sample bytes of the same blocks written as the HexText they are stored as. Bytes
-// processed are the blocks' bytes, so the two MB/s figures compare directly.
-void BM_HexEncodeSameSampleBytes(benchmark::State& state) {
-    ProgramContext& program = Home().program();
-    const sim::FlashImage& flash = DecodeInput();
+    const TripDecoding decoding{program.pids(), program.settings(), {}, MakeAirFlowTable(program.pids())};
     std::vector<std::vector<uint8_t>> samples;
-    for (const TripRecord& trip : DecodeAll(flash, program.pids(), program.settings())) {
+    size_t sampleBytes = 0;
+    size_t trips = 0;
+    for (const TripRecord& trip : DecodeAll(flash, decoding)) {
+        ++trips;
         for (const TripSample& sample : trip.samples) {
             samples.emplace_back();
             HexTextToBytes(sample.Flow, samples.back());
+            sampleBytes += samples.back().size();
         }
     }
-    for (auto _ : state) {
-        for (const auto& bytes : samples) {
-            std::string text = BytesToHexText(bytes);
-            benchmark::DoNotOptimize(text.data());
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BlockBytes(flash)));
+    bench::RunPaired(
+        state, "decode", "floor",
+        [&] {
+            std::vector<TripRecord> decoded;
+            const double seconds = bench::SecondsOf([&] { decoded = DecodeAll(flash, decoding); });
+            if (decoded.size() != trips) std::abort();
+            return seconds;
+        },
+        [&] {
+            std::vector<std::string> texts;
+            texts.reserve(samples.size());
+            const double seconds = bench::SecondsOf([&] {
+                for (const auto& bytes : samples) texts.push_back(BytesToHexText(bytes));
+            });
+            benchmark::DoNotOptimize(texts.data());
+            return seconds;
+        });
+    state.counters["decode_sample_MBps"] = static_cast<double>(sampleBytes) / (state.counters["decode_ms"] * 1e3);
+    state.counters["floor_sample_MBps"] = static_cast<double>(sampleBytes) / (state.counters["floor_ms"] * 1e3);
+    state.counters["trips"] = static_cast<double>(trips);
     state.counters["samples"] = static_cast<double>(samples.size());
 }
-BENCHMARK(BM_HexEncodeSameSampleBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBesideHexFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 // A 16 MB trip file through the import: split, decoded on the session's worker, every trip stored
 // (one transaction each) into an empty trip database. Wall time, as the work runs on workers.

@@ -92,6 +92,7 @@ bool LinkServer::Plug(std::string& error) {
         return false;
     }
     nextSendMs_ = 0;
+    requestEndMs_ = 0;
     return true;
 }
 
@@ -126,17 +127,20 @@ bool LinkServer::Serve(int timeoutMs, int wakeFd) {
         const ssize_t length = ::read(master_, buffer, sizeof buffer);
         if (length > 0) {
             engine_.Receive(buffer, static_cast<size_t>(length), now);
+            // The request crossed the line at its rate before the logger could answer it.
+            requestEndMs_ = static_cast<double>(now) + static_cast<double>(length) / kLineBytesPerMs;
         }
     }
     if (Plugged()) {
         const std::vector<Frame> frames = engine_.TakeDueOutput(now);
         if (pending_.empty() && !frames.empty()) {
-            // The line was idle: pacing restarts now. While it is busy, a late wake-up is made up
-            // for by sending sooner, so the rate holds on average.
-            nextSendMs_ = std::max(nextSendMs_, static_cast<double>(now));
+            // The line was idle: the answer starts after the request and the logger's delay, and
+            // not before the line is free. While it is busy, a late wake-up is made up for by
+            // sending sooner, so the rate holds on average.
+            nextSendMs_ = std::max({nextSendMs_, static_cast<double>(now), requestEndMs_ + kAnswerDelayMs});
         }
         for (const Frame& frame : frames) {
-            Queue(frame);
+            pending_.insert(pending_.end(), frame.begin(), frame.end());
         }
         WritePending(now);
         if (DisconnectNow(now)) {
@@ -160,24 +164,14 @@ bool LinkServer::DisconnectNow(int64_t nowMs) {
            (waited >= kDrainPollMs && (::ioctl(slave_, FIONREAD, &unread) != 0 || unread == 0));
 }
 
-void LinkServer::Queue(const Frame& frame) {
-    if (!pace_) {
-        pending_.push_back(frame);
-        return;
-    }
-    for (size_t offset = 0; offset < frame.size(); offset += kPacketSize) {
-        const size_t end = std::min(frame.size(), offset + kPacketSize);
-        pending_.emplace_back(frame.begin() + static_cast<ptrdiff_t>(offset), frame.begin() + static_cast<ptrdiff_t>(end));
-    }
-}
-
 void LinkServer::WritePending(int64_t nowMs) {
-    while (!pending_.empty()) {
+    while (pendingOffset_ < pending_.size()) {
         if (pace_ && static_cast<double>(nowMs) < nextSendMs_) {
             return;
         }
-        const Frame& front = pending_.front();
-        const ssize_t written = ::write(master_, front.data() + pendingOffset_, front.size() - pendingOffset_);
+        const size_t left = pending_.size() - pendingOffset_;
+        const size_t count = pace_ ? std::min(left, kPacketSize) : left;
+        const ssize_t written = ::write(master_, pending_.data() + pendingOffset_, count);
         if (written <= 0) {
             return;  // the terminal's buffer is full (nobody reads); poll says when there is room
         }
@@ -185,11 +179,9 @@ void LinkServer::WritePending(int64_t nowMs) {
             nextSendMs_ += static_cast<double>(written) / kLineBytesPerMs;
         }
         pendingOffset_ += static_cast<size_t>(written);
-        if (pendingOffset_ == front.size()) {
-            pending_.pop_front();
-            pendingOffset_ = 0;
-        }
     }
+    pending_.clear();
+    pendingOffset_ = 0;
 }
 
 int LinkServer::PollTimeout(int timeoutMs, int64_t nowMs) const {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <string>
 
 #include "LoggerEngine.h"
@@ -8,9 +8,12 @@
 namespace odrik::sim {
 
 // Serves a LoggerEngine on a pseudo-terminal whose slave is reachable through a symbolic link, as a
-// USB serial port would be: raw mode, and with pacing the line rate of 115200 baud (11,520 bytes/s,
-// sent in packets of up to 64 bytes as a USB serial device does). The simulator keeps a descriptor
-// of the slave open itself, so a program may open and close the port as often as it likes.
+// USB serial port would be: raw mode. Unpaced, every answer due is written at once, a sector's page
+// frames and status in as few writes as the terminal allows. Paced, the line rate of 115200 baud
+// (11,520 bytes/s, sent in packets of up to 64 bytes as a USB serial device does) holds across
+// answers: an answer starts once the request's own bytes would have crossed the line and the
+// logger's answer delay (kAnswerDelayMs) has passed. The simulator keeps a descriptor of the slave
+// open itself, so a program may open and close the port as often as it likes.
 class LinkServer {
 public:
     LinkServer(LoggerEngine& engine, std::string linkPath, bool pace);
@@ -33,7 +36,6 @@ public:
     bool Serve(int timeoutMs, int wakeFd = -1);
 
 private:
-    void Queue(const Frame& frame);
     bool DisconnectNow(int64_t nowMs);
     void WritePending(int64_t nowMs);
     int PollTimeout(int timeoutMs, int64_t nowMs) const;
@@ -44,11 +46,15 @@ private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;
-    std::deque<Frame> pending_;  // packets (paced) or frames still to be written
-    size_t pendingOffset_ = 0;   // bytes of pending_.front() already written
-    double nextSendMs_ = 0;      // pacing: the line is busy until then
+    std::vector<uint8_t> pending_;  // answer bytes still to be written
+    size_t pendingOffset_ = 0;      // of them already written
+    double nextSendMs_ = 0;         // pacing: the line is busy until then
+    double requestEndMs_ = 0;       // pacing: when the last request's bytes would have arrived
     int64_t disconnectDueMs_ = -1;  // when the engine asked to be unplugged
 };
+
+// Pacing: the time a logger takes from the end of a request to the first byte of its answer.
+constexpr double kAnswerDelayMs = 2.0;
 
 // Milliseconds of the steady clock, the engine's time base.
 int64_t SteadyMs();

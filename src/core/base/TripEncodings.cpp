@@ -1,7 +1,9 @@
 #include "core/base/TripEncodings.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace odrik {
 
@@ -110,15 +112,27 @@ bool AddSecondsToDateTime(int64_t seconds, int32_t& dateF, int32_t& timeF) {
     return true;
 }
 
+namespace {
+
+// Each byte's "%.2X " as one four-character entry (the fourth is padding), so that encoding a byte
+// is one table read and one store: trip decoding encodes every byte of every sample.
+using HexEntry = std::array<char, 4>;
+constexpr std::array<HexEntry, 256> kHexEntries = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<HexEntry, 256> entries{};
+    for (size_t i = 0; i < entries.size(); ++i) entries[i] = {kDigits[i >> 4], kDigits[i & 0x0F], ' ', ' '};
+    return entries;
+}();
+
+}  // namespace
+
 std::string BytesToHexText(const uint8_t* bytes, size_t count) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    text.reserve(3 * count);
-    for (size_t i = 0; i < count; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
-        text += ' ';
-    }
+    if (count == 0) return text;
+    // One spare character: every entry is stored whole, the last one's padding is cut off after.
+    text.resize(3 * count + 1);
+    for (size_t i = 0; i < count; ++i) std::memcpy(&text[3 * i], kHexEntries[bytes[i]].data(), sizeof(HexEntry));
+    text.resize(3 * count);
     return text;
 }
 

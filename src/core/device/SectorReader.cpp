@@ -1,7 +1,8 @@
 #include "core/device/SectorReader.h"
 
-#include <array>
+#include <cstring>
 #include <fstream>
+#include <span>
 
 #include "core/app/Reporter.h"
 #include "core/device/CommandBuilders.h"
@@ -25,18 +26,23 @@ struct SectorReply {
     bool pageFailed = false;  // a page failed its checksum or came out of turn
 };
 
-// Receives page frames into `block` (when `keepPages`) until the status reply. A complete 259-byte
-// unit with an index out of turn can never become the expected page, so it counts as a failed page.
-SectorReply ReceiveSector(SerialLink& port, std::vector<uint8_t>& block, bool keepPages,
+// What the reader takes from the port at once: more than the terminal hands over in one read.
+constexpr size_t kReadBufferSize = 1 << 16;
+
+// Receives page frames into `block` (when `keepPages`) until the status reply. Every byte waiting
+// is read at each wake-up, and the page frames are taken from `buffer` as they complete. The bytes
+// of the unit being received form a status reply only when they are exactly one: the device sends
+// nothing after it until the next request. A complete 259-byte unit with an index out of turn can
+// never become the expected page, so it counts as a failed page.
+SectorReply ReceiveSector(SerialLink& port, std::vector<uint8_t>& buffer, std::vector<uint8_t>& block, bool keepPages,
                           const SectorReadOptions& options) {
-    std::array<uint8_t, kPageFrameSize> page{};
-    size_t received = 0;
+    size_t held = 0;  // received bytes of `buffer` not taken yet; they start a unit
     size_t expectedIndex = 0;
     SectorReply reply;
     auto lastInput = port.Now();
     for (;;) {
         if (options.cancel.stop_requested()) return {false, SectorReadEnd::kCancelled};
-        const size_t count = port.ReadAvailable({page.data() + received, kPageFrameSize - received});
+        const size_t count = port.ReadAvailable({buffer.data() + held, buffer.size() - held});
         if (count == 0) {
             const LinkWait wait = WaitForInputUntil(port, lastInput + options.silenceLimit, options.cancel);
             if (options.cancel.stop_requested()) return {false, SectorReadEnd::kCancelled};
@@ -44,20 +50,26 @@ SectorReply ReceiveSector(SerialLink& port, std::vector<uint8_t>& block, bool ke
             continue;
         }
         lastInput = port.Now();
-        received += count;
-        if (const auto status = StatusReplyValue({page.data(), received})) {
+        held += count;
+        size_t taken = 0;
+        for (; held - taken >= kPageFrameSize; taken += kPageFrameSize) {
+            const std::span<const uint8_t, kPageFrameSize> page(buffer.data() + taken, kPageFrameSize);
+            if (CheckPageFrame(page, expectedIndex)) {
+                if (keepPages) block.insert(block.end(), page.begin() + 2, page.begin() + 2 + kPageDataSize);
+            } else {
+                reply.pageFailed = true;
+            }
+            ++expectedIndex;
+        }
+        if (const auto status = StatusReplyValue({buffer.data() + taken, held - taken})) {
             reply.closed = true;
             reply.status = *status;
             return reply;
         }
-        if (received < kPageFrameSize) continue;
-        if (CheckPageFrame(page, expectedIndex)) {
-            if (keepPages) block.insert(block.end(), page.begin() + 2, page.begin() + 2 + kPageDataSize);
-        } else {
-            reply.pageFailed = true;
+        if (taken > 0) {
+            std::memmove(buffer.data(), buffer.data() + taken, held - taken);
+            held -= taken;
         }
-        ++expectedIndex;
-        received = 0;
     }
 }
 
@@ -88,6 +100,7 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
         SerialLink& port = exchange.port();
         RequestState state = RequestState::kNext;
         std::vector<uint8_t> block;
+        std::vector<uint8_t> buffer(kReadBufferSize);
         while (state != RequestState::kDone) {
             if (options.cancel.stop_requested()) {
                 result.end = SectorReadEnd::kCancelled;
@@ -103,7 +116,7 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
                 result.end = SectorReadEnd::kStoppedSending;
                 break;
             }
-            const SectorReply reply = ReceiveSector(port, block, state == RequestState::kNext, options);
+            const SectorReply reply = ReceiveSector(port, buffer, block, state == RequestState::kNext, options);
             if (!reply.closed) {
                 result.end = reply.end;
                 break;

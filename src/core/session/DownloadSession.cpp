@@ -35,7 +35,9 @@ int ToInt(size_t count) { return static_cast<int>(std::min<size_t>(count, INT32_
 }  // namespace
 
 DownloadSession::DownloadSession(DownloadServices services, DownloadObserver* observer)
-    : services_(services), observer_(observer ? observer : &silentObserver_) {}
+    : services_(services),
+      airFlow_(MakeAirFlowTable(services.pids)),
+      observer_(observer ? observer : &silentObserver_) {}
 
 DownloadSession::~DownloadSession() { StopWorkers(); }
 
@@ -112,7 +114,8 @@ void DownloadSession::StopReading() { readStop_.request_stop(); }
 
 void DownloadSession::DecodeBlocks(std::stop_token stop) {
     TripStreamDecoder decoder({services_.pids, services_.settings,
-                               [this](TripRecord& trip) { return FindStoredTrip(services_.database, trip); }});
+                               [this](TripRecord& trip) { return FindStoredTrip(services_.database, trip); },
+                               airFlow_});
     std::vector<uint8_t> block;
     while (!stop.stop_requested() && blocks_.TakeNext(block)) {
         BlockOutcome outcome = decoder.FeedBlock(block);

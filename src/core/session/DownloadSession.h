@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/device/SectorReader.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/trip/BlockTable.h"
+#include "core/trip/PidNumberTable.h"
 #include "core/trip/TripRecord.h"
 #include "core/session/TripListEntry.h"
 
@@ -132,6 +134,8 @@ private:
     void StopWorkers();
 
     DownloadServices services_;
+    // Kept from one run to the next: the catalogue does not change while the session lives.
+    std::shared_ptr<const PidNumberTable> airFlow_;
     DownloadObserver* observer_;
     DownloadObserver silentObserver_;
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "core/pid/PidCatalogue.h"
+#include "core/trip/PidNumberTable.h"
 #include "core/trip/TripRecord.h"
 
 namespace odrik {
@@ -25,6 +27,12 @@ struct TripDecoding {
     // Looks a freshly parsed header up among the stored trips; on a match fills ID, Vehicle,
     // Device, Driver, DateE and TimeE and returns true. Empty: no trip counts as stored.
     std::function<bool(TripRecord&)> findStoredTrip;
+    // The air flow numbers of `pids` (MakeAirFlowTable), shared by the decoders of one catalogue.
+    // Empty: the decoder makes a table of its own.
+    std::shared_ptr<const PidNumberTable> airFlow;
 };
+
+// The table of the air flow numbers (PID 0x10) the decoder computes the fuel figures from.
+std::shared_ptr<const PidNumberTable> MakeAirFlowTable(const PidCatalogue& pids);
 
 }  // namespace odrik

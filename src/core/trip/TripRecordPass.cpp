@@ -25,6 +25,7 @@ std::string BodyHexText(const uint8_t* body, size_t length, size_t from, size_t 
 
 PassOutcome RecordPass::Run(const uint8_t* data, size_t size) {
     if (size == 0) return {PassEnd::Stopped, 0};
+    ReserveSamples(data, size);
     size_t position = 0;
     while (size - position >= 2) {
         const uint8_t type = data[position];
@@ -41,6 +42,14 @@ PassOutcome RecordPass::Run(const uint8_t* data, size_t size) {
         previousType_ = type;
     }
     return {PassEnd::NeedMore, position};
+}
+
+void RecordPass::ReserveSamples(const uint8_t* data, size_t size) {
+    if (size < 2 || data[0] != kSampleRecord) return;
+    const size_t expected = trip_.samples.size() + size / (2 + static_cast<size_t>(data[1]));
+    std::vector<TripSample>& samples = trip_.samples;
+    // Growing at least twofold keeps a trip of many blocks from being moved for every block.
+    if (expected > samples.capacity()) samples.reserve(std::max(expected, 2 * samples.capacity()));
 }
 
 bool RecordPass::DecodeRecord(uint8_t type, const uint8_t* body, size_t length) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/trip/PidNumberMemo.h"
+#include "core/trip/PidNumberTable.h"
 #include "core/trip/TripRecord.h"
 
 namespace odrik {
@@ -36,7 +36,7 @@ struct PendingFreezeFrame {
 // framelist holds keeps its first 33 PIDs; the frame's data are kept whole.
 class RecordPass {
 public:
-    RecordPass(TripRecord& trip, PidNumberMemo& airFlow) : trip_(trip), airFlow_(airFlow) {}
+    RecordPass(TripRecord& trip, const PidNumberTable& airFlow) : trip_(trip), airFlow_(airFlow) {}
 
     PassOutcome Run(const uint8_t* data, size_t size);
 
@@ -47,11 +47,13 @@ private:
     bool DecodeTroubleCodes(const uint8_t* body, size_t length);
     bool DecodeFreezeFrameHeader(const uint8_t* body, size_t length);
     bool DecodeFreezeFrameData(const uint8_t* body, size_t length);
+    // Room for the samples `size` bytes can hold, judged by the first record's length.
+    void ReserveSamples(const uint8_t* data, size_t size);
     // An unknown type byte means the record before it was not finished either.
     void DropLastRecordOf(int type);
 
     TripRecord& trip_;
-    PidNumberMemo& airFlow_;  // PID 0x10
+    const PidNumberTable& airFlow_;  // PID 0x10
     PendingFreezeFrame pendingFrame_;
     int previousType_ = -1;  // none yet in this pass
 };

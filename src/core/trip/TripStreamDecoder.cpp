@@ -22,8 +22,13 @@ constexpr uint8_t kMafPid = 0x10;
 constexpr int kFormulaUnits = 1;
 }  // namespace
 
+std::shared_ptr<const PidNumberTable> MakeAirFlowTable(const PidCatalogue& pids) {
+    return std::make_shared<const PidNumberTable>(pids, kFormulaUnits, kMafPid);
+}
+
 TripStreamDecoder::TripStreamDecoder(TripDecoding decoding)
-    : decoding_(std::move(decoding)), airFlow_(decoding_.pids, kFormulaUnits, kMafPid) {}
+    : decoding_(std::move(decoding)),
+      airFlow_(decoding_.airFlow ? decoding_.airFlow : MakeAirFlowTable(decoding_.pids)) {}
 
 BlockOutcome TripStreamDecoder::FeedBlock(const uint8_t* block, size_t length) {
     BlockOutcome outcome;
@@ -61,7 +66,7 @@ TripStreamDecoder::Decoded TripStreamDecoder::Decode(TripRecord& record, const u
         if (header.status == HeaderStatus::AlreadyStored) return {DecodeResult::AlreadyStored, size};
         streamStart = header.streamStart;
     }
-    RecordPass pass(record, airFlow_);
+    RecordPass pass(record, *airFlow_);
     const PassOutcome outcome = pass.Run(data + streamStart, size - streamStart);
     const size_t position = streamStart + outcome.position;
     switch (outcome.end) {

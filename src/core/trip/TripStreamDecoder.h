@@ -1,9 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "core/trip/PidNumberMemo.h"
 #include "core/trip/TripDecoding.h"
 #include "core/trip/TripRecord.h"
 
@@ -63,7 +63,7 @@ private:
     bool expectingTripStart_ = true;
     std::vector<uint8_t> carried_;    // the start of a record the next block completes
     std::vector<uint8_t> joined_;     // carried bytes followed by a continuation block's stream
-    PidNumberMemo airFlow_;
+    std::shared_ptr<const PidNumberTable> airFlow_;
 };
 
 }  // namespace odrik

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 #include "core/base/TripEncodings.h"
@@ -73,6 +74,24 @@ TEST(TripEncodings, HexTextRoundTripsWithOrWithoutTheFinalBlank) {
     EXPECT_EQ(out, (std::vector<uint8_t>{0xAB}));
     EXPECT_TRUE(HexTextToBytes("", out));
     EXPECT_TRUE(out.empty());
+    EXPECT_EQ(BytesToHexText({}), "");
+}
+
+TEST(TripEncodings, HexTextOfEveryByteValueIsItsPrintfText) {
+    std::vector<uint8_t> all(256);
+    std::string expected;
+    for (int value = 0; value < 256; ++value) {
+        all[static_cast<size_t>(value)] = static_cast<uint8_t>(value);
+        char text[8];
+        std::snprintf(text, sizeof text, "%.2X ", value);
+        expected += text;
+    }
+    const std::string encoded = BytesToHexText(all);
+    EXPECT_EQ(encoded, expected);
+    EXPECT_EQ(encoded.size(), 3 * all.size());
+    std::vector<uint8_t> decoded;
+    EXPECT_TRUE(HexTextToBytes(encoded, decoded));
+    EXPECT_EQ(decoded, all);
 }
 
 TEST(TripEncodings, HexTextFailsOnABadDigitOrLength) {

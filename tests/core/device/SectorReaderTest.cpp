@@ -86,20 +86,26 @@ TEST_F(SectorReaderTest, UnknownStatusAsksAgainWithTheSameParameter) {
     EXPECT_EQ(blocks.size(), 1u);
 }
 
+// The reader takes whatever is waiting: pieces that end inside a frame, at its end, or hold several
+// frames and the status reply together.
 TEST_F(SectorReaderTest, PagesArriveInPiecesOfAnySize) {
-    const auto stream = SectorStream(2, 0x40);
-    std::vector<FakeSerialLink::Chunk> chunks;
-    for (size_t at = 0; at < stream.size(); at += 100) {
-        const auto end = stream.begin() + static_cast<std::ptrdiff_t>(std::min(at + 100, stream.size()));
-        chunks.push_back({std::vector<uint8_t>(stream.begin() + static_cast<std::ptrdiff_t>(at), end),
-                          milliseconds(10 + at / 10)});
+    const auto stream = SectorStream(3, 0x40);
+    for (const size_t piece : {size_t{1}, size_t{5}, size_t{100}, size_t{258}, size_t{259}, size_t{260}, size_t{4096}}) {
+        std::vector<FakeSerialLink::Chunk> chunks;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            const auto end = stream.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, stream.size()));
+            chunks.push_back({std::vector<uint8_t>(stream.begin() + static_cast<std::ptrdiff_t>(at), end),
+                              milliseconds(10 + at / 10)});
+        }
+        port.QueueAnswer(chunks);
+        port.QueueAnswer(StatusReply(0));
+        blocks.clear();
+        EXPECT_TRUE(Read().Complete()) << piece;
+        ASSERT_EQ(blocks.size(), 1u) << piece;
+        ASSERT_EQ(blocks[0].size(), 768u) << piece;
+        EXPECT_EQ(blocks[0][256], 0x41) << piece;
+        EXPECT_EQ(blocks[0][767], 0x41) << piece;  // page 2: 0x42 + 255
     }
-    port.QueueAnswer(chunks);
-    port.QueueAnswer(StatusReply(0));
-    EXPECT_TRUE(Read().Complete());
-    ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(blocks[0].size(), 512u);
-    EXPECT_EQ(blocks[0][256], 0x41);
 }
 
 TEST_F(SectorReaderTest, TransferThatStopsSendingEndsAfterTheSilenceLimit) {
