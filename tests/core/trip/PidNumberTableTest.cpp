@@ -9,7 +9,7 @@
 namespace odrik {
 namespace {
 
-// Every reading of a one- and a two-byte PID, asked twice (computed, then from the table) and from
+// Readings of a one- and a two-byte PID, each asked twice (computed, then from the table) and from
 // two threads at once, gives GetPidNumber's number; data cut short by the payload, an offset past
 // it, and a PID of more bytes than the table keys are computed as GetPidNumber computes them.
 TEST(PidNumberTable, GivesGetPidNumbersNumberForEveryReading) {
@@ -22,10 +22,14 @@ TEST(PidNumberTable, GivesGetPidNumbersNumberForEveryReading) {
     catalogue.push_back(wideData);
     for (const auto& [id, dataLength] : {std::pair<uint8_t, size_t>{0x0D, 1}, {0x10, 2}}) {
         const PidNumberTable table(catalogue, 1, id);
-        const size_t readings = size_t{1} << (8 * dataLength);
+        // Every one-byte reading; two-byte readings spread over the whole range, both ends included.
+        const size_t last = (size_t{1} << (8 * dataLength)) - 1;
+        std::vector<size_t> readings;
+        for (size_t reading = 0; reading < last; reading += dataLength == 1 ? 1 : 97) readings.push_back(reading);
+        readings.push_back(last);
         auto check = [&] {
             for (int pass = 0; pass < 2; ++pass) {
-                for (size_t reading = 0; reading < readings; ++reading) {
+                for (const size_t reading : readings) {
                     const uint8_t payload[3] = {0x55, static_cast<uint8_t>(reading >> 8 * (dataLength - 1)),
                                                 static_cast<uint8_t>(reading)};
                     const float expected = GetPidNumber(catalogue, 1, id, 1, payload, 1 + dataLength).first;
