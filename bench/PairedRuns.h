@@ -6,17 +6,32 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace odrik::bench {
 
-// Seconds `work` takes on the steady clock.
+// The time a piece of work took: on the steady clock, and the calling thread's processor time (which
+// other programs on a loaded machine do not lengthen).
+struct Times {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+inline double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <typename Work>
-double SecondsOf(Work&& work) {
+Times TimesOf(Work&& work) {
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            ThreadCpuSeconds() - cpuStart};
 }
 
 inline double Median(std::vector<double> values) {
@@ -26,23 +41,29 @@ inline double Median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-// `runA` and `runB` each do their work once and give the seconds of the part that counts (setting
-// up and tearing down stay outside). Use with UseManualTime().
+// `runA` and `runB` each do their work once and give its Times, of the part that counts (setting up
+// and tearing down stay outside). Use with UseManualTime(): the iteration time is the wall time of
+// both. Counters: each side's median wall time, the median wall ratio with the lowest and highest
+// pair, and the median ratio of the calling thread's processor time.
 template <typename RunA, typename RunB>
 void RunPaired(benchmark::State& state, const std::string& nameA, const std::string& nameB, RunA&& runA,
                RunB&& runB) {
-    std::vector<double> a, b, ratios;
+    std::vector<double> a, b, ratios, cpuRatios;
     for (auto _ : state) {
-        a.push_back(runA());
-        b.push_back(runB());
-        ratios.push_back(a.back() / b.back());
-        state.SetIterationTime(a.back() + b.back());
+        const Times timesA = runA();
+        const Times timesB = runB();
+        a.push_back(timesA.wall);
+        b.push_back(timesB.wall);
+        ratios.push_back(timesA.wall / timesB.wall);
+        cpuRatios.push_back(timesA.cpu / timesB.cpu);
+        state.SetIterationTime(timesA.wall + timesB.wall);
     }
     state.counters[nameA + "_ms"] = Median(a) * 1e3;
     state.counters[nameB + "_ms"] = Median(b) * 1e3;
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio"] = Median(cpuRatios);
 }
 
 }  // namespace odrik::bench

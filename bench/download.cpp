@@ -195,9 +195,9 @@ private:
 };
 
 // The same bytes written into the terminal as fast as it takes them and read by the program's port.
-double RawCopySeconds(RawTerminal& terminal, const std::vector<uint8_t>& bytes) {
+bench::Times RawCopyTimes(RawTerminal& terminal, const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> buffer(1 << 16);
-    return bench::SecondsOf([&] {
+    return bench::TimesOf([&] {
         std::jthread writer([&] {
             for (size_t written = 0; written < bytes.size();) {
                 const ssize_t count = ::write(terminal.master(), bytes.data() + written, bytes.size() - written);
@@ -229,11 +229,11 @@ void BM_ReadSectorsBesideRawCopy(benchmark::State& state) {
         state, "download", "raw_copy",
         [&] {
             size_t read = 0;
-            const double seconds = bench::SecondsOf([&] { read = ReadAllSectors(connection.link(), reporter); });
+            const bench::Times times = bench::TimesOf([&] { read = ReadAllSectors(connection.link(), reporter); });
             if (read != simulator.Bytes()) Fail("bytes went missing");
-            return seconds;
+            return times;
         },
-        [&] { return RawCopySeconds(terminal, bytes); });
+        [&] { return RawCopyTimes(terminal, bytes); });
     state.counters["flash_bytes"] = static_cast<double>(simulator.Bytes());
     state.counters["sectors"] = static_cast<double>(flash.Sectors().size());
 }
@@ -260,9 +260,9 @@ void BM_ReadFlashPacedAtLineRate(benchmark::State& state) {
     const double lineSeconds = static_cast<double>(WireBytes(flash)) / kLineBytesPerSecond;
     std::vector<double> ratios;
     for (auto _ : state) {
-        const double seconds = bench::SecondsOf([&] { ReadAllSectors(connection.link(), reporter); });
-        state.SetIterationTime(seconds);
-        ratios.push_back(seconds / lineSeconds);
+        const bench::Times times = bench::TimesOf([&] { ReadAllSectors(connection.link(), reporter); });
+        state.SetIterationTime(times.wall);
+        ratios.push_back(times.wall / lineSeconds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * simulator.Bytes()));
     state.counters["line_s"] = lineSeconds;

@@ -125,18 +125,18 @@ void BM_DecodeBesideHexFloor(benchmark::State& state) {
         state, "decode", "floor",
         [&] {
             std::vector<TripRecord> decoded;
-            const double seconds = bench::SecondsOf([&] { decoded = DecodeAll(flash, decoding); });
+            const bench::Times times = bench::TimesOf([&] { decoded = DecodeAll(flash, decoding); });
             if (decoded.size() != trips) std::abort();
-            return seconds;
+            return times;
         },
         [&] {
             std::vector<std::string> texts;
             texts.reserve(samples.size());
-            const double seconds = bench::SecondsOf([&] {
+            const bench::Times times = bench::TimesOf([&] {
                 for (const auto& bytes : samples) texts.push_back(BytesToHexText(bytes));
             });
             benchmark::DoNotOptimize(texts.data());
-            return seconds;
+            return times;
         });
     state.counters["decode_sample_MBps"] = static_cast<double>(sampleBytes) / (state.counters["decode_ms"] * 1e3);
     state.counters["floor_sample_MBps"] = static_cast<double>(sampleBytes) / (state.counters["floor_ms"] * 1e3);

@@ -290,16 +290,16 @@ void BM_StoreTripBesidePlainInsert(benchmark::State& state) {
         [&] {
             trip.ID = 0;
             bool stored = false;
-            const double seconds = bench::SecondsOf([&] { stored = StoreTrip(bench.db, trip); });
+            const bench::Times times = bench::TimesOf([&] { stored = StoreTrip(bench.db, trip); });
             if (!stored) std::abort();
             bench.Remove(trip.ID);
-            return seconds;
+            return times;
         },
         [&] {
             int64_t tripId = 0;
-            const double seconds = bench::SecondsOf([&] { tripId = inserter.Insert(trip); });
+            const bench::Times times = bench::TimesOf([&] { tripId = inserter.Insert(trip); });
             bench.Remove(static_cast<int32_t>(tripId));
-            return seconds;
+            return times;
         });
     state.counters["store_samples_per_s"] = kStoredTripSamples / (state.counters["store_ms"] / 1e3);
 }

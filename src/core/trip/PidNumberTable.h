@@ -29,8 +29,10 @@ private:
     int metric_;
     uint8_t id_;
     size_t dataLength_;
-    // By the data bytes read as one big-endian number: kKnown | the number's bits, or 0 while unknown.
-    mutable std::vector<std::atomic<uint64_t>> entries_;
+    // By the data bytes read as one big-endian number: the number's bits, or kUnknown. A number
+    // whose bits happen to be kUnknown (one particular not-a-number) is simply computed every time.
+    static constexpr uint32_t kUnknown = 0x7FC0DEADu;
+    mutable std::vector<std::atomic<uint32_t>> entries_;
 };
 
 }  // namespace odrik

@@ -63,12 +63,11 @@ bool RecordPass::DecodeRecord(uint8_t type, const uint8_t* body, size_t length) 
 
 bool RecordPass::DecodeSample(const uint8_t* body, size_t length) {
     if (length < static_cast<size_t>(trip_.pidCount)) return false;
-    TripSample sample;
+    TripSample& sample = trip_.samples.emplace_back();
     // An offset of 0 reads as no speed, like a missing speed PID: the stored trips were read so.
     if (trip_.speedOffset > 0) sample.Speed = BodyByte(body, length, trip_.speedOffset);
     if (trip_.mafOffset != kNoOffset) sample.MAF = airFlow_.First(body, length, trip_.mafOffset);
     sample.Flow = BytesToHexText(body, length);
-    trip_.samples.push_back(std::move(sample));
     return true;
 }
 
