@@ -19,6 +19,7 @@
 #include <memory>
 #include <thread>
 
+#include "BenchFolder.h"
 #include "PairedRuns.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
@@ -35,6 +36,8 @@ extern char** environ;
 namespace odrik {
 namespace {
 
+using bench::BenchFolder;
+
 constexpr size_t kFlashBytes = 4u << 20;
 constexpr double kLineBytesPerSecond = 11520.0;
 constexpr uint64_t kSeed = 2024;
@@ -43,22 +46,6 @@ constexpr uint64_t kSeed = 2024;
     std::fprintf(stderr, "bench_download: %s\n", what.c_str());
     std::abort();
 }
-
-// A folder of its own below the temporary folder, removed at the end.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "odrik-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) Fail("no temporary folder");
-        dir_ = pattern;
-    }
-    ~BenchFolder() { std::filesystem::remove_all(dir_); }
-    const std::string& dir() const { return dir_; }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
-
-private:
-    std::string dir_;
-};
 
 size_t FlashBytes(const sim::FlashImage& flash) {
     size_t bytes = 0;

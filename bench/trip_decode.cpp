@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchFolder.h"
 #include "PairedRuns.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
@@ -26,11 +27,8 @@ constexpr size_t kImportFileBytes = 16u << 20;
 class BenchHome {
 public:
     BenchHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "odrik-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
         std::string error;
-        const std::optional<HomeFolder> home = ResolveHomeFolder(dir_, error);
+        const std::optional<HomeFolder> home = ResolveHomeFolder(folder_.dir(), error);
         if (!home) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::abort();
@@ -38,10 +36,7 @@ public:
         home_ = *home;
         Restart();
     }
-    ~BenchHome() {
-        program_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    ~BenchHome() { program_.reset(); }
 
     // The program's data anew, over an empty trip database.
     void Restart() {
@@ -53,10 +48,10 @@ public:
     }
 
     ProgramContext& program() { return *program_; }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+    std::string File(const std::string& name) const { return folder_.File(name); }
 
 private:
-    std::string dir_;
+    bench::BenchFolder folder_;
     HomeFolder home_;
     StderrReporter reporter_;
     std::unique_ptr<ProgramContext> program_;

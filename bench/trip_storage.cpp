@@ -6,7 +6,6 @@
 // two in turn.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "PairedRuns.h"
 #include "core/app/Reporter.h"
 #include "core/database/CTripDatabase.h"
@@ -31,21 +31,6 @@ constexpr int64_t kSamples = 10'000'000;
 constexpr int kLongTripSamples = 36000;  // a ten-hour trip at one sample a second
 constexpr int kStoredTripSamples = 3600;
 constexpr int32_t kBenchTripDate = 20300101;  // trips the benchmark stores, removed again
-
-// A folder of its own below the temporary folder, removed at the end.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "odrik-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-    }
-    ~BenchFolder() { std::filesystem::remove_all(dir_); }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
-
-private:
-    std::string dir_;
-};
 
 // Twenty PIDs a logger typically records, with their data lengths: 26 bytes a sample.
 const std::vector<std::pair<uint8_t, int>> kLoggedPids = {
@@ -264,7 +249,7 @@ struct BenchDatabase {
         db.ExecuteStatement("PRAGMA wal_checkpoint(TRUNCATE)");
     }
 
-    BenchFolder folder;
+    bench::BenchFolder folder;
     std::string path;
     StderrReporter reporter;
     CTripDatabase db;
