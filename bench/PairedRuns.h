@@ -43,17 +43,19 @@ inline double Median(std::vector<double> values) {
 
 // `runA` and `runB` each do their work once and give its Times, of the part that counts (setting up
 // and tearing down stay outside). Use with UseManualTime(): the iteration time is the wall time of
-// both. Counters: each side's median wall time, the median wall ratio with the lowest and highest
-// pair, and the median ratio of the calling thread's processor time.
+// both. Counters: each side's median wall and processor time, the median wall ratio with the lowest
+// and highest pair, and the median ratio of the calling thread's processor time.
 template <typename RunA, typename RunB>
 void RunPaired(benchmark::State& state, const std::string& nameA, const std::string& nameB, RunA&& runA,
                RunB&& runB) {
-    std::vector<double> a, b, ratios, cpuRatios;
+    std::vector<double> a, b, cpuA, cpuB, ratios, cpuRatios;
     for (auto _ : state) {
         const Times timesA = runA();
         const Times timesB = runB();
         a.push_back(timesA.wall);
         b.push_back(timesB.wall);
+        cpuA.push_back(timesA.cpu);
+        cpuB.push_back(timesB.cpu);
         ratios.push_back(timesA.wall / timesB.wall);
         cpuRatios.push_back(timesA.cpu / timesB.cpu);
         state.SetIterationTime(timesA.wall + timesB.wall);
@@ -63,6 +65,8 @@ void RunPaired(benchmark::State& state, const std::string& nameA, const std::str
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters[nameA + "_cpu_ms"] = Median(cpuA) * 1e3;
+    state.counters[nameB + "_cpu_ms"] = Median(cpuB) * 1e3;
     state.counters["cpu_ratio"] = Median(cpuRatios);
 }
 
