@@ -137,6 +137,8 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // Messages of the device link beyond the original table.
         {1101, "The download is incomplete: a page failed its check and %d sectors were skipped."},
         {1102, "The device stopped sending. The download is incomplete."},
+        // Messages of the pages beyond the original table.
+        {1201, "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
     };
     return table;
 }

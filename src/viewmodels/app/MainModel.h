@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "viewmodels/app/HomeModel.h"
+#include "viewmodels/pages/TripLogModel.h"
+
+namespace odrik {
+class ProgramContext;
+}
+
+namespace odrik::vm {
+
+// The main window's state: the program-wide context every page and dialog reaches, the pages, which
+// are created once and keep their filters and rows for the whole run, and the title line.
+class MainModel {
+public:
+    MainModel(ProgramContext& program, int32_t today);
+
+    ProgramContext& program() { return program_; }
+    HomeModel& home() { return home_; }
+    TripLogModel& tripLog() { return tripLog_; }
+
+    // The company text, "  --- " and the device's state.
+    std::string Title(bool connected) const;
+    std::string HelpPath() const;
+
+    // Refills the filters of every page from the program's lists, after a dialog changed them. The
+    // order is the one the pages have always been refilled in: Diagnostic, Activity Log, Trip Log
+    // (and its open trip detail view), Home, Fuel Entry. Then `filtersRefilled` runs, so that
+    // whatever shows the pages can show the new lists.
+    void RefreshPageFilters();
+    std::function<void()> filtersRefilled;
+
+private:
+    ProgramContext& program_;
+    HomeModel home_;
+    TripLogModel tripLog_;
+};
+
+}  // namespace odrik::vm

@@ -1,0 +1,28 @@
+#include "viewmodels/app/TripListPage.h"
+
+#include "core/app/ProgramContext.h"
+
+namespace odrik::vm {
+
+TripListPage::TripListPage(ProgramContext& program, Query query, FilterBarModel::Boxes shown, int32_t today,
+                           std::vector<TextColumn> columns)
+    : program_(program), query_(query), filters_(shown, today) {
+    table_.columns = std::move(columns);
+}
+
+bool TripListPage::Search() {
+    const bool read = query_(program_.database(), trips_, filters_.vehicle.text, filters_.driver.text,
+                             filters_.device.text, filters_.from, filters_.to);
+    FillRows();
+    return read;
+}
+
+void TripListPage::RefillFilters() { filters_.Refill(program_); }
+
+void TripListPage::FillRows() {
+    table_.ClearRows();
+    const int metric = program_.settings().Metric;
+    for (size_t i = 0; i < trips_.size(); ++i) table_.AddRow(RowTexts(trips_[i], i, metric), Shade(trips_[i]));
+}
+
+}  // namespace odrik::vm
