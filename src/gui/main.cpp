@@ -1,3 +1,3 @@
-#include "gui/COdrikApp.h"
+#include "gui/app/COdrikApp.h"
 
 int main(int argc, char** argv) { return odrik::gui::COdrikApp().Run(argc, argv); }

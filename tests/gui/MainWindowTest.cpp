@@ -1,8 +1,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "core/session/ProgramContext.h"
-#include "gui/COdrikDlg.h"
+#include "core/app/ProgramContext.h"
+#include "gui/app/COdrikDlg.h"
 #include "support/TestSupport.h"
 
 using namespace odrik;

@@ -1,4 +1,4 @@
-#include "gui/GuiReporter.h"
+#include "gui/app/GuiReporter.h"
 
 #include <QApplication>
 #include <QMessageBox>

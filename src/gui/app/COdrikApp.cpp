@@ -1,8 +1,7 @@
-#include "gui/COdrikApp.h"
+#include "gui/app/COdrikApp.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStyleFactory>
 #include <cstring>
 #include <string>
 
@@ -12,8 +11,9 @@
 #include "core/app/Messages.h"
 #include "core/session/ProgramContext.h"
 #include "core/app/SingleInstance.h"
-#include "gui/COdrikDlg.h"
-#include "gui/GuiReporter.h"
+#include "gui/app/COdrikDlg.h"
+#include "gui/app/GuiReporter.h"
+#include "gui/app/ProgramStyle.h"
 
 namespace odrik::gui {
 
@@ -32,7 +32,7 @@ int COdrikApp::Run(int argc, char** argv) {
     QApplication application(argc, argv);
     // Desktops match the window to its desktop entry (icon, name) by this ID, on Wayland only by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.odrik.Odrik"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ApplyProgramStyle();
     GuiReporter reporter;
 
     std::string error;

@@ -1,0 +1,275 @@
+#include "gui/app/COdrikDlg.h"
+
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "core/device/SerialPortList.h"
+#include "gui/app/TitleBar.h"
+#include "gui/pages/TripLogPage.h"
+#include "gui/widgets/ListPage.h"
+#include "gui/widgets/QtText.h"
+#include "viewmodels/app/FilterBar.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kDownloadMessage = 245;
+// The page area's insets in the window: the title line and toolbar above, a status line below.
+constexpr int kPageInsetSide = 6;
+constexpr int kPageInsetTop = 105;
+constexpr int kPageInsetBottom = 50;
+constexpr int kTitleBarHeight = 44;
+// How close to the window's edge a press resizes instead of moving.
+constexpr int kResizeBorder = 5;
+
+QWidget* PlaceholderPage(const QString& name) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(name);
+    label->setObjectName(QStringLiteral("placeholder"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return page;
+}
+
+}  // namespace
+
+COdrikDlg::COdrikDlg(ProgramContext& context, int32_t today, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      model_(context, today != 0 ? today : vm::TodayDateF()),
+      deviceLink_(port_, [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setMouseTracking(true);
+    setMinimumSize(900, 560);
+    resize(1280, 780);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildHeader());
+    BuildPages();
+    auto* pageArea = new QHBoxLayout;
+    pageArea->setContentsMargins(kPageInsetSide, 0, kPageInsetSide, 0);
+    pageArea->addWidget(pages_);
+    layout->addLayout(pageArea, 1);
+    layout->addWidget(BuildFooter());
+    model_.filtersRefilled = [this] {
+        homePage_->ShowFilters();
+        tripLogPage_->listPage()->ShowFilters();
+    };
+    UpdateTitle();
+}
+
+COdrikDlg::~COdrikDlg() {
+    if (presenceMonitor_) presenceMonitor_->Stop();
+}
+
+QWidget* COdrikDlg::BuildHeader() {
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("header"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setFixedHeight(kPageInsetTop);
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    titleBar_ = new TitleBar(header);
+    titleBar_->setFixedHeight(kTitleBarHeight);
+    layout->addWidget(titleBar_);
+    connect(titleBar_, &TitleBar::minimizeClicked, this, &QWidget::showMinimized);
+    connect(titleBar_, &TitleBar::maximizeClicked, this, &COdrikDlg::ToggleMaximized);
+    connect(titleBar_, &TitleBar::closeClicked, this, &QDialog::reject);
+    BuildToolbar(header);
+    return header;
+}
+
+void COdrikDlg::BuildToolbar(QWidget* header) {
+    auto* toolbar = new QWidget(header);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(kPageInsetSide + 4, 0, kPageInsetSide, 0);
+    row->setSpacing(2);
+    pageButtons_ = new QButtonGroup(this);
+    pageButtons_->setExclusive(true);
+    auto addItem = [&](const QString& text) {
+        auto* item = new QToolButton(toolbar);
+        item->setText(text);
+        item->setObjectName(text);
+        item->setAccessibleName(text);
+        item->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        item->setFocusPolicy(Qt::StrongFocus);
+        item->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        row->addWidget(item);
+        toolbarItems_.append(item);
+        return item;
+    };
+    auto addPageItem = [&](const QString& text, Page page) {
+        auto* item = addItem(text);
+        item->setCheckable(true);
+        pageButtons_->addButton(item, page);
+        connect(item, &QToolButton::clicked, this, [this, page] { ShowPage(page); });
+    };
+    addPageItem(tr("Home"), HomePage);
+    addPageItem(tr("Trip Log"), TripLogPage);
+    addPageItem(tr("Diagnostic"), DiagnosticPage);
+    connect(addItem(tr("Setup")), &QToolButton::clicked, this, &COdrikDlg::setupRequested);
+    addPageItem(tr("Fuel Entry"), FuelEntryPage);
+    connect(addItem(MessageText(kDownloadMessage)), &QToolButton::clicked, this, &COdrikDlg::downloadRequested);
+    connect(addItem(tr("Help")), &QToolButton::clicked, this, &COdrikDlg::OpenHelp);
+    row->addStretch(1);
+    header->layout()->addWidget(toolbar);
+}
+
+QWidget* COdrikDlg::BuildFooter() {
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("footer"));
+    footer->setFixedHeight(kPageInsetBottom);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(kPageInsetSide + 10, 0, 0, 0);
+    deviceState_ = new QLabel(footer);
+    deviceState_->setObjectName(QStringLiteral("deviceState"));
+    row->addWidget(deviceState_);
+    row->addStretch(1);
+    row->addWidget(new QSizeGrip(footer), 0, Qt::AlignBottom | Qt::AlignRight);
+    return footer;
+}
+
+void COdrikDlg::BuildPages() {
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pageArea"));
+    homePage_ = new ListPage(model_.home(), tr("Trip summary"));
+    tripLogPage_ = new gui::TripLogPage(model_.tripLog());
+    pages_->insertWidget(HomePage, homePage_);
+    pages_->insertWidget(TripLogPage, tripLogPage_);
+    pages_->insertWidget(DiagnosticPage, PlaceholderPage(tr("Diagnostic")));
+    pages_->insertWidget(ActivityLogPage, PlaceholderPage(tr("Activity Log")));
+    pages_->insertWidget(FuelEntryPage, PlaceholderPage(tr("Fuel Entry")));
+    ShowPage(HomePage);
+}
+
+QWidget* COdrikDlg::page(Page page) const { return pages_->widget(page); }
+
+void COdrikDlg::StartPresenceMonitor() {
+    // The monitor reports on its own thread; the title changes on the interface thread.
+    presenceMonitor_ = std::make_unique<PresenceMonitor>(deviceLink_, [this](bool connected) {
+        QMetaObject::invokeMethod(this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
+    });
+    presenceMonitor_->Start();
+}
+
+void COdrikDlg::ShowPage(Page page) {
+    currentPage_ = page;
+    pages_->setCurrentIndex(page);
+    if (auto* button = pageButtons_->button(page)) button->setChecked(true);
+}
+
+void COdrikDlg::OpenHelp() {
+    // A missing document makes the desktop's open action fail; nothing else happens.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(model_.HelpPath())));
+}
+
+void COdrikDlg::SetConnected(bool connected) {
+    connected_ = connected;
+    UpdateTitle();
+}
+
+QString COdrikDlg::titleLine() const { return titleBar_->title(); }
+
+void COdrikDlg::UpdateTitle() {
+    const QString title = ToQt(model_.Title(connected_));
+    setWindowTitle(title);
+    titleBar_->SetTitle(title);
+    deviceState_->setText(MessageText(connected_ ? 217 : 193));
+    deviceState_->setProperty("connected", connected_);
+    // The style sheet colours the state by the property; it is read again only on a new polish.
+    deviceState_->style()->unpolish(deviceState_);
+    deviceState_->style()->polish(deviceState_);
+}
+
+void COdrikDlg::ToggleMaximized() {
+    // The work area of the screen, not covering the desktop's panels; frameless windows are not
+    // maximized by every window manager, so the window sets its geometry itself.
+    if (!maximized_) {
+        normalGeometry_ = geometry();
+        if (QScreen* current = screen()) setGeometry(current->availableGeometry());
+    } else {
+        setGeometry(normalGeometry_);
+    }
+    maximized_ = !maximized_;
+    titleBar_->SetMaximized(maximized_);
+}
+
+Qt::Edges COdrikDlg::EdgesAt(const QPoint& position) const {
+    Qt::Edges edges;
+    if (maximized_) return edges;
+    if (position.x() < kResizeBorder) edges |= Qt::LeftEdge;
+    if (position.x() >= width() - kResizeBorder) edges |= Qt::RightEdge;
+    if (position.y() < kResizeBorder) edges |= Qt::TopEdge;
+    if (position.y() >= height() - kResizeBorder) edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void COdrikDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !windowHandle()) return QDialog::mousePressEvent(event);
+    // Through the window system, so that moving and resizing also work where a program may not
+    // place its own window (Wayland).
+    const Qt::Edges edges = EdgesAt(event->position().toPoint());
+    if (edges) {
+        windowHandle()->startSystemResize(edges);
+    } else if (!maximized_) {
+        windowHandle()->startSystemMove();
+    }
+    event->accept();
+}
+
+void COdrikDlg::mouseMoveEvent(QMouseEvent* event) {
+    const Qt::Edges edges = EdgesAt(event->position().toPoint());
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (horizontal && vertical) {
+        const bool falling = edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
+        setCursor(falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+    } else if (horizontal || vertical) {
+        setCursor(horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    } else {
+        unsetCursor();
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void COdrikDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        ToggleMaximized();
+        event->accept();
+        return;
+    }
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+void COdrikDlg::keyPressEvent(QKeyEvent* event) {
+    // The main window is no passing dialog: Escape does not close the program, and Enter acts in
+    // the control that has the focus rather than pressing a default button.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->ignore();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace odrik::gui

@@ -1,0 +1,94 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+#include "core/app/ProgramContext.h"
+#include "core/device/CSerialPort.h"
+#include "core/device/DeviceLink.h"
+#include "core/device/PresenceMonitor.h"
+#include "viewmodels/app/MainModel.h"
+
+class QButtonGroup;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace odrik::gui {
+
+class ListPage;
+class TitleBar;
+class TripLogPage;
+
+// The program's single frame, without a system frame of its own: its title line with the device's
+// state and the window buttons, the toolbar of seven items, and the page area, which shows one page
+// at a time. Pages are created once and only hidden and shown, so each keeps its filters and rows.
+// Dragging the window's background moves it; a double click there maximizes or restores it.
+class COdrikDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage };
+
+    // The pages open on `today` (a DateF; 0: the computer's date).
+    explicit COdrikDlg(ProgramContext& context, int32_t today = 0, QWidget* parent = nullptr);
+    ~COdrikDlg() override;
+
+    ProgramContext& context() { return context_; }
+    vm::MainModel& model() { return model_; }
+    DeviceLink& deviceLink() { return deviceLink_; }
+    // Starts looking for the logger once a second; the title follows its state.
+    void StartPresenceMonitor();
+    void SetConnected(bool connected);
+    void ShowPage(Page page);
+    Page currentPage() const { return currentPage_; }
+    QWidget* page(Page page) const;
+    ListPage* homePage() const { return homePage_; }
+    gui::TripLogPage* tripLogPage() const { return tripLogPage_; }
+    QList<QToolButton*> toolbarItems() const { return toolbarItems_; }
+    TitleBar* titleBar() const { return titleBar_; }
+    QString titleLine() const;
+
+    // Refills every page's filters from the program's lists (after a dialog changed them).
+    void RefreshPageFilters() { model_.RefreshPageFilters(); }
+    void ToggleMaximized();
+    bool isWindowMaximized() const { return maximized_; }
+
+signals:
+    void setupRequested();
+    void downloadRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* BuildHeader();
+    QWidget* BuildFooter();
+    void BuildToolbar(QWidget* header);
+    void BuildPages();
+    void OpenHelp();
+    void UpdateTitle();
+    Qt::Edges EdgesAt(const QPoint& position) const;
+
+    ProgramContext& context_;
+    vm::MainModel model_;
+    // The one port and its link state, for the whole run; the monitor is stopped before they end.
+    CSerialPort port_;
+    DeviceLink deviceLink_;
+    std::unique_ptr<PresenceMonitor> presenceMonitor_;
+    bool connected_ = false;
+    bool maximized_ = false;
+    QRect normalGeometry_;
+    Page currentPage_ = HomePage;
+    TitleBar* titleBar_ = nullptr;
+    QLabel* deviceState_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    ListPage* homePage_ = nullptr;
+    gui::TripLogPage* tripLogPage_ = nullptr;
+    QButtonGroup* pageButtons_ = nullptr;
+    QList<QToolButton*> toolbarItems_;
+};
+
+}  // namespace odrik::gui

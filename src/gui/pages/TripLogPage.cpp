@@ -1,0 +1,63 @@
+#include "gui/pages/TripLogPage.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+#include "core/app/Messages.h"
+#include "core/trip/TripEncodings.h"
+#include "gui/views/TripDetailPlaceholder.h"
+#include "gui/widgets/ListPage.h"
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/TextTableView.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kDeleteMessage = 240;
+
+}  // namespace
+
+TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
+    : QStackedWidget(parent),
+      model_(model),
+      listPage_(new ListPage(model, tr("Trips"), this)),
+      detail_(new TripDetailPlaceholder(this)) {
+    addWidget(listPage_);
+    addWidget(detail_);
+    TextTableView* list = listPage_->list();
+    connect(list, &QAbstractItemView::activated, this, &TripLogPage::OpenDetail);
+    auto* remove = new QAction(MessageText(kDeleteMessage), list);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    list->addAction(remove);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(remove, &QAction::triggered, this, &TripLogPage::DeleteSelected);
+    connect(detail_, &TripDetailPlaceholder::back, this, &TripLogPage::ShowList);
+}
+
+bool TripLogPage::detailShown() const { return currentWidget() == detail_; }
+
+void TripLogPage::OpenDetail() {
+    const std::vector<size_t> selected = listPage_->list()->SelectedRows();
+    const auto position = model_.DetailPosition(selected.empty() ? std::nullopt : std::optional(selected.front()));
+    if (!position) return;
+    const TripRecord& trip = model_.trips()[*position];
+    detail_->ShowTrip(tr("Trip %1 of %2\n%3  to  %4\n%5")
+                          .arg(*position + 1)
+                          .arg(model_.trips().size())
+                          .arg(ToQt(FormatDateTime(trip.TimeF, trip.DateF)), ToQt(FormatDateTime(trip.TimeE, trip.DateE)),
+                               ToQt(trip.Vehicle.empty() ? trip.vin : trip.Vehicle + "  " + trip.vin)));
+    setCurrentWidget(detail_);
+}
+
+void TripLogPage::DeleteSelected() {
+    model_.DeleteTrips(listPage_->list()->SelectedRows());
+    listPage_->list()->Refresh();
+}
+
+void TripLogPage::ShowList() {
+    setCurrentWidget(listPage_);
+    listPage_->list()->setFocus();
+}
+
+}  // namespace odrik::gui

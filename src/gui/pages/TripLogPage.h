@@ -1,0 +1,32 @@
+#pragma once
+#include <QStackedWidget>
+
+#include "viewmodels/pages/TripLogModel.h"
+
+namespace odrik::gui {
+
+class ListPage;
+class TripDetailPlaceholder;
+
+// The Trip Log page: its filters and trip list, and over them the trip detail views of the chosen
+// trip (opened by a double click or Enter on a row) until they go back to the list.
+class TripLogPage final : public QStackedWidget {
+    Q_OBJECT
+public:
+    explicit TripLogPage(vm::TripLogModel& model, QWidget* parent = nullptr);
+
+    ListPage* listPage() const { return listPage_; }
+    TripDetailPlaceholder* detailView() const { return detail_; }
+    bool detailShown() const;
+
+    void OpenDetail();
+    void DeleteSelected();
+    void ShowList();
+
+private:
+    vm::TripLogModel& model_;
+    ListPage* listPage_;
+    TripDetailPlaceholder* detail_;
+};
+
+}  // namespace odrik::gui

@@ -1,0 +1,102 @@
+#include "gui/widgets/FilterBar.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/widgets/QtText.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kSearchMessage = 237;
+constexpr int kPrintMessage = 238;
+
+QDate FromDateF(int32_t dateF) { return QDate(dateF / 10000, dateF / 100 % 100, dateF % 100); }
+int32_t ToDateF(const QDate& date) { return date.year() * 10000 + date.month() * 100 + date.day(); }
+
+void ShowChoices(QComboBox* box, const vm::ChoiceBox& choices) {
+    box->clear();
+    for (const std::string& entry : choices.entries) box->addItem(ToQt(entry));
+    box->setCurrentIndex(choices.selected ? static_cast<int>(*choices.selected) : -1);
+    box->setEditText(ToQt(choices.text));
+}
+
+}  // namespace
+
+FilterBar::FilterBar(vm::FilterBarModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("filterBar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    from_ = AddDate(tr("From"));
+    to_ = AddDate(tr("To"));
+    vehicle_ = AddBox(tr("Vehicle"), model.shown.vehicle);
+    driver_ = AddBox(tr("Driver"), model.shown.driver);
+    device_ = AddBox(tr("Device"), model.shown.device);
+    layout->addStretch(1);
+    search_ = new QPushButton(MessageText(kSearchMessage), this);
+    search_->setObjectName(QStringLiteral("searchButton"));
+    search_->setDefault(true);
+    print_ = new QPushButton(MessageText(kPrintMessage), this);
+    print_->setObjectName(QStringLiteral("printButton"));
+    layout->addWidget(search_);
+    layout->addWidget(print_);
+    connect(search_, &QPushButton::clicked, this, [this] {
+        StoreIntoModel();
+        emit searchRequested();
+    });
+    connect(print_, &QPushButton::clicked, this, &FilterBar::printRequested);
+    ShowModel();
+}
+
+QDateEdit* FilterBar::AddDate(const QString& caption) {
+    auto* label = new QLabel(caption, this);
+    auto* edit = new QDateEdit(this);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setAccessibleName(caption);
+    label->setBuddy(edit);
+    layout()->addWidget(label);
+    layout()->addWidget(edit);
+    return edit;
+}
+
+QComboBox* FilterBar::AddBox(const QString& caption, bool shown) {
+    auto* label = new QLabel(caption, this);
+    auto* box = new QComboBox(this);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(150);
+    box->setAccessibleName(caption);
+    box->lineEdit()->setAccessibleName(caption);
+    label->setBuddy(box);
+    layout()->addWidget(label);
+    layout()->addWidget(box);
+    // A hidden box stays in the page with its empty text, so it filters nothing.
+    label->setVisible(shown);
+    box->setVisible(shown);
+    return box;
+}
+
+void FilterBar::ShowModel() {
+    from_->setDate(FromDateF(model_.from));
+    to_->setDate(FromDateF(model_.to));
+    ShowChoices(vehicle_, model_.vehicle);
+    ShowChoices(driver_, model_.driver);
+    ShowChoices(device_, model_.device);
+}
+
+void FilterBar::StoreIntoModel() {
+    model_.from = ToDateF(from_->date());
+    model_.to = ToDateF(to_->date());
+    model_.vehicle.text = FromQt(vehicle_->currentText());
+    model_.driver.text = FromQt(driver_->currentText());
+    model_.device.text = FromQt(device_->currentText());
+}
+
+}  // namespace odrik::gui

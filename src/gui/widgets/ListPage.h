@@ -1,0 +1,31 @@
+#pragma once
+#include <QWidget>
+
+#include "viewmodels/app/TripListPage.h"
+
+namespace odrik::gui {
+
+class FilterBar;
+class TextTableView;
+
+// A page that lists trips for its filters: the filter bar above, the list below. Search asks the
+// view model and shows its rows.
+class ListPage : public QWidget {
+    Q_OBJECT
+public:
+    ListPage(vm::TripListPage& model, const QString& listName, QWidget* parent = nullptr);
+
+    FilterBar* filterBar() const { return filterBar_; }
+    TextTableView* list() const { return list_; }
+
+    void Search();
+    // Shows the filters' lists again after the program's lists changed.
+    void ShowFilters();
+
+private:
+    vm::TripListPage& model_;
+    FilterBar* filterBar_;
+    TextTableView* list_;
+};
+
+}  // namespace odrik::gui

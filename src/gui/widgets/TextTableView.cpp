@@ -1,0 +1,54 @@
+#include "gui/widgets/TextTableView.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+#include "gui/widgets/TextTableModel.h"
+
+namespace odrik::gui {
+
+TextTableView::TextTableView(const vm::TextTable& table, const QString& accessibleName, QWidget* parent)
+    : QTableView(parent), table_(table), model_(new TextTableModel(table, this)) {
+    setModel(model_);
+    setAccessibleName(accessibleName);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTabKeyNavigation(false);  // Tab leaves the list, as everywhere else
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 12);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(true);
+    Refresh();
+}
+
+void TextTableView::Refresh() {
+    const bool columnsChanged = model_->columnCount() != static_cast<int>(table_.columns.size());
+    model_->Reset();
+    if (columnsChanged) ApplyColumnWidths();
+}
+
+std::vector<size_t> TextTableView::SelectedRows() const {
+    std::vector<size_t> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(static_cast<size_t>(index.row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TextTableView::ApplyColumnWidths() {
+    QHeaderView* header = horizontalHeader();
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 18;
+    for (int column = 0; column < static_cast<int>(table_.columns.size()); ++column) {
+        const int width = table_.columns[static_cast<size_t>(column)].width;
+        setColumnHidden(column, width == 0);
+        if (width == 0) continue;
+        const QString heading = model_->headerData(column, Qt::Horizontal).toString();
+        setColumnWidth(column, std::max(width, header->fontMetrics().horizontalAdvance(heading) + padding));
+    }
+}
+
+}  // namespace odrik::gui

@@ -1,0 +1,31 @@
+#pragma once
+#include <QTableView>
+#include <vector>
+
+#include "viewmodels/app/TextTable.h"
+
+namespace odrik::gui {
+
+class TextTableModel;
+
+// A page's list: a view model's TextTable in a grid with whole-row selection. Columns of width 0 are
+// hidden; the others are at least as wide as the table gives and as their heading needs.
+class TextTableView final : public QTableView {
+    Q_OBJECT
+public:
+    TextTableView(const vm::TextTable& table, const QString& accessibleName, QWidget* parent = nullptr);
+
+    // Shows the table as it stands now.
+    void Refresh();
+    TextTableModel* textModel() const { return model_; }
+    // The selected rows, top to bottom.
+    std::vector<size_t> SelectedRows() const;
+
+private:
+    void ApplyColumnWidths();
+
+    const vm::TextTable& table_;
+    TextTableModel* model_;
+};
+
+}  // namespace odrik::gui
