@@ -52,7 +52,7 @@ protected:
 TEST_F(PagesTest, PagesOpenOnTodayWithEmptyFilters) {
     Store(kToday - 1, 100, "Van", "VIN1");
     program.vehicles() = {{1, "VIN1", "Van", 0}};
-    MainModel main(program, kToday);
+    MainModel main(program, OneDay(kToday));
     for (TripListPage* page : {static_cast<TripListPage*>(&main.home()), static_cast<TripListPage*>(&main.tripLog())}) {
         EXPECT_EQ(page->filters().from, kToday);
         EXPECT_EQ(page->filters().to, kToday);
@@ -71,7 +71,7 @@ TEST_F(PagesTest, HomeSummarisesByVinVehicleAndDriver) {
     Store(kToday, 100, "Van", "VIN1");
     Store(kToday, 900, "Van", "VIN1");
     Store(kToday, 500, "Pickup", "VIN2");
-    HomeModel home(program, kToday);
+    HomeModel home(program, OneDay(kToday));
     ASSERT_EQ(home.table().rows.size(), 2u);
     EXPECT_EQ(home.table().rows[0],
               (std::vector<std::string>{"0", "Van", "VIN1", "7.5L/100KM", "20km", "100km/h", "0km/h", "00:00:00", "0",
@@ -87,7 +87,7 @@ TEST_F(PagesTest, TripLogFiltersNumbersAndShadesRows) {
     Store(kToday, 900, "Van", "VIN1");
     Store(kToday, 100, "Pickup", "");
     Store(kToday, 500, "Van", "VIN1");
-    TripLogModel log(program, kToday);
+    TripLogModel log(program, OneDay(kToday));
     const TextTable& table = log.table();
     // Numbered by position in the order of the query (start time), not by ID.
     EXPECT_EQ(Column(table, TripLogModel::kTripColumn), (std::vector<std::string>{"1", "2", "3"}));
@@ -118,7 +118,7 @@ TEST_F(PagesTest, TripLogDeletesAfterTheQuestionAndOpensDetailsAtTheSelection) {
     Store(kToday, 100, "Van", "VIN1");
     Store(kToday, 200, "Van", "VIN1");
     Store(kToday, 300, "Van", "VIN1");
-    TripLogModel log(program, kToday);
+    TripLogModel log(program, OneDay(kToday));
     EXPECT_EQ(log.DetailPosition(std::nullopt), 0u);
     EXPECT_EQ(log.DetailPosition(2), 2u);
 
@@ -143,7 +143,7 @@ TEST_F(PagesTest, TripLogDeletesAfterTheQuestionAndOpensDetailsAtTheSelection) {
 }
 
 TEST_F(PagesTest, RefreshPageFiltersRefillsEveryPageAndTellsTheWindow) {
-    MainModel main(program, kToday);
+    MainModel main(program, OneDay(kToday));
     main.tripLog().filters().vehicle.text = "All";
     int told = 0;
     main.filtersRefilled = [&] { ++told; };

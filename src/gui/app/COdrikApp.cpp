@@ -11,6 +11,7 @@
 #include "core/app/Messages.h"
 #include "core/session/ProgramContext.h"
 #include "core/app/SingleInstance.h"
+#include "core/trip/TripEncodings.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
@@ -19,11 +20,27 @@ namespace odrik::gui {
 
 namespace {
 
-std::string HomeOption(int argc, char** argv) {
+// The value after `name` on the command line, or an empty text.
+std::string Option(int argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--home") == 0) return argv[i + 1];
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
     }
     return {};
+}
+
+// --from and --to (YYYY-MM-DD) set the dates the pages open on, --page trip-log the page shown
+// first: for a shortcut to a period, and for the screenshots of the documentation.
+struct StartView {
+    vm::DateRange dates;
+    COdrikDlg::Page page = COdrikDlg::HomePage;
+};
+
+StartView StartViewOptions(int argc, char** argv) {
+    StartView view;
+    view.dates.from = DateTextToDateF(Option(argc, argv, "--from"));
+    view.dates.to = DateTextToDateF(Option(argc, argv, "--to"));
+    if (Option(argc, argv, "--page") == "trip-log") view.page = COdrikDlg::TripLogPage;
+    return view;
 }
 
 }  // namespace
@@ -36,7 +53,7 @@ int COdrikApp::Run(int argc, char** argv) {
     GuiReporter reporter;
 
     std::string error;
-    const auto home = ResolveHomeFolder(HomeOption(argc, argv), error);
+    const auto home = ResolveHomeFolder(Option(argc, argv, "--home"), error);
     if (!home) {
         reporter.ShowMessage(error);
         return 1;
@@ -50,7 +67,9 @@ int COdrikApp::Run(int argc, char** argv) {
 
     ProgramContext context(*home, reporter);
     context.Start();
-    COdrikDlg window(context);
+    const StartView view = StartViewOptions(argc, argv);
+    COdrikDlg window(context, view.dates);
+    window.ShowPage(view.page);
     reporter.SetOwner(&window);
     window.StartPresenceMonitor();
     window.exec();

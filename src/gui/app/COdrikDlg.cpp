@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -46,10 +47,17 @@ QWidget* PlaceholderPage(const QString& name) {
 
 }  // namespace
 
-COdrikDlg::COdrikDlg(ProgramContext& context, int32_t today, QWidget* parent)
+namespace {
+vm::DateRange OrToday(vm::DateRange dates) {
+    const int32_t today = vm::TodayDateF();
+    return {dates.from != 0 ? dates.from : today, dates.to != 0 ? dates.to : today};
+}
+}  // namespace
+
+COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* parent)
     : QDialog(parent),
       context_(context),
-      model_(context, today != 0 ? today : vm::TodayDateF()),
+      model_(context, OrToday(dates)),
       deviceLink_(port_, [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -140,7 +148,7 @@ QWidget* COdrikDlg::BuildFooter() {
     row->setContentsMargins(kPageInsetSide + 10, 0, 0, 0);
     deviceState_ = new QLabel(footer);
     deviceState_->setObjectName(QStringLiteral("deviceState"));
-    row->addWidget(deviceState_);
+    row->addWidget(deviceState_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     row->addWidget(new QSizeGrip(footer), 0, Qt::AlignBottom | Qt::AlignRight);
     return footer;
@@ -173,6 +181,12 @@ void COdrikDlg::ShowPage(Page page) {
     currentPage_ = page;
     pages_->setCurrentIndex(page);
     if (auto* button = pageButtons_->button(page)) button->setChecked(true);
+}
+
+void COdrikDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The keyboard starts in the page, not on the window's minimize button.
+    if (!event->spontaneous()) pages_->currentWidget()->setFocus();
 }
 
 void COdrikDlg::OpenHelp() {

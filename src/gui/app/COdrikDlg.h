@@ -29,8 +29,8 @@ class COdrikDlg : public QDialog {
 public:
     enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage };
 
-    // The pages open on `today` (a DateF; 0: the computer's date).
-    explicit COdrikDlg(ProgramContext& context, int32_t today = 0, QWidget* parent = nullptr);
+    // The pages open on `dates` (DateF values; 0: the computer's date).
+    explicit COdrikDlg(ProgramContext& context, vm::DateRange dates = {}, QWidget* parent = nullptr);
     ~COdrikDlg() override;
 
     ProgramContext& context() { return context_; }
@@ -62,6 +62,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* BuildHeader();

@@ -15,7 +15,7 @@ enum class Glyph { Minimize, Maximize, Restore, Close };
 // Drawn rather than taken from a font, so that they look the same wherever the program runs.
 QIcon GlyphIcon(Glyph glyph) {
     QIcon icon;
-    for (const QColor& colour : {QColor(0x3a, 0x44, 0x55), QColor(Qt::white)}) {
+    for (const QColor& colour : {QColor(0xc9, 0xd6, 0xe6), QColor(Qt::white)}) {
         QPixmap pixmap(40, 40);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -39,7 +39,7 @@ QIcon GlyphIcon(Glyph glyph) {
             break;
         }
         painter.end();
-        // The dark glyph normally, the white one under the pointer (the close button turns red).
+        // A soft glyph normally, a white one under the pointer (the close button turns red).
         icon.addPixmap(pixmap, colour == Qt::white ? QIcon::Active : QIcon::Normal);
     }
     return icon;
@@ -56,7 +56,7 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent), title_(new QLabel(this)) 
     auto* mark = new QLabel(QStringLiteral("ODRIK"), this);
     mark->setObjectName(QStringLiteral("brandMark"));
     title_->setObjectName(QStringLiteral("titleLine"));
-    layout->addWidget(mark);
+    layout->addWidget(mark, 0, Qt::AlignVCenter);
     layout->addSpacing(12);
     layout->addWidget(title_, 1);
     minimize_ = AddButton(QStringLiteral("minimizeButton"), tr("Minimize"));

@@ -33,6 +33,7 @@ TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(remove, &QAction::triggered, this, &TripLogPage::DeleteSelected);
     connect(detail_, &TripDetailPlaceholder::back, this, &TripLogPage::ShowList);
+    setFocusProxy(listPage_);
 }
 
 bool TripLogPage::detailShown() const { return currentWidget() == detail_; }

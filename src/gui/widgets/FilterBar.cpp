@@ -59,6 +59,7 @@ QDateEdit* FilterBar::AddDate(const QString& caption) {
     auto* edit = new QDateEdit(this);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setMinimumWidth(130);
     edit->setAccessibleName(caption);
     label->setBuddy(edit);
     layout()->addWidget(label);

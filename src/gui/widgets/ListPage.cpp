@@ -18,6 +18,7 @@ ListPage::ListPage(vm::TripListPage& model, const QString& listName, QWidget* pa
     layout->addWidget(filterBar_);
     layout->addWidget(list_, 1);
     connect(filterBar_, &FilterBar::searchRequested, this, &ListPage::Search);
+    setFocusProxy(list_);
 }
 
 void ListPage::Search() {

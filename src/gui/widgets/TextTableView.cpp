@@ -23,13 +23,15 @@ TextTableView::TextTableView(const vm::TextTable& table, const QString& accessib
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setResizeContentsPrecision(100);
     Refresh();
 }
 
 void TextTableView::Refresh() {
     const bool columnsChanged = model_->columnCount() != static_cast<int>(table_.columns.size());
     model_->Reset();
-    if (columnsChanged) ApplyColumnWidths();
+    if (columnsChanged) HideColumns();
+    FitColumns();
 }
 
 std::vector<size_t> TextTableView::SelectedRows() const {
@@ -39,15 +41,24 @@ std::vector<size_t> TextTableView::SelectedRows() const {
     return rows;
 }
 
-void TextTableView::ApplyColumnWidths() {
-    QHeaderView* header = horizontalHeader();
-    const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 18;
+void TextTableView::HideColumns() {
+    for (int column = 0; column < static_cast<int>(table_.columns.size()); ++column) {
+        setColumnHidden(column, table_.columns[static_cast<size_t>(column)].width == 0);
+    }
+}
+
+void TextTableView::FitColumns() {
+    // The style sheet's header font is bold; measure with it, and leave room for the padding.
+    QFont headerFont = horizontalHeader()->font();
+    headerFont.setBold(true);
+    const QFontMetrics headerMetrics(headerFont);
+    constexpr int kPadding = 28;
     for (int column = 0; column < static_cast<int>(table_.columns.size()); ++column) {
         const int width = table_.columns[static_cast<size_t>(column)].width;
-        setColumnHidden(column, width == 0);
         if (width == 0) continue;
         const QString heading = model_->headerData(column, Qt::Horizontal).toString();
-        setColumnWidth(column, std::max(width, header->fontMetrics().horizontalAdvance(heading) + padding));
+        const int needed = std::max(headerMetrics.horizontalAdvance(heading), sizeHintForColumn(column) - 16) + kPadding;
+        setColumnWidth(column, std::max(width, needed));
     }
 }
 

@@ -9,7 +9,8 @@ namespace odrik::gui {
 class TextTableModel;
 
 // A page's list: a view model's TextTable in a grid with whole-row selection. Columns of width 0 are
-// hidden; the others are at least as wide as the table gives and as their heading needs.
+// hidden; the others are at least as wide as the table gives, and as their heading and their texts
+// need (measured over the first rows, so that a long list shows at once).
 class TextTableView final : public QTableView {
     Q_OBJECT
 public:
@@ -22,7 +23,8 @@ public:
     std::vector<size_t> SelectedRows() const;
 
 private:
-    void ApplyColumnWidths();
+    void HideColumns();
+    void FitColumns();
 
     const vm::TextTable& table_;
     TextTableModel* model_;

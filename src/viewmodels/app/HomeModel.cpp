@@ -13,8 +13,8 @@ const std::vector<int> kColumnWidths = {0, 100, 100, 100, 80, 90, 100, 130, 120,
 
 }  // namespace
 
-HomeModel::HomeModel(ProgramContext& program, int32_t today)
-    : TripListPage(program, QueryTripSummary, {.vehicle = true, .driver = true}, today,
+HomeModel::HomeModel(ProgramContext& program, DateRange dates)
+    : TripListPage(program, QueryTripSummary, {.vehicle = true, .driver = true}, dates,
                    MakeColumns(Msg(kHeadingsMessage), EmptyHeadings::DropAll, kColumnWidths)) {
     RefillFilters();
     Search();

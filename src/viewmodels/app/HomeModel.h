@@ -4,10 +4,10 @@
 namespace odrik::vm {
 
 // The Home page: one summary line per VIN, vehicle and driver over the trips of the date range.
-// It opens with the summary of the day it was created.
+// It opens with the summary of its dates (the day it was created, normally).
 class HomeModel final : public TripListPage {
 public:
-    HomeModel(ProgramContext& program, int32_t today);
+    HomeModel(ProgramContext& program, DateRange dates);
 
 private:
     std::vector<std::string> RowTexts(const TripRecord& group, size_t position, int metric) const override;

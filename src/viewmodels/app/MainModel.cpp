@@ -5,8 +5,8 @@
 
 namespace odrik::vm {
 
-MainModel::MainModel(ProgramContext& program, int32_t today)
-    : program_(program), home_(program, today), tripLog_(program, today) {}
+MainModel::MainModel(ProgramContext& program, DateRange dates)
+    : program_(program), home_(program, dates), tripLog_(program, dates) {}
 
 std::string MainModel::Title(bool connected) const { return ConnectionTitle(program_.settings().company, connected); }
 

@@ -15,7 +15,7 @@ namespace odrik::vm {
 // are created once and keep their filters and rows for the whole run, and the title line.
 class MainModel {
 public:
-    MainModel(ProgramContext& program, int32_t today);
+    MainModel(ProgramContext& program, DateRange dates);
 
     ProgramContext& program() { return program_; }
     HomeModel& home() { return home_; }

@@ -4,9 +4,9 @@
 
 namespace odrik::vm {
 
-TripListPage::TripListPage(ProgramContext& program, Query query, FilterBarModel::Boxes shown, int32_t today,
+TripListPage::TripListPage(ProgramContext& program, Query query, FilterBarModel::Boxes shown, DateRange dates,
                            std::vector<TextColumn> columns)
-    : program_(program), query_(query), filters_(shown, today) {
+    : program_(program), query_(query), filters_(shown, dates) {
     table_.columns = std::move(columns);
 }
 

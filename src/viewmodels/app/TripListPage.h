@@ -32,7 +32,7 @@ public:
     void RefillFilters();
 
 protected:
-    TripListPage(ProgramContext& program, Query query, FilterBarModel::Boxes shown, int32_t today,
+    TripListPage(ProgramContext& program, Query query, FilterBarModel::Boxes shown, DateRange dates,
                  std::vector<TextColumn> columns);
 
     // Rebuilds every row from `trips_`, in the unit system of the moment.

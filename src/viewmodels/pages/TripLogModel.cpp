@@ -20,8 +20,8 @@ const std::vector<int> kColumnWidths = {0, 40, 115, 115, 100, 60, 68, 68, 100, 1
 
 }  // namespace
 
-TripLogModel::TripLogModel(ProgramContext& program, int32_t today)
-    : TripListPage(program, QueryTrips, {.vehicle = true, .driver = true}, today,
+TripLogModel::TripLogModel(ProgramContext& program, DateRange dates)
+    : TripListPage(program, QueryTrips, {.vehicle = true, .driver = true}, dates,
                    MakeColumns(Msg(kHeadingsMessage), EmptyHeadings::DropLast, kColumnWidths)) {
     RefillFilters();
     Search();

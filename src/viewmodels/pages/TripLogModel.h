@@ -12,7 +12,7 @@ class TripLogModel final : public TripListPage {
 public:
     enum Column : size_t { kIdColumn, kTripColumn, kStartColumn, kVinColumn = 14, kVehicleColumn, kDriverColumn };
 
-    TripLogModel(ProgramContext& program, int32_t today);
+    TripLogModel(ProgramContext& program, DateRange dates);
 
     // The position the detail views open at: the first selected row, or the first trip when none
     // is selected; nothing when the list is empty.
