@@ -83,6 +83,8 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
 
 COdrikDlg::~COdrikDlg() {
     if (presenceMonitor_) presenceMonitor_->Stop();
+    // The pages show the view models' tables, which are members: the pages go first.
+    delete pages_;
 }
 
 QWidget* COdrikDlg::BuildHeader() {

@@ -52,8 +52,10 @@ void TripLogPage::OpenDetail() {
 }
 
 void TripLogPage::DeleteSelected() {
+    const size_t before = model_.trips().size();
     model_.DeleteTrips(listPage_->list()->SelectedRows());
-    listPage_->list()->Refresh();
+    // A declined question leaves the list, and its selection, as it was.
+    if (model_.trips().size() != before) listPage_->list()->Refresh();
 }
 
 void TripLogPage::ShowList() {

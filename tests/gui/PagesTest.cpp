@@ -1,0 +1,192 @@
+#include <QAccessible>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "GuiTestSupport.h"
+#include "core/database/RecordMaintenance.h"
+#include "gui/app/COdrikDlg.h"
+#include "gui/pages/TripLogPage.h"
+#include "gui/views/TripDetailPlaceholder.h"
+#include "gui/widgets/FilterBar.h"
+#include "gui/widgets/ListPage.h"
+#include "gui/widgets/TextTableView.h"
+
+using namespace odrik;
+using test::kTripDay;
+
+namespace {
+
+constexpr vm::DateRange kTripDays = {kTripDay, kTripDay};
+
+QStringList Entries(const QComboBox* box) {
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+    return entries;
+}
+
+QList<gui::FilterBar*> FilterBars(gui::COdrikDlg& window) {
+    return {window.homePage()->filterBar(), window.tripLogPage()->listPage()->filterBar()};
+}
+
+}  // namespace
+
+class PagesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesOpenOnTheirDatesWithTheirRows() {
+        test::GuiProgram program;
+        program.Start();
+        program.StoreTrip(3600, "Van", "VIN1");
+        program.StoreTrip(7200, "Van", "");
+        gui::COdrikDlg window(program.context, kTripDays);
+        gui::TextTableView* trips = window.tripLogPage()->listPage()->list();
+        QCOMPARE(trips->model()->rowCount(), 2);
+        QCOMPARE(trips->model()->data(trips->model()->index(1, vm::TripLogModel::kStartColumn)).toString(),
+                 QStringLiteral("2024-03-05 02:00:00"));
+        QCOMPARE(window.homePage()->list()->model()->rowCount(), 2);  // with and without a VIN
+
+        // A program opened on another day shows nothing, and its pickers show that day.
+        gui::COdrikDlg later(program.context, {20240306, 20240306});
+        QCOMPARE(later.homePage()->list()->model()->rowCount(), 0);
+        QCOMPARE(later.homePage()->filterBar()->fromEdit()->date(), QDate(2024, 3, 6));
+        QCOMPARE(later.homePage()->filterBar()->toEdit()->date(), QDate(2024, 3, 6));
+    }
+
+    void switchingPagesKeepsTheTripLogFiltersAndRows() {
+        test::GuiProgram program;
+        program.Start();
+        program.context.vehicles() = {{1, "VIN1", "Van", 0}, {2, "", "Car", 0}};
+        program.StoreTrip(3600, "Van", "VIN1");
+        program.StoreTrip(7200, "Car", "VIN2");
+        gui::COdrikDlg window(program.context, kTripDays);
+        window.show();
+        gui::FilterBar* filters = window.tripLogPage()->listPage()->filterBar();
+        QTest::mouseClick(window.toolbarItems()[1], Qt::LeftButton);
+        filters->vehicleBox()->setCurrentIndex(1);  // "Van"
+        QTest::mouseClick(filters->searchButton(), Qt::LeftButton);
+        QCOMPARE(window.tripLogPage()->listPage()->list()->model()->rowCount(), 1);
+        QTest::mouseClick(window.toolbarItems()[0], Qt::LeftButton);
+        QCOMPARE(window.currentPage(), gui::COdrikDlg::HomePage);
+        QVERIFY(window.tripLogPage()->isHidden() || !window.tripLogPage()->isVisible());
+        QTest::mouseClick(window.toolbarItems()[1], Qt::LeftButton);
+        QCOMPARE(filters->vehicleBox()->currentText(), QStringLiteral("Van"));
+        QCOMPARE(window.tripLogPage()->listPage()->list()->model()->rowCount(), 1);
+        QCOMPARE(window.page(gui::COdrikDlg::TripLogPage), static_cast<QWidget*>(window.tripLogPage()));
+    }
+
+    void aVehicleAddedAppearsInEveryFilterAfterRefreshPageFilters() {
+        test::GuiProgram program;
+        program.Start();
+        gui::COdrikDlg window(program.context, kTripDays);
+        for (gui::FilterBar* bar : FilterBars(window)) QCOMPARE(Entries(bar->vehicleBox()), QStringList{"All"});
+        window.tripLogPage()->listPage()->filterBar()->vehicleBox()->setEditText(QStringLiteral("typed"));
+        QCOMPARE(InsertVehicle(program.context.database(), 4, "VIN4", "Truck", 0), 1);
+        program.context.vehicles().push_back({4, "VIN4", "Truck", 0});
+        window.RefreshPageFilters();
+        for (gui::FilterBar* bar : FilterBars(window)) {
+            QCOMPARE(Entries(bar->vehicleBox()), (QStringList{"All", "Truck"}));
+            QCOMPARE(bar->vehicleBox()->currentText(), QString());  // a refill keeps no selection
+        }
+    }
+
+    void aTripOpensItsDetailAndComesBack() {
+        test::GuiProgram program;
+        program.Start();
+        program.StoreTrip(3600, "Van", "VIN1");
+        program.StoreTrip(7200, "Van", "VIN1");
+        gui::COdrikDlg window(program.context, kTripDays);
+        window.ShowPage(gui::COdrikDlg::TripLogPage);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        gui::TripLogPage* page = window.tripLogPage();
+        gui::TextTableView* list = page->listPage()->list();
+        const QModelIndex second = list->model()->index(1, 2);
+        // A double click as the window system sends it: a press first, then the double click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+        QVERIFY(page->detailShown());
+        QVERIFY(page->detailView()->findChild<QLabel*>("tripDescription")->text().contains("Trip 2 of 2"));
+        QTest::mouseClick(page->detailView()->findChild<QPushButton*>("backButton"), Qt::LeftButton);
+        QVERIFY(!page->detailShown());
+    }
+
+    void deleteAsksFirstAndRemovesTheTrip() {
+        test::GuiProgram program;
+        program.Start();
+        program.StoreTrip(3600, "Van", "VIN1");
+        program.StoreTrip(7200, "Van", "VIN1");
+        gui::COdrikDlg window(program.context, kTripDays);
+        window.ShowPage(gui::COdrikDlg::TripLogPage);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        gui::TextTableView* list = window.tripLogPage()->listPage()->list();
+        list->setFocus();
+        list->selectRow(0);
+        program.reporter.confirmAnswer = false;
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(program.reporter.questions.size(), size_t{1});
+        QCOMPARE(list->model()->rowCount(), 2);
+        program.reporter.confirmAnswer = true;
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->model()->data(list->model()->index(0, vm::TripLogModel::kTripColumn)).toString(), QStringLiteral("1"));
+        QTest::mouseClick(window.tripLogPage()->listPage()->filterBar()->searchButton(), Qt::LeftButton);
+        QCOMPARE(list->model()->rowCount(), 1);
+    }
+
+    // Tab walks the filters in reading order and each control is named by its caption.
+    void controlsAreReachableInReadingOrderAndNamed() {
+        test::GuiProgram program;
+        program.Start();
+        gui::COdrikDlg window(program.context, kTripDays);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        gui::FilterBar* bar = window.homePage()->filterBar();
+        const QList<QWidget*> expected = {bar->fromEdit(),     bar->toEdit(),       bar->vehicleBox(),
+                                          bar->driverBox(),    bar->searchButton(), bar->printButton(),
+                                          window.homePage()->list()};
+        bar->fromEdit()->setFocus();
+        QList<QWidget*> reached = {QApplication::focusWidget()};
+        // Tab also steps through a date's year, month and day; count each control once.
+        for (int i = 0; i < 30 && reached.size() < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            // An editable box takes the focus in its line edit.
+            if (qobject_cast<QComboBox*>(focus->parentWidget())) focus = focus->parentWidget();
+            if (focus != reached.back()) reached << focus;
+        }
+        QCOMPARE(reached, expected);
+        const QStringList names = {"From", "To", "Vehicle", "Driver", "Search", "Print"};
+        for (int i = 0; i < names.size(); ++i) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(expected[i]);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), names[i]);
+        }
+        QCOMPARE(bar->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->buddy(), bar->fromEdit());
+        QVERIFY(bar->deviceBox()->isHidden());
+    }
+
+    void listsExposeHeadersAndCellsToAssistiveTechnology() {
+        test::GuiProgram program;
+        program.Start();
+        program.StoreTrip(3600, "Van", "VIN1");
+        gui::COdrikDlg window(program.context, kTripDays);
+        window.ShowPage(gui::COdrikDlg::TripLogPage);
+        window.show();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.tripLogPage()->listPage()->list());
+        QVERIFY(list && list->tableInterface());
+        QAccessibleTableInterface* table = list->tableInterface();
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->columnDescription(vm::TripLogModel::kStartColumn), QStringLiteral("Start Time"));
+        QAccessibleInterface* cell = table->cellAt(0, vm::TripLogModel::kStartColumn);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("2024-03-05 01:00:00"));
+    }
+};
+
+QTEST_MAIN(PagesTest)
+#include "PagesTest.moc"

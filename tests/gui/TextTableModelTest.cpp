@@ -1,0 +1,56 @@
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QtTest>
+
+#include "gui/widgets/TextTableModel.h"
+#include "gui/widgets/TextTableView.h"
+
+using namespace odrik;
+
+class TextTableModelTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The model checker follows every change the way the pages make them: rows replaced, emptied,
+    // and the columns given once.
+    void passesTheModelCheckerThroughResets() {
+        vm::TextTable table;
+        gui::TextTableModel model(table);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        table.columns = {{"  ID ", 0}, {"Trip ", 40}, {"VIN", 100}};
+        model.Reset();
+        QCOMPARE(model.columnCount(), 3);
+        table.AddRow({"7", "1", "VIN1"});
+        table.AddRow({"9", "2", ""}, vm::RowShade::Muted);
+        model.Reset();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("2"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("Trip"));
+        QVERIFY(!model.data(model.index(0, 2), Qt::BackgroundRole).isValid());
+        QCOMPARE(model.data(model.index(1, 2), Qt::BackgroundRole).value<QBrush>().color(), QColor(240, 240, 240));
+        table.ClearRows();
+        // Until the reset the views keep the rows they know, and read nothing past the table.
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(!model.data(model.index(1, 1)).isValid());
+        model.Reset();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void viewHidesZeroWidthColumnsAndFitsTheOthers() {
+        vm::TextTable table;
+        table.columns = {{"  ID ", 0}, {"Trip ", 40}, {"Time in Top Speed Band", 100}, {"Driver", 0}};
+        table.AddRow({"1", "1", "00:00:10", "Anna"});
+        gui::TextTableView view(table, QStringLiteral("Trips"));
+        QVERIFY(view.isColumnHidden(0));
+        QVERIFY(view.isColumnHidden(3));
+        QVERIFY(!view.isColumnHidden(1));
+        QVERIFY(view.columnWidth(1) >= 40);
+        QVERIFY(view.columnWidth(2) > view.horizontalHeader()->fontMetrics().horizontalAdvance("Time in Top Speed Band"));
+        QCOMPARE(view.accessibleName(), QStringLiteral("Trips"));
+        // The hidden columns' texts stay in the model for whoever reads them.
+        QCOMPARE(view.model()->data(view.model()->index(0, 3)).toString(), QStringLiteral("Anna"));
+    }
+};
+
+QTEST_MAIN(TextTableModelTest)
+#include "TextTableModelTest.moc"
