@@ -1,9 +1,13 @@
+#include <QScreen>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
-#include "core/app/ProgramContext.h"
+#include "GuiTestSupport.h"
+#include "LoggerSimProcess.h"
 #include "gui/app/COdrikDlg.h"
-#include "support/TestSupport.h"
+#include "gui/app/TitleBar.h"
 
 using namespace odrik;
 
@@ -11,14 +15,13 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void showsTheTitleAndTheSevenToolbarItems() {
-        test::TempDir dir;
-        test::RecordingReporter reporter;
-        ProgramContext context(HomeFolder{dir.path()}, reporter);
-        context.Start();
-        gui::COdrikDlg window(context);
+        test::GuiProgram program;
+        program.Start();
+        gui::COdrikDlg window(program.context);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Disconnected"));
         QCOMPARE(window.titleLine(), window.windowTitle());
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QStringList items;
         for (auto* item : window.toolbarItems()) items << item->text();
         QCOMPARE(items, (QStringList{"Home", "Trip Log", "Diagnostic", "Setup", "Fuel Entry", "Download", "Help"}));
@@ -27,15 +30,64 @@ private slots:
     }
 
     void switchingPagesKeepsThemAndChecksTheirItem() {
-        test::TempDir dir;
-        test::RecordingReporter reporter;
-        ProgramContext context(HomeFolder{dir.path()}, reporter);
-        gui::COdrikDlg window(context);
+        test::GuiProgram program;
+        gui::COdrikDlg window(program.context);
         QCOMPARE(window.currentPage(), gui::COdrikDlg::HomePage);
+        QWidget* tripLog = window.page(gui::COdrikDlg::TripLogPage);
         QTest::mouseClick(window.toolbarItems()[1], Qt::LeftButton);
         QCOMPARE(window.currentPage(), gui::COdrikDlg::TripLogPage);
         QVERIFY(window.toolbarItems()[1]->isChecked());
         QVERIFY(!window.toolbarItems()[0]->isChecked());
+        QTest::mouseClick(window.toolbarItems()[0], Qt::LeftButton);
+        QCOMPARE(window.page(gui::COdrikDlg::TripLogPage), tripLog);  // hidden, not recreated
+        QSignalSpy setup(&window, &gui::COdrikDlg::setupRequested);
+        QSignalSpy download(&window, &gui::COdrikDlg::downloadRequested);
+        QTest::mouseClick(window.toolbarItems()[3], Qt::LeftButton);
+        QTest::mouseClick(window.toolbarItems()[5], Qt::LeftButton);
+        QCOMPARE(setup.count(), 1);
+        QCOMPARE(download.count(), 1);
+        QCOMPARE(window.currentPage(), gui::COdrikDlg::HomePage);
+    }
+
+    // The title follows the presence monitor: the simulator's link named in Odrik.ini is found, and
+    // missed once the simulator has gone.
+    void titleFollowsTheLoggerOnItsLink() {
+        test::TempDir simFolder;
+        auto sim = std::make_unique<test::LoggerSimProcess>(simFolder.path(), std::vector<std::string>{});
+        QVERIFY(sim->Ready());
+        test::GuiProgram program;
+        test::WritePortsSetting(program.dir.path(), sim->Link());
+        program.Start();
+        gui::COdrikDlg window(program.context);
+        window.StartPresenceMonitor();
+        QTRY_COMPARE_WITH_TIMEOUT(window.titleLine(), QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Connected"),
+                                  20000);
+        sim.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(window.titleLine(),
+                                  QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Disconnected"), 20000);
+    }
+
+    void windowButtonsMaximizeRestoreAndClose() {
+        test::GuiProgram program;
+        gui::COdrikDlg window(program.context);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(760, 560);
+        const QRect normal = window.geometry();
+        gui::TitleBar* bar = window.titleBar();
+        QTest::mouseClick(bar->maximizeButton(), Qt::LeftButton);
+        QVERIFY(window.isWindowMaximized());
+        QCOMPARE(window.geometry(), window.screen()->availableGeometry());
+        QCOMPARE(bar->maximizeButton()->accessibleName(), QStringLiteral("Restore"));
+        // A double click on the window's background restores it.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 10));
+        QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 10));
+        QVERIFY(!window.isWindowMaximized());
+        QCOMPARE(window.geometry(), normal);
+        QCOMPARE(bar->maximizeButton()->accessibleName(), QStringLiteral("Maximize"));
+        QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
     }
 };
 

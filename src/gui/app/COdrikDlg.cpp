@@ -62,7 +62,7 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     setObjectName(QStringLiteral("mainWindow"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true);
-    setMinimumSize(900, 560);
+    setMinimumSize(720, 480);
     resize(1280, 780);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
