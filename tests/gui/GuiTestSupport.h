@@ -2,7 +2,7 @@
 #include <QString>
 #include <string>
 
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/trip/TripRecord.h"
 #include "support/TestSupport.h"
 

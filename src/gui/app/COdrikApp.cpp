@@ -11,7 +11,7 @@
 #include "core/app/Messages.h"
 #include "core/session/ProgramContext.h"
 #include "core/app/SingleInstance.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"

@@ -3,7 +3,7 @@
 #include <QList>
 #include <memory>
 
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/PresenceMonitor.h"

@@ -4,7 +4,7 @@
 #include <QKeySequence>
 
 #include "core/app/Messages.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 #include "gui/views/TripDetailPlaceholder.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"

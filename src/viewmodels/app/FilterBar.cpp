@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 
 namespace odrik::vm {
 

@@ -1,7 +1,7 @@
 #include "viewmodels/app/MainModel.h"
 
-#include "core/app/ProgramContext.h"
-#include "core/device/PresenceMonitor.h"
+#include "core/session/ProgramContext.h"
+#include "viewmodels/app/ConnectionTitle.h"
 
 namespace odrik::vm {
 

@@ -1,6 +1,6 @@
 #include "viewmodels/app/TripListPage.h"
 
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 
 namespace odrik::vm {
 

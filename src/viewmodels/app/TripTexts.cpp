@@ -1,7 +1,7 @@
 #include "viewmodels/app/TripTexts.h"
 
 #include "core/pid/Units.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::vm {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/TripStorage.h"
 #include "support/TestSupport.h"
