@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "GuiTestSupport.h"
+#include "support/TestProgram.h"
 #include "LoggerSimProcess.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/TitleBar.h"
@@ -15,7 +15,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void showsTheTitleAndTheSevenToolbarItems() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         gui::COdrikDlg window(program.context);
         window.show();
@@ -30,7 +30,7 @@ private slots:
     }
 
     void switchingPagesKeepsThemAndChecksTheirItem() {
-        test::GuiProgram program;
+        test::TestProgram program;
         gui::COdrikDlg window(program.context);
         QCOMPARE(window.currentPage(), gui::COdrikDlg::HomePage);
         QWidget* tripLog = window.page(gui::COdrikDlg::TripLogPage);
@@ -55,7 +55,7 @@ private slots:
         test::TempDir simFolder;
         auto sim = std::make_unique<test::LoggerSimProcess>(simFolder.path(), std::vector<std::string>{});
         QVERIFY(sim->Ready());
-        test::GuiProgram program;
+        test::TestProgram program;
         test::WritePortsSetting(program.dir.path(), sim->Link());
         program.Start();
         gui::COdrikDlg window(program.context);
@@ -68,7 +68,7 @@ private slots:
     }
 
     void windowButtonsMaximizeRestoreAndClose() {
-        test::GuiProgram program;
+        test::TestProgram program;
         gui::COdrikDlg window(program.context);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -5,8 +5,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
-#include "GuiTestSupport.h"
+#include "support/TestProgram.h"
 #include "core/database/RecordMaintenance.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/pages/TripLogPage.h"
@@ -16,10 +17,10 @@
 #include "gui/widgets/TextTableView.h"
 
 using namespace odrik;
-using test::kTripDay;
 
 namespace {
 
+constexpr int32_t kTripDay = 20240305;
 constexpr vm::DateRange kTripDays = {kTripDay, kTripDay};
 
 QStringList Entries(const QComboBox* box) {
@@ -32,16 +33,30 @@ QList<gui::FilterBar*> FilterBars(gui::COdrikDlg& window) {
     return {window.homePage()->filterBar(), window.tripLogPage()->listPage()->filterBar()};
 }
 
+// Two trips of kTripDay, the window open on the Trip Log.
+struct TripLogWindow {
+    TripLogWindow() {
+        program.Start();
+        program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
+        program.StoreTrip(kTripDay, 7200, "Van", "VIN1");
+        shown = std::make_unique<gui::COdrikDlg>(program.context, kTripDays);
+        shown->ShowPage(gui::COdrikDlg::TripLogPage);
+        shown->show();
+    }
+    test::TestProgram program;
+    std::unique_ptr<gui::COdrikDlg> shown;  // made once the trips are stored
+};
+
 }  // namespace
 
 class PagesTest : public QObject {
     Q_OBJECT
 private slots:
     void pagesOpenOnTheirDatesWithTheirRows() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
-        program.StoreTrip(3600, "Van", "VIN1");
-        program.StoreTrip(7200, "Van", "");
+        program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
+        program.StoreTrip(kTripDay, 7200, "Van", "");
         gui::COdrikDlg window(program.context, kTripDays);
         gui::TextTableView* trips = window.tripLogPage()->listPage()->list();
         QCOMPARE(trips->model()->rowCount(), 2);
@@ -57,11 +72,11 @@ private slots:
     }
 
     void switchingPagesKeepsTheTripLogFiltersAndRows() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         program.context.vehicles() = {{1, "VIN1", "Van", 0}, {2, "", "Car", 0}};
-        program.StoreTrip(3600, "Van", "VIN1");
-        program.StoreTrip(7200, "Car", "VIN2");
+        program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
+        program.StoreTrip(kTripDay, 7200, "Car", "VIN2");
         gui::COdrikDlg window(program.context, kTripDays);
         window.show();
         gui::FilterBar* filters = window.tripLogPage()->listPage()->filterBar();
@@ -79,7 +94,7 @@ private slots:
     }
 
     void aVehicleAddedAppearsInEveryFilterAfterRefreshPageFilters() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         gui::COdrikDlg window(program.context, kTripDays);
         for (gui::FilterBar* bar : FilterBars(window)) QCOMPARE(Entries(bar->vehicleBox()), QStringList{"All"});
@@ -94,13 +109,8 @@ private slots:
     }
 
     void aTripOpensItsDetailAndComesBack() {
-        test::GuiProgram program;
-        program.Start();
-        program.StoreTrip(3600, "Van", "VIN1");
-        program.StoreTrip(7200, "Van", "VIN1");
-        gui::COdrikDlg window(program.context, kTripDays);
-        window.ShowPage(gui::COdrikDlg::TripLogPage);
-        window.show();
+        TripLogWindow fixture;
+        gui::COdrikDlg& window = *fixture.shown;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         gui::TripLogPage* page = window.tripLogPage();
         gui::TextTableView* list = page->listPage()->list();
@@ -115,13 +125,9 @@ private slots:
     }
 
     void deleteAsksFirstAndRemovesTheTrip() {
-        test::GuiProgram program;
-        program.Start();
-        program.StoreTrip(3600, "Van", "VIN1");
-        program.StoreTrip(7200, "Van", "VIN1");
-        gui::COdrikDlg window(program.context, kTripDays);
-        window.ShowPage(gui::COdrikDlg::TripLogPage);
-        window.show();
+        TripLogWindow fixture;
+        gui::COdrikDlg& window = *fixture.shown;
+        test::TestProgram& program = fixture.program;
         QVERIFY(QTest::qWaitForWindowActive(&window));
         gui::TextTableView* list = window.tripLogPage()->listPage()->list();
         list->setFocus();
@@ -140,7 +146,7 @@ private slots:
 
     // Tab walks the filters in reading order and each control is named by its caption.
     void controlsAreReachableInReadingOrderAndNamed() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         gui::COdrikDlg window(program.context, kTripDays);
         window.show();
@@ -171,9 +177,9 @@ private slots:
     }
 
     void listsExposeHeadersAndCellsToAssistiveTechnology() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
-        program.StoreTrip(3600, "Van", "VIN1");
+        program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
         gui::COdrikDlg window(program.context, kTripDays);
         window.ShowPage(gui::COdrikDlg::TripLogPage);
         window.show();

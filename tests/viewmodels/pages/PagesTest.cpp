@@ -2,8 +2,7 @@
 
 #include "core/session/ProgramContext.h"
 #include "core/database/RecordMaintenance.h"
-#include "core/database/TripStorage.h"
-#include "support/TestSupport.h"
+#include "support/TestProgram.h"
 #include "viewmodels/app/MainModel.h"
 
 namespace odrik::vm {
@@ -11,29 +10,13 @@ namespace {
 
 constexpr int32_t kToday = 20240612;
 
-// A program over a fresh home folder (no catalogue: its messages are recorded and ignored).
+// A program over a fresh home folder, whose stored trips the test keeps.
 class PagesTest : public ::testing::Test {
 protected:
-    PagesTest() : program(HomeFolder{dir.path()}, reporter) {
-        program.Start();
-        reporter.messages.clear();
-    }
+    PagesTest() { program.Start(); }
 
     TripRecord& Store(int32_t dateF, int32_t timeF, const std::string& vehicle, const std::string& vin) {
-        TripRecord trip;
-        trip.DateF = trip.DateE = dateF;
-        trip.TimeF = timeF;
-        trip.TimeE = timeF + 600;
-        trip.Vehicle = vehicle;
-        trip.Driver = "Ann";
-        trip.vin = vin;
-        trip.Distance = 10.0f;
-        trip.Fuel = 7.5f;
-        trip.FuelMPG = 31.36f;
-        trip.MaxSpeed = 100;
-        trip.IdleTime = 3725;
-        EXPECT_TRUE(StoreTrip(program.database(), trip));
-        stored.push_back(trip);
+        stored.push_back(program.StoreTrip(dateF, timeF, vehicle, vin));
         return stored.back();
     }
 
@@ -43,16 +26,15 @@ protected:
         return cells;
     }
 
-    test::TempDir dir;
-    test::RecordingReporter reporter;
-    ProgramContext program;
+    test::TestProgram program;
+    test::RecordingReporter& reporter = program.reporter;
     std::vector<TripRecord> stored;
 };
 
 TEST_F(PagesTest, PagesOpenOnTodayWithEmptyFilters) {
     Store(kToday - 1, 100, "Van", "VIN1");
-    program.vehicles() = {{1, "VIN1", "Van", 0}};
-    MainModel main(program, OneDay(kToday));
+    program.context.vehicles() = {{1, "VIN1", "Van", 0}};
+    MainModel main(program.context, OneDay(kToday));
     for (TripListPage* page : {static_cast<TripListPage*>(&main.home()), static_cast<TripListPage*>(&main.tripLog())}) {
         EXPECT_EQ(page->filters().from, kToday);
         EXPECT_EQ(page->filters().to, kToday);
@@ -71,12 +53,12 @@ TEST_F(PagesTest, HomeSummarisesByVinVehicleAndDriver) {
     Store(kToday, 100, "Van", "VIN1");
     Store(kToday, 900, "Van", "VIN1");
     Store(kToday, 500, "Pickup", "VIN2");
-    HomeModel home(program, OneDay(kToday));
+    HomeModel home(program.context, OneDay(kToday));
     ASSERT_EQ(home.table().rows.size(), 2u);
     EXPECT_EQ(home.table().rows[0],
               (std::vector<std::string>{"0", "Van", "VIN1", "7.5L/100KM", "20km", "100km/h", "0km/h", "00:00:00", "0",
-                                        "0", "0", "0", "02:04:10", "Ann"}));
-    program.settings().Metric = 0;
+                                        "0", "0", "0", "02:04:10", "Anna"}));
+    program.context.settings().Metric = 0;
     home.Search();
     EXPECT_EQ(home.table().rows[1][3], "31.36MPG");
     EXPECT_EQ(home.table().rows[1][4], "6.214miles");
@@ -87,7 +69,7 @@ TEST_F(PagesTest, TripLogFiltersNumbersAndShadesRows) {
     Store(kToday, 900, "Van", "VIN1");
     Store(kToday, 100, "Pickup", "");
     Store(kToday, 500, "Van", "VIN1");
-    TripLogModel log(program, OneDay(kToday));
+    TripLogModel log(program.context, OneDay(kToday));
     const TextTable& table = log.table();
     // Numbered by position in the order of the query (start time), not by ID.
     EXPECT_EQ(Column(table, TripLogModel::kTripColumn), (std::vector<std::string>{"1", "2", "3"}));
@@ -97,7 +79,7 @@ TEST_F(PagesTest, TripLogFiltersNumbersAndShadesRows) {
     EXPECT_EQ(table.rows[0][TripLogModel::kStartColumn], "2024-06-12 00:01:40");
     EXPECT_EQ(table.rows[0][TripLogModel::kVinColumn], "");
     EXPECT_EQ(table.shades, (std::vector<RowShade>{RowShade::Muted, RowShade::Plain, RowShade::Plain}));
-    EXPECT_EQ(table.rows[1][TripLogModel::kDriverColumn], "Ann");
+    EXPECT_EQ(table.rows[1][TripLogModel::kDriverColumn], "Anna");
 
     struct Case {
         std::string vehicle;
@@ -118,7 +100,7 @@ TEST_F(PagesTest, TripLogDeletesAfterTheQuestionAndOpensDetailsAtTheSelection) {
     Store(kToday, 100, "Van", "VIN1");
     Store(kToday, 200, "Van", "VIN1");
     Store(kToday, 300, "Van", "VIN1");
-    TripLogModel log(program, OneDay(kToday));
+    TripLogModel log(program.context, OneDay(kToday));
     EXPECT_EQ(log.DetailPosition(std::nullopt), 0u);
     EXPECT_EQ(log.DetailPosition(2), 2u);
 
@@ -143,13 +125,13 @@ TEST_F(PagesTest, TripLogDeletesAfterTheQuestionAndOpensDetailsAtTheSelection) {
 }
 
 TEST_F(PagesTest, RefreshPageFiltersRefillsEveryPageAndTellsTheWindow) {
-    MainModel main(program, OneDay(kToday));
+    MainModel main(program.context, OneDay(kToday));
     main.tripLog().filters().vehicle.text = "All";
     int told = 0;
     main.filtersRefilled = [&] { ++told; };
-    ASSERT_EQ(InsertVehicle(program.database(), 1, "VIN9", "Truck", 0), 1);
-    program.vehicles().push_back({1, "VIN9", "Truck", 0});
-    program.drivers().push_back({"D7", "Bo"});
+    ASSERT_EQ(InsertVehicle(program.context.database(), 1, "VIN9", "Truck", 0), 1);
+    program.context.vehicles().push_back({1, "VIN9", "Truck", 0});
+    program.context.drivers().push_back({"D7", "Bo"});
     main.RefreshPageFilters();
     EXPECT_EQ(told, 1);
     for (TripListPage* page : {static_cast<TripListPage*>(&main.home()), static_cast<TripListPage*>(&main.tripLog())}) {
