@@ -115,7 +115,9 @@ int Clear(DeviceLink& link, Reporter& reporter) {
     return ClearMemory(link, reporter) == ClearMemoryOutcome::kCleared ? 0 : 1;
 }
 
-int Reset(DeviceLink& link, Reporter& reporter) { return FactoryReset(link, reporter) ? 0 : 1; }
+int Reset(DeviceLink& link, Reporter& reporter) {
+    return ConfirmFactoryReset(reporter) && FactoryReset(link, reporter) ? 0 : 1;
+}
 
 // Reads the subcommand's own arguments; nothing, with `problem` said, when they are wrong.
 std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::string& problem) {

@@ -154,8 +154,9 @@ bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on) {
     return Set(link, reporter, [on](DeviceFrame& frame) { return BuildSetResetCheckEngineLight(frame, on); });
 }
 
+bool ConfirmFactoryReset(Reporter& reporter) { return reporter.Confirm(Msg(kMsgConfirmFactoryReset)); }
+
 bool FactoryReset(DeviceLink& link, Reporter& reporter) {
-    if (!reporter.Confirm(Msg(kMsgConfirmFactoryReset))) return false;
     return Set(link, reporter, BuildFactoryReset, kMsgResetDone, kMsgResetFailed);
 }
 

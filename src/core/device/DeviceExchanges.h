@@ -54,8 +54,11 @@ bool SetAlarm(DeviceLink& link, Reporter& reporter, bool on);
 bool SetLed(DeviceLink& link, Reporter& reporter, bool on);
 bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on);
 
-// Asks message 216 first; only on OK resets the device ("Reset Done!" or "Failed to reset!").
-// False also when the user declined.
+// Message 216, the question before a factory reset; true on OK. Asked on the interface thread
+// before the reset's work starts, never from the worker that exchanges.
+bool ConfirmFactoryReset(Reporter& reporter);
+// Resets the device ("Reset Done!" or "Failed to reset!"), once the user said OK to
+// ConfirmFactoryReset.
 bool FactoryReset(DeviceLink& link, Reporter& reporter);
 
 }  // namespace odrik

@@ -157,15 +157,14 @@ TEST_F(DeviceExchangeTest, SettingsSucceedOnAnyValidReply) {
                                                 "Invalid data! Failed to process the data!"}));
 }
 
-TEST_F(DeviceExchangeTest, FactoryResetAsksFirstAndSaysHowItWent) {
+TEST_F(DeviceExchangeTest, FactoryResetHasItsQuestionAndSaysHowItWent) {
     reporter.confirmAnswer = false;
-    EXPECT_FALSE(FactoryReset(link, reporter));
+    EXPECT_FALSE(ConfirmFactoryReset(reporter));
     EXPECT_TRUE(port.Writes().empty());
     ASSERT_EQ(reporter.questions.size(), 1u);
     EXPECT_EQ(reporter.questions[0],
               "The ODRIK is about to be set to factory defaults. This can not be undone. Are you sure to continue?");
 
-    reporter.confirmAnswer = true;
     port.QueueAnswer(ReplyFrame(0x57, {}));
     EXPECT_TRUE(FactoryReset(link, reporter));
     port.QueueSilence();
