@@ -172,6 +172,7 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
 int FindOnly(DeviceSession& session) {
     if (!session.link().isConnected()) {
         std::fprintf(stderr, "odrik-cli device: no logger answered\n");
+        if (const auto failure = session.link().openFailure()) std::fprintf(stderr, "%s\n", PortFailureMessage(*failure).c_str());
         return 1;
     }
     std::printf("port\t%s\nmode\t%s\n", session.port().PortName().c_str(),

@@ -22,8 +22,12 @@ constexpr std::chrono::milliseconds kSummarySerialNumberWindow{3100};
 // gives its value, or nothing / false on failure. None retries. None checks the preconditions:
 // the caller runs CheckDevicePreconditions first.
 
-// The device must be connected (else message 195) and in user mode (EnterUserMode; else 196).
+// The device must be connected (else message 195, or the reason its port could not be opened) and
+// in user mode (EnterUserMode; else 196).
 bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter);
+
+// Why a port could not be opened, for the user: for no access, also how to get it.
+std::string PortFailureMessage(const PortFailure& failure);
 
 // From the boot loader to the application; true at once, sending nothing, when not in boot mode.
 // Clears the boot mode only on success.
