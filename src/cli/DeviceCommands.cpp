@@ -198,7 +198,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
         return UsageError("unexpected '" + args.words.front() + "'");
     }
 
-    DeviceSession session(context.home());
+    DeviceSession session(context.home(), context.TracePath());
     session.Connect(portPath);
     if (!action) return FindOnly(session);
     if (!CheckDevicePreconditions(session.link(), context.reporter())) return 1;

@@ -32,7 +32,10 @@ QWidget* PlaceholderPage(const QString& name) {
 COdrikDlg::COdrikDlg(ProgramContext& context, QWidget* parent)
     : QDialog(parent),
       context_(context),
-      deviceLink_(port_, [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
+      trace_(context.settings().Debug != 0
+                 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
+                 : nullptr),
+      deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_, [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
     resize(1100, 720);
     auto* layout = new QVBoxLayout(this);
