@@ -12,6 +12,7 @@
 #include "cli/DeviceSession.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ClearMemory.h"
+#include "core/app/Messages.h"
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SerialPortList.h"
@@ -106,11 +107,10 @@ Action SendLoggedPids(LoggedPids pids) {
 }
 
 int Clear(DeviceLink& link, Reporter& reporter) {
-    // The Clear Memory dialog's warning, which the user answers with Clear or Cancel.
-    if (!reporter.Confirm("All trips and activities associated with the vehicle are to be deleted. This can not be "
-                          "undone. Are you sure to continue?")) {
-        return 1;
-    }
+    // The Clear Memory dialog's warning (the vehicle's deletion question), which the user answers
+    // with Clear or Cancel.
+    constexpr int kClearMemoryWarning = 221;
+    if (!reporter.Confirm(Msg(kClearMemoryWarning))) return 1;
     std::fprintf(stderr, "Clearing the logger's memory; this takes up to a minute.\n");
     return ClearMemory(link, reporter) == ClearMemoryOutcome::kCleared ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include "core/app/Messages.h"
 #include "core/device/SerialPortList.h"
+#include "viewmodels/app/ConnectionTitle.h"
 
 namespace odrik::gui {
 
@@ -127,8 +128,7 @@ void COdrikDlg::SetConnected(bool connected) {
 QString COdrikDlg::titleLine() const { return titleLine_->text(); }
 
 void COdrikDlg::UpdateTitle() {
-    const QString title =
-        QString::fromStdString(context_.settings().company) + QStringLiteral("  --- ") + Text(connected_ ? 217 : 193);
+    const QString title = QString::fromStdString(ConnectionTitle(context_.settings().company, connected_));
     setWindowTitle(title);
     titleLine_->setText(title);
 }
