@@ -29,7 +29,11 @@ std::string DeviceStatusText(const DeviceStatus& status) {
         case DeviceStatusCode::kLost: text = "lost"; break;
         case DeviceStatusCode::kCancelled: text = "cancelled"; break;
     }
-    if (status.error != 0) text += std::string(" (") + std::strerror(status.error) + ")";
+    if (status.error != 0) {
+        // strerror may share its buffer between threads; glibc's strerror_r gives a text of its own.
+        char buffer[128];
+        text += std::string(" (") + strerror_r(status.error, buffer, sizeof buffer) + ")";
+    }
     return text;
 }
 
