@@ -166,7 +166,7 @@ public:
         if (slave < 0 || ::tcgetattr(slave, &settings) != 0) Fail("no terminal settings");
         ::cfmakeraw(&settings);
         ::cfsetspeed(&settings, B115200);
-        if (::tcsetattr(slave, TCSANOW, &settings) != 0 || !port_.Open(name, kDeviceBaudRate)) Fail("no raw port");
+        if (::tcsetattr(slave, TCSANOW, &settings) != 0 || !port_.Open(name, kDeviceBaudRate).ok()) Fail("no raw port");
         ::close(slave);
     }
     ~RawTerminal() {

@@ -11,6 +11,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   # clang brings libFuzzer for the fuzz targets the test build runs; the install test validates the
   # desktop entry and the metainfo.
   packages+=(clang libclang-rt-14-dev desktop-file-utils appstream)
+  # scripts/lint.sh
+  packages+=(clang-format clang-tidy)
 fi
 if [[ "${1:-}" == "--package" ]]; then
   # CPack computes the package's dependencies with dpkg-shlibdeps, which needs file(1).

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/app/IniFile.h"
+#include "core/device/TracingLink.h"
+
 namespace odrik::cli {
 
 bool CliArgs::TakeOption(const std::string& name, std::string& value) {
@@ -27,7 +30,15 @@ bool CliArgs::TakeFlag(const std::string& name) {
     return true;
 }
 
-CliContext::CliContext(HomeFolder home, bool assumeYes) : home_(std::move(home)), reporter_(assumeYes) {}
+CliContext::CliContext(HomeFolder home, bool assumeYes, std::string tracePath)
+    : home_(std::move(home)), reporter_(assumeYes), tracePath_(std::move(tracePath)) {}
+
+std::string CliContext::TracePath() {
+    if (!tracePath_.empty()) return tracePath_;
+    // Read on its own: a device command needs no database.
+    const bool debug = IniFile(home_.ConfigPath()).ReadInt("SysConfig", "Debug", 0) != 0;
+    return debug ? NewTracePath(home_.TmpDir()) : std::string();
+}
 
 ProgramContext& CliContext::program() {
     if (!program_) {

@@ -12,6 +12,7 @@
 #include "cli/DeviceSession.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ClearMemory.h"
+#include "core/app/Messages.h"
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SerialPortList.h"
@@ -106,16 +107,17 @@ Action SendLoggedPids(LoggedPids pids) {
 }
 
 int Clear(DeviceLink& link, Reporter& reporter) {
-    // The Clear Memory dialog's warning, which the user answers with Clear or Cancel.
-    if (!reporter.Confirm("All trips and activities associated with the vehicle are to be deleted. This can not be "
-                          "undone. Are you sure to continue?")) {
-        return 1;
-    }
+    // The Clear Memory dialog's warning (the vehicle's deletion question), which the user answers
+    // with Clear or Cancel.
+    constexpr int kClearMemoryWarning = 221;
+    if (!reporter.Confirm(Msg(kClearMemoryWarning))) return 1;
     std::fprintf(stderr, "Clearing the logger's memory; this takes up to a minute.\n");
     return ClearMemory(link, reporter) == ClearMemoryOutcome::kCleared ? 0 : 1;
 }
 
-int Reset(DeviceLink& link, Reporter& reporter) { return FactoryReset(link, reporter) ? 0 : 1; }
+int Reset(DeviceLink& link, Reporter& reporter) {
+    return ConfirmFactoryReset(reporter) && FactoryReset(link, reporter) ? 0 : 1;
+}
 
 // Reads the subcommand's own arguments; nothing, with `problem` said, when they are wrong.
 std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::string& problem) {
@@ -170,6 +172,7 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
 int FindOnly(DeviceSession& session) {
     if (!session.link().isConnected()) {
         std::fprintf(stderr, "odrik-cli device: no logger answered\n");
+        if (const auto failure = session.link().openFailure()) std::fprintf(stderr, "%s\n", PortFailureMessage(*failure).c_str());
         return 1;
     }
     std::printf("port\t%s\nmode\t%s\n", session.port().PortName().c_str(),
@@ -195,7 +198,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
         return UsageError("unexpected '" + args.words.front() + "'");
     }
 
-    DeviceSession session(context.home());
+    DeviceSession session(context.home(), context.TracePath());
     session.Connect(portPath);
     if (!action) return FindOnly(session);
     if (!CheckDevicePreconditions(session.link(), context.reporter())) return 1;

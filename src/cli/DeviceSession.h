@@ -1,19 +1,26 @@
 #pragma once
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/app/HomeFolder.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SerialPortList.h"
+#include "core/device/TracingLink.h"
 
 namespace odrik::cli {
 
 // The port and the link for one command; the ports searched are the USB serial ports and those
-// named in Odrik.ini.
+// named in Odrik.ini. With a `tracePath`, every frame on the wire is written there too.
 class DeviceSession {
 public:
-    explicit DeviceSession(const HomeFolder& home)
-        : link_(port_, [config = home.ConfigPath()] { return ListDevicePorts(config); }) {}
+    DeviceSession(const HomeFolder& home, const std::string& tracePath)
+        : trace_(tracePath.empty() ? nullptr : std::make_unique<TracingLink>(port_, tracePath)),
+          link_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
+                [config = home.ConfigPath()] { return ListDevicePorts(config); }) {
+        if (trace_ && !trace_->Ok()) std::fprintf(stderr, "odrik-cli: cannot write the trace %s\n", tracePath.c_str());
+    }
 
     DeviceLink& link() { return link_; }
     const SerialLink& port() const { return port_; }
@@ -26,6 +33,7 @@ public:
 
 private:
     CSerialPort port_;
+    std::unique_ptr<TracingLink> trace_;
     DeviceLink link_;
 };
 

@@ -70,7 +70,7 @@ int RunDownload(CliContext& context, CliArgs& args) {
 
     ProgramContext& program = context.program();
     if (!ReadyForTrips(program)) return kExitFailed;
-    DeviceSession device(context.home());
+    DeviceSession device(context.home(), context.TracePath());
     if (!device.Connect(portPath)) {
         std::fprintf(stderr, "odrik-cli download: no logger answered on %s\n",
                      portPath.empty() ? "the ports searched" : portPath.c_str());

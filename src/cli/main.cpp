@@ -11,7 +11,7 @@ using namespace odrik::cli;
 namespace {
 
 void PrintUsage() {
-    std::printf("usage: odrik-cli [--home DIR] [--yes] COMMAND [ARGS...]\n\ncommands:\n");
+    std::printf("usage: odrik-cli [--home DIR] [--yes] [--trace FILE] COMMAND [ARGS...]\n\ncommands:\n");
     for (const auto& command : Commands()) std::printf("  %s\n", command.usage.c_str());
 }
 
@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     std::string homeOption;
     args.TakeOption("--home", homeOption);
     const bool assumeYes = args.TakeFlag("--yes");
+    std::string tracePath;  // every frame on the wire, for support
+    args.TakeOption("--trace", tracePath);
     if (args.words.empty() || args.words[0] == "--help" || args.words[0] == "help") {
         PrintUsage();
         return args.words.empty() ? 2 : 0;
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        CliContext context(*home, assumeYes);
+        CliContext context(*home, assumeYes, tracePath);
         return command.run(context, args);
     }
     std::fprintf(stderr, "odrik-cli: unknown command '%s'\n", name.c_str());

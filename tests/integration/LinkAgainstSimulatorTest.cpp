@@ -36,11 +36,11 @@ public:
         factor_ = factor;
     }
 
-    bool Open(const std::string& portName, uint32_t baudRate) override { return port_.Open(portName, baudRate); }
+    DeviceStatus Open(const std::string& portName, uint32_t baudRate) override { return port_.Open(portName, baudRate); }
     void Close() override { port_.Close(); }
     bool IsOpen() const override { return port_.IsOpen(); }
     const std::string& PortName() const override { return port_.PortName(); }
-    bool Write(std::span<const uint8_t> bytes) override { return port_.Write(bytes); }
+    DeviceStatus Write(std::span<const uint8_t> bytes) override { return port_.Write(bytes); }
     size_t ReadAvailable(std::span<uint8_t> buffer) override { return port_.ReadAvailable(buffer); }
     LinkWait WaitForInput(std::chrono::milliseconds timeout) override {
         int factor;

@@ -137,6 +137,10 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // Messages of the device link beyond the original table.
         {1101, "The download is incomplete: a page failed its check and %d sectors were skipped."},
         {1102, "The device stopped sending. The download is incomplete."},
+        {1103, "No access to the port %s. Add your user to the group that owns it (usually dialout: "
+               "sudo usermod -aG dialout \"$USER\", then log out and in again), or install ODRIK's udev rule "
+               "(README: Using the logger without root)."},
+        {1104, "The port %s could not be opened: %s"},
         // Messages of the pages beyond the original table.
         {1201, "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
     };

@@ -47,7 +47,20 @@ CTripDatabase::CTripDatabase(Reporter& reporter) : reporter_(reporter) {}
 
 CTripDatabase::~CTripDatabase() { Close(); }
 
-void CTripDatabase::ReportEngineError(const std::string& text) { reporter_.ShowMessage(text, kCaption); }
+CTripDatabase::Hold::Hold(CTripDatabase& database) : database_(database) {
+    database_.lock_.lock();
+    ++database_.holdDepth_;
+}
+
+CTripDatabase::Hold::~Hold() {
+    std::vector<std::string> errors;
+    if (--database_.holdDepth_ == 0) errors.swap(database_.pendingErrors_);
+    database_.lock_.unlock();
+    for (const std::string& error : errors) database_.reporter_.ShowMessage(error, kCaption);
+}
+
+// Always under the lock; see Hold.
+void CTripDatabase::ReportEngineError(const std::string& text) { pendingErrors_.push_back(text); }
 
 void CTripDatabase::CloseConnection(Connection& connection) {
     for (auto& [sql, statement] : connection.statements) sqlite3_finalize(statement);
@@ -57,13 +70,13 @@ void CTripDatabase::CloseConnection(Connection& connection) {
 }
 
 void CTripDatabase::Close() {
-    std::lock_guard guard(lock_);
+    const Hold hold(*this);
     CloseConnection(catalogue_);
     CloseConnection(trip_);
 }
 
 bool CTripDatabase::IsOpen(DbConnection db) const {
-    std::lock_guard guard(lock_);
+    std::lock_guard guard(lock_);  // nothing to report
     return (db == DbConnection::Trip ? trip_ : catalogue_).handle != nullptr;
 }
 
@@ -76,7 +89,7 @@ bool CTripDatabase::RunPlain(Connection& connection, const char* sql) {
 }
 
 bool CTripDatabase::Open(Connection& connection, const std::string& path, bool readOnly) {
-    std::lock_guard guard(lock_);
+    const Hold hold(*this);
     CloseConnection(connection);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                       SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
@@ -148,7 +161,7 @@ bool CTripDatabase::Bind(Connection& connection, sqlite3_stmt* statement, const 
 }
 
 int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlValue>& params) {
-    std::lock_guard guard(lock_);
+    const Hold hold(*this);
     sqlite3_stmt* statement = Prepare(trip_, sql);
     bool ok = statement && Bind(trip_, statement, params);
     if (ok) {
@@ -166,7 +179,7 @@ int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlV
 
 bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vector<SqlValue>& params,
                           const std::function<void(const RowReader&)>& onRow) {
-    std::lock_guard guard(lock_);
+    const Hold hold(*this);
     Connection& connection = Of(db);
     sqlite3_stmt* statement = Prepare(connection, sql);
     if (!statement || !Bind(connection, statement, params)) return false;
@@ -182,7 +195,7 @@ bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vect
 }
 
 bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
-    std::lock_guard guard(lock_);
+    const Hold hold(*this);
     if (transactionDepth_ == 0) {
         if (!trip_.handle) {
             ReportEngineError("The database is not open.");
@@ -208,7 +221,7 @@ bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
 }
 
 int64_t CTripDatabase::LastInsertId() {
-    std::lock_guard guard(lock_);
+    const Hold hold(*this);
     return trip_.handle ? sqlite3_last_insert_rowid(trip_.handle) : 0;
 }
 

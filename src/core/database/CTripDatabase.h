@@ -41,7 +41,9 @@ private:
 // Owns both database connections for the whole run and is the only code that talks to a database.
 // Every engine error is reported through the Reporter ("Database error: " and the engine's text)
 // and the operation returns as described at each member. Safe to call from several threads: one
-// lock serialises statements, and a transaction holds it from its start to its end.
+// lock serialises statements, and a transaction holds it from its start to its end. Errors are
+// reported once the calling thread lets go of the lock (after the outermost transaction), never
+// while it is held: a reporter that waits on another thread cannot then wait on this lock too.
 class CTripDatabase {
 public:
     explicit CTripDatabase(Reporter& reporter);
@@ -83,6 +85,19 @@ private:
         std::unordered_map<std::string, sqlite3_stmt*> statements;  // prepared once, reused
     };
 
+    // Holds the lock for one call; the errors met under it are reported when the thread's outermost
+    // hold ends, after unlocking.
+    class Hold {
+    public:
+        explicit Hold(CTripDatabase& database);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        CTripDatabase& database_;
+    };
+
     bool Open(Connection& connection, const std::string& path, bool readOnly);
     static void CloseConnection(Connection& connection);
     sqlite3_stmt* Prepare(Connection& connection, std::string_view sql);
@@ -93,6 +108,8 @@ private:
 
     Reporter& reporter_;
     mutable std::recursive_mutex lock_;
+    int holdDepth_ = 0;                      // the holding thread's nesting
+    std::vector<std::string> pendingErrors_;  // met under the lock, reported after it
     Connection catalogue_;
     Connection trip_;
     int transactionDepth_ = 0;

@@ -57,25 +57,26 @@ int PollFor(int handle, short events, std::chrono::milliseconds timeout, short& 
 
 CSerialPort::~CSerialPort() { Close(); }
 
-bool CSerialPort::Open(const std::string& name, uint32_t rate) {
-    if (isOpen && name == portName && rate == baudRate) return true;
+DeviceStatus CSerialPort::Open(const std::string& name, uint32_t rate) {
+    if (isOpen && name == portName && rate == baudRate) return {};
     Close();
     speed_t speed;
-    if (!SpeedFor(rate, speed)) return false;
+    if (!SpeedFor(rate, speed)) return DeviceStatus::FromErrno(EINVAL);
     const int opened = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0) return false;
+    if (opened < 0) return DeviceStatus::FromErrno(errno);
     const bool configured = flock(opened, LOCK_EX | LOCK_NB) == 0 && ioctl(opened, TIOCEXCL) == 0 &&
                             ConfigureLine(opened, speed);
     if (!configured) {
+        const int error = errno;
         ::close(opened);
-        return false;
+        return DeviceStatus::FromErrno(error);
     }
     handle = opened;
     isOpen = true;
     lost = false;
     baudRate = rate;
     portName = name;
-    return true;
+    return {};
 }
 
 void CSerialPort::Close() {
@@ -90,8 +91,8 @@ void CSerialPort::Close() {
     portName.clear();
 }
 
-bool CSerialPort::Write(std::span<const uint8_t> bytes) {
-    if (!isOpen) return false;
+DeviceStatus CSerialPort::Write(std::span<const uint8_t> bytes) {
+    if (!isOpen) return DeviceStatus::Of(DeviceStatusCode::kLost);
     const auto deadline = Clock::now() + kWriteTimeout;
     size_t written = 0;
     while (written < bytes.size()) {
@@ -101,13 +102,16 @@ bool CSerialPort::Write(std::span<const uint8_t> bytes) {
             continue;
         }
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0 && errno != EAGAIN) return false;
+        if (count < 0 && errno != EAGAIN) return DeviceStatus::FromErrno(errno);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return DeviceStatus::Of(DeviceStatusCode::kTimeout);
         short revents = 0;
-        if (left.count() <= 0 || PollFor(handle, POLLOUT, left, revents) <= 0) return false;
-        if (revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+        const int ready = PollFor(handle, POLLOUT, left, revents);
+        if (ready < 0) return DeviceStatus::FromErrno(errno);
+        if (ready == 0) return DeviceStatus::Of(DeviceStatusCode::kTimeout);
+        if (revents & (POLLERR | POLLHUP | POLLNVAL)) return DeviceStatus::Of(DeviceStatusCode::kLost);
     }
-    return true;
+    return {};
 }
 
 size_t CSerialPort::ReadAvailable(std::span<uint8_t> buffer) {

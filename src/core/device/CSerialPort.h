@@ -17,13 +17,13 @@ public:
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
-    bool Open(const std::string& portName, uint32_t baudRate) override;
+    DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
     void Close() override;
     bool IsOpen() const override { return isOpen; }
     const std::string& PortName() const override { return portName; }
 
     // Waits for room up to the write time-out of 5 s in all.
-    bool Write(std::span<const uint8_t> bytes) override;
+    DeviceStatus Write(std::span<const uint8_t> bytes) override;
     size_t ReadAvailable(std::span<uint8_t> buffer) override;
     LinkWait WaitForInput(std::chrono::milliseconds timeout) override;
 

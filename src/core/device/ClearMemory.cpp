@@ -42,7 +42,7 @@ ClearMemoryOutcome ClearMemory(DeviceLink& link, Reporter& reporter, const std::
     ClearMemoryOutcome outcome = ClearMemoryOutcome::kFailed;
     {
         auto exchange = link.BeginExchange(BuildClearMemory(request));
-        if (SendFrame(exchange.port(), request)) outcome = AwaitErased(exchange.port(), progress, stop);
+        if (SendFrame(exchange.port(), request).ok()) outcome = AwaitErased(exchange.port(), progress, stop);
     }
     if (outcome == ClearMemoryOutcome::kCleared) reporter.ShowMessage(Msg(kMsgMemoryCleared));
     if (outcome == ClearMemoryOutcome::kFailed) reporter.ShowMessage(Msg(kMsgClearFailed));

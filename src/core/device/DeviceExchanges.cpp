@@ -1,5 +1,6 @@
 #include "core/device/DeviceExchanges.h"
 
+#include <cerrno>
 #include <functional>
 
 #include "core/app/Reporter.h"
@@ -22,19 +23,30 @@ constexpr ExchangePlan kStandardPlan{};
 
 void Report(Reporter& reporter, int message) { reporter.ShowMessage(Msg(message)); }
 
-// Sends the request and waits for a valid reply frame, holding the port meanwhile. Nothing when
-// there was none (the request could not be built or sent, no answer, an invalid or refused frame).
-// Reports nothing itself, so that no message box is shown while the port is held.
-std::optional<DeviceFrame> Transact(DeviceLink& link, const std::function<uint8_t(DeviceFrame&)>& build,
-                                    std::chrono::milliseconds window) {
-    DeviceFrame request;
-    const uint8_t command = build(request);
-    if (command == kIdleCommand) return std::nullopt;
+// What one request brought: a valid reply frame, or the status that says why there is none.
+struct Transaction {
+    DeviceStatus status;
+    DeviceFrame reply;
+};
+
+// Sends the request and waits for a valid reply frame, holding the port meanwhile. Reports nothing
+// itself, so that no message box is shown while the port is held: the caller maps the status to the
+// exchange's message.
+Transaction Transact(DeviceLink& link, const std::function<uint8_t(DeviceFrame&)>& build,
+                     std::chrono::milliseconds window) {
+    Transaction done;
+    const uint8_t command = build(done.reply);
+    if (command == kIdleCommand) return {DeviceStatus::FromErrno(EINVAL), {}};
     auto exchange = link.BeginExchange(command);
-    if (!SendFrame(exchange.port(), request)) return std::nullopt;
-    DeviceFrame reply = ReceiveReplyFrame(exchange.port(), window);
-    if (!CheckReplyFrame(reply)) return std::nullopt;
-    return reply;
+    done.status = SendFrame(exchange.port(), done.reply);
+    if (!done.status.ok()) return done;
+    done.reply = ReceiveReplyFrame(exchange.port(), window);
+    if (CheckReplyFrame(done.reply)) return done;
+    const bool arrived = done.reply.length > 0;
+    done.status = arrived && done.reply.length > 2 && done.reply.data[2] == kReplyRefused
+                      ? DeviceStatus::Of(DeviceStatusCode::kRefused)
+                      : MissingReplyStatus(exchange.port(), arrived, {});
+    return done;
 }
 
 // A reading exchange: the reply must decode (expected LEN and code) to give a value.
@@ -42,12 +54,12 @@ template <typename Value>
 std::optional<Value> Query(DeviceLink& link, Reporter& reporter, const std::function<uint8_t(DeviceFrame&)>& build,
                            const std::function<std::optional<Value>(const DeviceFrame&)>& decode,
                            const ExchangePlan& plan = kStandardPlan) {
-    const auto reply = Transact(link, build, plan.window);
-    if (!reply) {
+    const Transaction done = Transact(link, build, plan.window);
+    if (!done.status.ok()) {
         Report(reporter, plan.invalidMessage);
         return std::nullopt;
     }
-    auto value = decode(*reply);
+    auto value = decode(done.reply);
     if (!value) Report(reporter, plan.errorMessage);
     return value;
 }
@@ -55,7 +67,7 @@ std::optional<Value> Query(DeviceLink& link, Reporter& reporter, const std::func
 // A setting exchange: any valid reply frame is success.
 bool Set(DeviceLink& link, Reporter& reporter, const std::function<uint8_t(DeviceFrame&)>& build,
          int doneMessage = kMsgSettingDone, int failedMessage = kMsgInvalidData) {
-    const bool done = Transact(link, build, kReplyWindow).has_value();
+    const bool done = Transact(link, build, kReplyWindow).status.ok();
     Report(reporter, done ? doneMessage : failedMessage);
     return done;
 }
@@ -66,9 +78,23 @@ std::optional<std::string> QuerySerialNumber(DeviceLink& link, Reporter& reporte
 
 }  // namespace
 
+std::string PortFailureMessage(const PortFailure& failure) {
+    // Placeholders filled in turn, without handing a translated text to a printf function.
+    std::string text = Msg(failure.status.code == DeviceStatusCode::kNoAccess ? kMsgPortNoAccess : kMsgPortOpenFailed);
+    size_t at = 0;
+    for (const std::string& value : {failure.port, DeviceStatusText(failure.status)}) {
+        at = text.find("%s", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
+}
+
 bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter) {
     if (!link.isConnected()) {
-        reporter.ShowMessage(MsgOr(kMsgDeviceDisconnected, "Device disconnected!"));
+        const auto failure = link.openFailure();
+        reporter.ShowMessage(failure ? PortFailureMessage(*failure) : MsgOr(kMsgDeviceDisconnected, "Device disconnected!"));
         return false;
     }
     if (!EnterUserMode(link)) {
@@ -82,7 +108,7 @@ bool EnterUserMode(DeviceLink& link) {
     if (!link.inBootMode()) return true;
     DeviceFrame request;
     auto exchange = link.BeginExchange(BuildEnterUserMode(request));
-    if (!SendFrame(exchange.port(), request)) return false;
+    if (!SendFrame(exchange.port(), request).ok()) return false;
     const auto reply = ReceiveBootReply(exchange.port(), kProbeWindow, kBootReplyHeaderSize);
     if (!CheckBootReply(reply, boot::kEnterUserMode)) return false;
     link.SetInBootMode(false);
@@ -154,8 +180,9 @@ bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on) {
     return Set(link, reporter, [on](DeviceFrame& frame) { return BuildSetResetCheckEngineLight(frame, on); });
 }
 
+bool ConfirmFactoryReset(Reporter& reporter) { return reporter.Confirm(Msg(kMsgConfirmFactoryReset)); }
+
 bool FactoryReset(DeviceLink& link, Reporter& reporter) {
-    if (!reporter.Confirm(Msg(kMsgConfirmFactoryReset))) return false;
     return Set(link, reporter, BuildFactoryReset, kMsgResetDone, kMsgResetFailed);
 }
 

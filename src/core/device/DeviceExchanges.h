@@ -22,8 +22,12 @@ constexpr std::chrono::milliseconds kSummarySerialNumberWindow{3100};
 // gives its value, or nothing / false on failure. None retries. None checks the preconditions:
 // the caller runs CheckDevicePreconditions first.
 
-// The device must be connected (else message 195) and in user mode (EnterUserMode; else 196).
+// The device must be connected (else message 195, or the reason its port could not be opened) and
+// in user mode (EnterUserMode; else 196).
 bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter);
+
+// Why a port could not be opened, for the user: for no access, also how to get it.
+std::string PortFailureMessage(const PortFailure& failure);
 
 // From the boot loader to the application; true at once, sending nothing, when not in boot mode.
 // Clears the boot mode only on success.
@@ -54,8 +58,11 @@ bool SetAlarm(DeviceLink& link, Reporter& reporter, bool on);
 bool SetLed(DeviceLink& link, Reporter& reporter, bool on);
 bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on);
 
-// Asks message 216 first; only on OK resets the device ("Reset Done!" or "Failed to reset!").
-// False also when the user declined.
+// Message 216, the question before a factory reset; true on OK. Asked on the interface thread
+// before the reset's work starts, never from the worker that exchanges.
+bool ConfirmFactoryReset(Reporter& reporter);
+// Resets the device ("Reset Done!" or "Failed to reset!"), once the user said OK to
+// ConfirmFactoryReset.
 bool FactoryReset(DeviceLink& link, Reporter& reporter);
 
 }  // namespace odrik

@@ -25,21 +25,26 @@ DeviceLink::Exchange::~Exchange() { link_.currentCommand_ = kIdleCommand; }
 bool DeviceLink::ProbeBootLoader(const PortLock&, const std::stop_token& stop) {
     DeviceFrame frame;
     BuildGetBootVersions(frame);
-    if (!SendFrame(port_, frame)) return false;
+    if (!SendFrame(port_, frame).ok()) return false;
     return CheckBootReply(ReceiveBootReply(port_, kProbeWindow, kBootReplyHeaderSize, stop), boot::kGetBootVersions);
 }
 
 bool DeviceLink::ProbeApplication(const PortLock&, const std::stop_token& stop) {
     DeviceFrame frame;
     BuildGetHardwareVersion(frame);
-    if (!SendFrame(port_, frame)) return false;
+    if (!SendFrame(port_, frame).ok()) return false;
     DeviceFrame reply = ReceiveReplyFrame(port_, kApplicationProbeWindow, stop);
     return CheckReplyFrame(reply);
 }
 
 bool DeviceLink::TryPort(const PortLock& lock, const std::string& portName, const std::stop_token& stop) {
     port_.Close();
-    if (!port_.Open(portName, kDeviceBaudRate)) return false;
+    const DeviceStatus opened = port_.Open(portName, kDeviceBaudRate);
+    if (!opened.ok()) {
+        std::lock_guard guard(namesMutex_);
+        openFailure_ = PortFailure{portName, opened};
+        return false;
+    }
     if (ProbeBootLoader(lock, stop)) {
         inBootMode_ = true;
         return true;
@@ -59,6 +64,7 @@ bool DeviceLink::FindDevice(const PortLock& lock, const std::stop_token& stop) {
     {
         std::lock_guard guard(namesMutex_);
         portNames_ = names;
+        openFailure_.reset();
     }
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         if (stop.stop_requested()) return false;
@@ -71,6 +77,10 @@ bool DeviceLink::FindDevice(const PortLock& lock, const std::stop_token& stop) {
 }
 
 bool DeviceLink::ConnectTo(const PortLock& lock, const std::string& portName, const std::stop_token& stop) {
+    {
+        std::lock_guard guard(namesMutex_);
+        openFailure_.reset();
+    }
     const bool found = TryPort(lock, portName, stop);
     if (found) isConnected_ = true;
     return found;
@@ -89,6 +99,11 @@ bool DeviceLink::ProbeConnected(const PortLock& lock, const std::stop_token& sto
 std::vector<std::string> DeviceLink::portNames() const {
     std::lock_guard guard(namesMutex_);
     return portNames_;
+}
+
+std::optional<PortFailure> DeviceLink::openFailure() const {
+    std::lock_guard guard(namesMutex_);
+    return openFailure_;
 }
 
 }  // namespace odrik

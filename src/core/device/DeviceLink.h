@@ -17,6 +17,12 @@ namespace odrik {
 constexpr std::chrono::milliseconds kProbeWindow{1000};
 constexpr std::chrono::milliseconds kApplicationProbeWindow{1050};  // a 50 ms head start, then 1 s
 
+// A port that could not be opened, and why.
+struct PortFailure {
+    std::string port;
+    DeviceStatus status;
+};
+
 // The program's one link to the logger: the port, the connection and mode bookkeeping, and the
 // lock that keeps probes and exchanges apart. Whoever holds the port (an exchange, a probe, the
 // device search) holds the lock; an exchange also marks the port busy with its command byte.
@@ -90,6 +96,9 @@ public:
 
     // The ports of the last search, in listing order.
     std::vector<std::string> portNames() const;
+    // The last port of the last search (or ConnectTo) that could not even be opened; nothing when
+    // every port tried opened.
+    std::optional<PortFailure> openFailure() const;
 
 private:
     bool TryPort(const PortLock& lock, const std::string& portName, const std::stop_token& stop);
@@ -99,6 +108,7 @@ private:
     std::mutex portMutex_;
     mutable std::mutex namesMutex_;
     std::vector<std::string> portNames_;
+    std::optional<PortFailure> openFailure_;
     std::atomic<bool> isConnected_{false};
     std::atomic<bool> inBootMode_{false};
     std::atomic<bool> pauseMonitor_{false};

@@ -28,6 +28,10 @@ constexpr int kMsgResetDone = 219;
 constexpr int kMsgDownloadSectorsSkipped = 1101;
 // "The device stopped sending. The download is incomplete."
 constexpr int kMsgDownloadStopped = 1102;
+// "No access to the port %s. ..." with how to get it.
+constexpr int kMsgPortNoAccess = 1103;
+// "The port %s could not be opened: %s"
+constexpr int kMsgPortOpenFailed = 1104;
 
 // The message's text, or `fallback` when the table has none.
 inline std::string MsgOr(int id, const char* fallback) {

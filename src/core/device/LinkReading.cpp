@@ -23,9 +23,17 @@ void DiscardInput(SerialLink& link) {
     }
 }
 
-bool SendFrame(SerialLink& link, const DeviceFrame& frame) {
+DeviceStatus SendFrame(SerialLink& link, const DeviceFrame& frame) {
     DiscardInput(link);
     return link.Write(frame.Bytes());
+}
+
+DeviceStatus MissingReplyStatus(SerialLink& link, bool anythingArrived, const std::stop_token& stop) {
+    if (stop.stop_requested()) return DeviceStatus::Of(DeviceStatusCode::kCancelled);
+    if (link.WaitForInput(std::chrono::milliseconds(0)) == LinkWait::kLost) {
+        return DeviceStatus::Of(DeviceStatusCode::kLost);
+    }
+    return DeviceStatus::Of(anythingArrived ? DeviceStatusCode::kProtocolError : DeviceStatusCode::kTimeout);
 }
 
 std::vector<uint8_t> ReceiveUnit(SerialLink& link, std::chrono::milliseconds window,

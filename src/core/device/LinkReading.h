@@ -25,8 +25,12 @@ LinkWait WaitForInputUntil(SerialLink& link, SerialLink::Clock::time_point deadl
 // answer to the next one.
 void DiscardInput(SerialLink& link);
 
-// Drops stale input, then writes the frame's bytes. False when the port did not take them all.
-bool SendFrame(SerialLink& link, const DeviceFrame& frame);
+// Drops stale input, then writes the frame's bytes; the port's status when it did not take them all.
+DeviceStatus SendFrame(SerialLink& link, const DeviceFrame& frame);
+
+// Why a reply did not come: cancelled when `stop` was requested, lost when the port is gone, a
+// timeout when nothing arrived, a protocol error when what arrived was no valid reply.
+DeviceStatus MissingReplyStatus(SerialLink& link, bool anythingArrived, const std::stop_token& stop);
 
 // Waits up to `window` for the first input, then keeps reading within the same window while
 // `bytesNeeded(received so far)` says more belongs to the unit, up to `maxBytes` in all. Whatever

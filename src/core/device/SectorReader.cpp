@@ -112,7 +112,7 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
                 block.clear();
                 block.reserve(kMaxPagesPerSector * kPageDataSize);
             }
-            if (!SendFrame(port, request)) {
+            if (!SendFrame(port, request).ok()) {
                 result.end = SectorReadEnd::kStoppedSending;
                 break;
             }

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "core/base/DeviceStatus.h"
+
 namespace odrik {
 
 constexpr uint32_t kDeviceBaudRate = 115200;
@@ -23,15 +25,15 @@ public:
 
     virtual ~SerialLink() = default;
 
-    // True at once when the port is open with this name and rate; otherwise whatever is open is
-    // closed first.
-    virtual bool Open(const std::string& portName, uint32_t baudRate) = 0;
+    // Ok at once when the port is open with this name and rate; otherwise whatever is open is
+    // closed first. A port this user may not open gives kNoAccess.
+    virtual DeviceStatus Open(const std::string& portName, uint32_t baudRate) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual const std::string& PortName() const = 0;
 
-    // All bytes, within the port's write time-out. False when they could not all be written.
-    virtual bool Write(std::span<const uint8_t> bytes) = 0;
+    // All bytes, within the port's write time-out; otherwise why they could not all be written.
+    virtual DeviceStatus Write(std::span<const uint8_t> bytes) = 0;
 
     // What is waiting, up to `buffer.size()` bytes; 0 at once when nothing is. Never waits.
     virtual size_t ReadAvailable(std::span<uint8_t> buffer) = 0;

@@ -85,6 +85,7 @@ bool DownloadSession::BeginRun(int sectorCount) {
     records_.clear();
     ResetRows();
     blocks_.Reset();
+    runSettings_ = services_.settings;
     sectorCount_ = sectorCount;
     failedStores_ = 0;
     SetProgress(0, 2 * std::max(sectorCount, 0));
@@ -113,7 +114,7 @@ void DownloadSession::StartWorkers(BlockProducer producer) {
 void DownloadSession::StopReading() { readStop_.request_stop(); }
 
 void DownloadSession::DecodeBlocks(std::stop_token stop) {
-    TripStreamDecoder decoder({services_.pids, services_.settings,
+    TripStreamDecoder decoder({services_.pids, runSettings_,
                                [this](TripRecord& trip) { return FindStoredTrip(services_.database, trip); },
                                airFlow_});
     std::vector<uint8_t> block;

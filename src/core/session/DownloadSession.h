@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/app/AppSettings.h"
 #include "core/device/SectorReader.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/trip/BlockTable.h"
@@ -20,7 +21,6 @@
 
 namespace odrik {
 
-struct AppSettings;
 class CTripDatabase;
 class DeviceLink;
 class Reporter;
@@ -41,7 +41,8 @@ public:
     virtual void OnStatusChanged(const std::string& /*statusLine*/) {}
 };
 
-// What the session works with; all of it outlives the session.
+// What the session works with; all of it outlives the session. A run decodes with a copy of the
+// settings taken as it starts, so that a setup dialog may change them meanwhile.
 struct DownloadServices {
     CTripDatabase& database;
     const PidCatalogue& pids;
@@ -151,6 +152,7 @@ private:
     mutable std::mutex rowsLock_;  // the rows can be read at any time
     std::vector<TripListEntry> rows_;
 
+    AppSettings runSettings_;  // the decoder worker's copy, taken before it starts
     BlockTable blocks_;
     int sectorCount_ = 0;
     std::atomic<int> progressPosition_ = 0;

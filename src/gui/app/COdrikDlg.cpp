@@ -58,7 +58,11 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     : QDialog(parent),
       context_(context),
       model_(context, OrToday(dates)),
-      deviceLink_(port_, [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
+      trace_(context.settings().Debug != 0
+                 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
+                 : nullptr),
+      deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
+                  [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true);

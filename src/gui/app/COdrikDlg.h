@@ -7,6 +7,7 @@
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/PresenceMonitor.h"
+#include "core/device/TracingLink.h"
 #include "viewmodels/app/MainModel.h"
 
 class QButtonGroup;
@@ -77,6 +78,7 @@ private:
     vm::MainModel model_;
     // The one port and its link state, for the whole run; the monitor is stopped before they end.
     CSerialPort port_;
+    std::unique_ptr<TracingLink> trace_;  // with Debug not 0: every frame, for support
     DeviceLink deviceLink_;
     std::unique_ptr<PresenceMonitor> presenceMonitor_;
     bool connected_ = false;

@@ -9,33 +9,36 @@ namespace odrik::gui {
 
 namespace {
 
-template <typename Work>
-void OnInterfaceThread(Work work) {
-    if (QThread::currentThread() == qApp->thread()) {
-        work();
-    } else {
-        QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
-    }
-}
-
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool OnInterfaceThread() { return QThread::currentThread() == qApp->thread(); }
+
+const QString kTitle = QStringLiteral("ODRIK");
 
 }  // namespace
 
+void GuiReporter::Show(const QString& title, const QString& message) {
+    if (OnInterfaceThread()) {
+        QMessageBox::warning(owner_, title, message, QMessageBox::Ok);
+        return;
+    }
+    // Copies of the texts travel with the call; a call still queued when the reporter goes is dropped.
+    QMetaObject::invokeMethod(
+        this, [this, title, message] { QMessageBox::warning(owner_, title, message, QMessageBox::Ok); },
+        Qt::QueuedConnection);
+}
+
 void GuiReporter::ShowMessage(std::string_view text, std::string_view caption) {
-    const QString message = FromUtf8(text);
-    const QString title = caption.empty() ? QStringLiteral("ODRIK") : FromUtf8(caption);
-    OnInterfaceThread([&] { QMessageBox::warning(owner_, title, message, QMessageBox::Ok); });
+    Show(caption.empty() ? kTitle : FromUtf8(caption), FromUtf8(text));
 }
 
 bool GuiReporter::Confirm(std::string_view text) {
-    const QString message = FromUtf8(text);
-    bool accepted = false;
-    OnInterfaceThread([&] {
-        accepted = QMessageBox::question(owner_, QStringLiteral("ODRIK"), message, QMessageBox::Ok | QMessageBox::Cancel) ==
-                   QMessageBox::Ok;
-    });
-    return accepted;
+    if (!OnInterfaceThread()) {
+        Show(kTitle, FromUtf8(text));
+        return false;
+    }
+    return QMessageBox::question(owner_, kTitle, FromUtf8(text), QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 }  // namespace odrik::gui

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 
 #include "core/app/Reporter.h"
 
@@ -7,8 +8,13 @@ class QWidget;
 
 namespace odrik::gui {
 
-// Shows the core's messages as modal message boxes on the interface thread, also when a worker
-// thread reports (the worker waits for the box to close, as it would on the interface thread).
+// Shows the core's messages as modal message boxes on the interface thread. A worker's message
+// reaches the window as a queued call and the worker goes on at once: it never waits for the window,
+// which may itself be waiting for the worker (joining it, or blocked on a lock the worker holds).
+//
+// Questions belong on the interface thread, asked before the work starts. A question from any other
+// thread is a fault of the caller: it gets the safe answer, Cancel, and the text is shown so that
+// the fault does not pass unseen.
 class GuiReporter final : public QObject, public Reporter {
     Q_OBJECT
 public:
@@ -18,7 +24,9 @@ public:
     bool Confirm(std::string_view text) override;
 
 private:
-    QWidget* owner_;
+    void Show(const QString& title, const QString& message);
+
+    QPointer<QWidget> owner_;
 };
 
 }  // namespace odrik::gui

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "TripDatabaseFixture.h"
 #include "core/database/CTripDatabase.h"
 #include "core/database/CatalogueLoading.h"
@@ -78,6 +82,55 @@ TEST(CTripDatabaseOpen, DatabaseThatCannotBeOpenedReportsAndTheProgramGoesOn) {
     EXPECT_EQ(reporter.messages.size(), 6u);
     EXPECT_TRUE(trips.empty());
     EXPECT_TRUE(drivers.empty());
+}
+
+// A reporter that, like a window, needs the database from another thread before it can go on: it
+// only records a message when a query from another thread gets through at once.
+class QueryingReporter final : public Reporter {
+public:
+    void JoinQueries() {
+        for (std::thread& query : queries) query.join();
+        queries.clear();
+    }
+    void ShowMessage(std::string_view text, std::string_view /*caption*/ = {}) override {
+        std::promise<void> done;
+        std::future<void> queried = done.get_future();
+        // Joined at the end: a query that waits on a lock held here finishes once it is let go.
+        queries.emplace_back([this, done = std::move(done)]() mutable {
+            database->Query(DbConnection::Trip, "SELECT 1 AS n", {}, [](const RowReader&) {});
+            done.set_value();
+        });
+        const bool through = queried.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        (through ? reported : madeUnderLock).emplace_back(text);
+    }
+    bool Confirm(std::string_view /*text*/) override { return false; }
+
+    CTripDatabase* database = nullptr;
+    std::vector<std::thread> queries;
+    std::vector<std::string> reported;
+    std::vector<std::string> madeUnderLock;
+};
+
+TEST(CTripDatabaseReports, ErrorsAreReportedAfterTheLockIsReleasedEvenInsideATransaction) {
+    TempDir dir;
+    QueryingReporter reporter;
+    CTripDatabase db(reporter);
+    reporter.database = &db;
+    ASSERT_TRUE(db.OpenTripDatabase(dir.File("trip.db")));
+
+    EXPECT_EQ(db.ExecuteStatement("INSERT INTO NoSuchTable VALUES (1)"), 0);
+    EXPECT_FALSE(db.Query(DbConnection::Trip, "SELECT nothing FROM nowhere", {}, [](const RowReader&) {}));
+    const bool committed = db.InTransaction([&] {
+        // Both errors are held back until the whole transaction has let go of the lock.
+        db.ExecuteStatement("INSERT INTO NoSuchTable VALUES (2)");
+        db.InTransaction([&] { return db.ExecuteStatement("INSERT INTO NoSuchTable VALUES (3)") == 1; });
+        EXPECT_EQ(reporter.reported.size(), 2u);
+        return true;
+    });
+    EXPECT_FALSE(committed);
+    reporter.JoinQueries();
+    EXPECT_TRUE(reporter.madeUnderLock.empty());
+    EXPECT_EQ(reporter.reported.size(), 4u);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "FakeSerialLink.h"
 #include "core/device/DeviceFrame.h"
 #include "core/device/LinkReading.h"
+#include "support/TestSupport.h"
 
 namespace odrik::test {
 namespace {
@@ -22,7 +27,7 @@ protected:
         char name[256];
         ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
         slaveName = name;
-        ASSERT_TRUE(port.Open(slaveName, kDeviceBaudRate));
+        ASSERT_TRUE(port.Open(slaveName, kDeviceBaudRate).ok());
     }
     void TearDown() override {
         port.Close();
@@ -66,18 +71,20 @@ TEST_F(CSerialPortTest, OpensRawAt115200Baud8N1) {
 TEST_F(CSerialPortTest, OpeningThePortThatIsOpenKeepsItAndASecondOpenerIsKeptOut) {
     const int descriptor = port.Descriptor();
     DeviceSends({0x01, 0x02});
-    EXPECT_TRUE(port.Open(slaveName, kDeviceBaudRate));
+    EXPECT_TRUE(port.Open(slaveName, kDeviceBaudRate).ok());
     EXPECT_EQ(port.Descriptor(), descriptor);
     uint8_t buffer[8];
     ASSERT_EQ(port.WaitForInput(milliseconds(1000)), LinkWait::kInput);
     EXPECT_EQ(port.ReadAvailable(buffer), 2u);  // nothing was lost to a reopening
 
     CSerialPort second;
-    EXPECT_FALSE(second.Open(slaveName, kDeviceBaudRate));
-    EXPECT_FALSE(second.Open("/nonexistent/ttyACM0", kDeviceBaudRate));
+    const DeviceStatus held = second.Open(slaveName, kDeviceBaudRate);
+    EXPECT_EQ(held.code, DeviceStatusCode::kIoError);
+    EXPECT_TRUE(held.error == EBUSY || held.error == EWOULDBLOCK) << DeviceStatusText(held);
+    EXPECT_EQ(second.Open("/nonexistent/ttyACM0", kDeviceBaudRate), (DeviceStatus{DeviceStatusCode::kLost, ENOENT}));
     EXPECT_FALSE(second.IsOpen());
     port.Close();
-    EXPECT_TRUE(second.Open(slaveName, kDeviceBaudRate));
+    EXPECT_TRUE(second.Open(slaveName, kDeviceBaudRate).ok());
 }
 
 TEST_F(CSerialPortTest, ReadsTakeWhatIsBufferedWithoutWaiting) {
@@ -110,7 +117,7 @@ TEST_F(CSerialPortTest, WaitEndsAtItsWindowWhenNothingArrives) {
 }
 
 TEST_F(CSerialPortTest, FramesTravelBothWays) {
-    EXPECT_TRUE(port.Write(Bytes("5A 02 00 5C")));
+    EXPECT_TRUE(port.Write(Bytes("5A 02 00 5C")).ok());
     EXPECT_EQ(DeviceReceives(4), Bytes("5A 02 00 5C"));
 
     DeviceSends(Bytes("A5 03 40 05 ED"));
@@ -125,7 +132,7 @@ TEST_F(CSerialPortTest, DeviceGoneIsNoticedAtOnce) {
     EXPECT_TRUE(WaitReply(port, milliseconds(5000), kReplyReadLimit).empty());
     EXPECT_EQ(port.WaitForInput(milliseconds(5000)), LinkWait::kLost);
     EXPECT_LT(steady_clock::now() - start, milliseconds(4000));
-    EXPECT_FALSE(port.Write(Bytes("5A 02 00 5C")));
+    EXPECT_FALSE(port.Write(Bytes("5A 02 00 5C")).ok());
 }
 
 TEST(CSerialPortOpenTest, UnsupportedRateOrMissingPortFails) {
@@ -134,11 +141,35 @@ TEST(CSerialPortOpenTest, UnsupportedRateOrMissingPortFails) {
     int slave = -1;
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
     CSerialPort port;
-    EXPECT_FALSE(port.Open(name, 12345));
+    EXPECT_FALSE(port.Open(name, 12345).ok());
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_FALSE(port.Open("/nonexistent/ttyACM0", kDeviceBaudRate));
+    EXPECT_EQ(port.Open("/nonexistent/ttyACM0", kDeviceBaudRate).code, DeviceStatusCode::kLost);
     close(master);
     close(slave);
+}
+
+// A port that exists but that this user may not open. Root passes every permission check, so the
+// open then runs in a child that has given up root.
+TEST(CSerialPortOpenTest, PortWithoutPermissionGivesNoAccess) {
+    TempDir dir;
+    const std::string path = dir.File("ttyACM0");
+    WriteFile(path, "");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    constexpr int kCannotDropRoot = 77;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && setuid(65534) != 0) _exit(kCannotDropRoot);
+        CSerialPort port;
+        const DeviceStatus status = port.Open(path, kDeviceBaudRate);
+        _exit(status == DeviceStatus{DeviceStatusCode::kNoAccess, EACCES} && !port.IsOpen() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "cannot give up root here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the open did not give no access (EACCES)";
 }
 
 }  // namespace

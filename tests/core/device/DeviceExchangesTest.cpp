@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "DeviceLinkFixture.h"
 #include "TestFrames.h"
 #include "core/device/ClearMemory.h"
@@ -21,6 +23,27 @@ TEST_F(DeviceExchangeTest, PreconditionsStopWithoutSendingWhenDisconnected) {
     EXPECT_FALSE(CheckDevicePreconditions(link, reporter));
     EXPECT_EQ(Said(), std::vector<std::string>{"Device Disconnected"});
     EXPECT_TRUE(port.Writes().empty());
+}
+
+TEST_F(DeviceExchangeTest, PortWithoutPermissionSaysSoAndHowToGetIt) {
+    link.SetConnected(false);
+    port.AddDeniedPort("/dev/ttyACM1");
+    {
+        auto lock = link.LockPort();
+        EXPECT_FALSE(link.ConnectTo(lock, "/dev/ttyACM1"));
+    }
+    ASSERT_TRUE(link.openFailure().has_value());
+    EXPECT_EQ(link.openFailure()->status, (DeviceStatus{DeviceStatusCode::kNoAccess, EACCES}));
+    EXPECT_FALSE(CheckDevicePreconditions(link, reporter));
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].rfind("No access to the port /dev/ttyACM1. ", 0), 0u) << Said()[0];
+    EXPECT_NE(Said()[0].find("dialout"), std::string::npos);
+    EXPECT_NE(Said()[0].find("udev rule"), std::string::npos);
+    EXPECT_TRUE(port.Writes().empty());
+
+    // Another cause is named as the system gives it.
+    EXPECT_EQ(PortFailureMessage({"/dev/ttyUSB0", DeviceStatus::FromErrno(EBUSY)}),
+              "The port /dev/ttyUSB0 could not be opened: I/O error (Device or resource busy)");
 }
 
 TEST_F(DeviceExchangeTest, UserModeIsEnteredOnlyFromTheBootLoader) {
@@ -157,15 +180,14 @@ TEST_F(DeviceExchangeTest, SettingsSucceedOnAnyValidReply) {
                                                 "Invalid data! Failed to process the data!"}));
 }
 
-TEST_F(DeviceExchangeTest, FactoryResetAsksFirstAndSaysHowItWent) {
+TEST_F(DeviceExchangeTest, FactoryResetHasItsQuestionAndSaysHowItWent) {
     reporter.confirmAnswer = false;
-    EXPECT_FALSE(FactoryReset(link, reporter));
+    EXPECT_FALSE(ConfirmFactoryReset(reporter));
     EXPECT_TRUE(port.Writes().empty());
     ASSERT_EQ(reporter.questions.size(), 1u);
     EXPECT_EQ(reporter.questions[0],
               "The ODRIK is about to be set to factory defaults. This can not be undone. Are you sure to continue?");
 
-    reporter.confirmAnswer = true;
     port.QueueAnswer(ReplyFrame(0x57, {}));
     EXPECT_TRUE(FactoryReset(link, reporter));
     port.QueueSilence();

@@ -1,6 +1,7 @@
 #include "FakeSerialLink.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/base/TripEncodings.h"
 
@@ -42,16 +43,24 @@ void FakeSerialLink::Advance(milliseconds time) {
     now_ += time;
 }
 
-bool FakeSerialLink::Open(const std::string& portName, uint32_t) {
+void FakeSerialLink::AddDeniedPort(const std::string& name) {
     std::lock_guard lock(mutex_);
-    if (open_ && portName == openName_) return true;
+    deniedPorts_.push_back(name);
+}
+
+odrik::DeviceStatus FakeSerialLink::Open(const std::string& portName, uint32_t) {
+    std::lock_guard lock(mutex_);
+    if (open_ && portName == openName_) return {};
     Close();
     opened_.push_back(portName);
-    if (!ports_.contains(portName)) return false;
+    if (std::find(deniedPorts_.begin(), deniedPorts_.end(), portName) != deniedPorts_.end()) {
+        return odrik::DeviceStatus::FromErrno(EACCES);
+    }
+    if (!ports_.contains(portName)) return odrik::DeviceStatus::FromErrno(ENOENT);
     open_ = true;
     openName_ = portName;
     hangUpAt_.reset();
-    return true;
+    return {};
 }
 
 void FakeSerialLink::Close() {
@@ -67,9 +76,9 @@ bool FakeSerialLink::IsOpen() const {
     return open_;
 }
 
-bool FakeSerialLink::Write(std::span<const uint8_t> bytes) {
+odrik::DeviceStatus FakeSerialLink::Write(std::span<const uint8_t> bytes) {
     std::lock_guard lock(mutex_);
-    if (!open_ || (hangUpAt_ && now_ >= *hangUpAt_)) return false;
+    if (!open_ || (hangUpAt_ && now_ >= *hangUpAt_)) return odrik::DeviceStatus::Of(odrik::DeviceStatusCode::kLost);
     writes_.emplace_back(bytes.begin(), bytes.end());
     if (observeMark) marksAtWrite.push_back(observeMark());
     if (const auto& responder = ports_[openName_]) {
@@ -80,7 +89,7 @@ bool FakeSerialLink::Write(std::span<const uint8_t> bytes) {
         }
         answers_.pop_front();
     }
-    return true;
+    return {};
 }
 
 void FakeSerialLink::TakeArrivalsDue() {

@@ -25,6 +25,8 @@ public:
 
     // A port that opens; a missing responder makes it a silent port.
     void AddPort(const std::string& name, Responder responder = {});
+    // A port that exists, but that this user may not open (EACCES).
+    void AddDeniedPort(const std::string& name);
 
     // Input that arrives `after` from now, as one chunk.
     void Deliver(std::vector<uint8_t> bytes, std::chrono::milliseconds after = std::chrono::milliseconds(0));
@@ -33,11 +35,11 @@ public:
     // Moves the clock.
     void Advance(std::chrono::milliseconds time);
 
-    bool Open(const std::string& portName, uint32_t baudRate) override;
+    odrik::DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
     void Close() override;
     bool IsOpen() const override;
     const std::string& PortName() const override { return openName_; }
-    bool Write(std::span<const uint8_t> bytes) override;
+    odrik::DeviceStatus Write(std::span<const uint8_t> bytes) override;
     size_t ReadAvailable(std::span<uint8_t> buffer) override;
     odrik::LinkWait WaitForInput(std::chrono::milliseconds timeout) override;
     Clock::time_point Now() const override;
@@ -72,6 +74,7 @@ private:
     mutable std::recursive_mutex mutex_;
     Clock::time_point now_{};
     std::map<std::string, Responder> ports_;
+    std::vector<std::string> deniedPorts_;
     std::string openName_;
     bool open_ = false;
     std::deque<uint8_t> buffered_;

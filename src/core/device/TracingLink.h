@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "core/device/SerialLink.h"
+
+namespace odrik {
+
+// A wire trace for support: passes everything to the real link and writes each frame sent and each
+// read received to a text file, with its time, as hex. A field problem can then be replayed offline.
+//   2026-12-16 15:50:01.123 > 5A 02 00 5C        bytes written
+//   2026-12-16 15:50:01.135 < A5 03 40 05 ED     bytes read
+//   2026-12-16 15:50:01.100 # open /dev/ttyACM0: ok
+// A trace file that cannot be created leaves the link untraced; Ok() says so.
+class TracingLink final : public SerialLink {
+public:
+    TracingLink(SerialLink& link, const std::string& tracePath);
+    ~TracingLink() override;
+    TracingLink(const TracingLink&) = delete;
+    TracingLink& operator=(const TracingLink&) = delete;
+
+    bool Ok() const { return file_ != nullptr; }
+
+    DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
+    void Close() override;
+    bool IsOpen() const override { return link_.IsOpen(); }
+    const std::string& PortName() const override { return link_.PortName(); }
+    DeviceStatus Write(std::span<const uint8_t> bytes) override;
+    size_t ReadAvailable(std::span<uint8_t> buffer) override;
+    LinkWait WaitForInput(std::chrono::milliseconds timeout) override { return link_.WaitForInput(timeout); }
+    Clock::time_point Now() const override { return link_.Now(); }
+
+private:
+    void Line(char direction, const std::string& text);
+
+    SerialLink& link_;
+    std::mutex fileLock_;
+    std::FILE* file_ = nullptr;
+};
+
+// A new trace file's name in `folder` (the home folder's tmp/): wire-YYYYMMDD-HHMMSS.trace.
+std::string NewTracePath(const std::string& folder);
+
+}  // namespace odrik

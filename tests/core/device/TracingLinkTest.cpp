@@ -1,0 +1,51 @@
+#include "core/device/TracingLink.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "FakeSerialLink.h"
+#include "support/TestSupport.h"
+
+namespace odrik::test {
+namespace {
+
+TEST(TracingLinkTest, WritesEveryFrameBothWaysWithItsTimeAsHex) {
+    TempDir dir;
+    FakeSerialLink port;
+    port.AddPort("/dev/ttyACM0");
+    port.AddDeniedPort("/dev/ttyACM1");
+    const std::string path = dir.File("tmp/wire.trace");  // the folder is made on the way
+    {
+        TracingLink trace(port, path);
+        ASSERT_TRUE(trace.Ok());
+        EXPECT_EQ(trace.Open("/dev/ttyACM1", kDeviceBaudRate).code, DeviceStatusCode::kNoAccess);
+        ASSERT_TRUE(trace.Open("/dev/ttyACM0", kDeviceBaudRate).ok());
+        port.QueueAnswer(Bytes("A5 03 40 05 ED"));
+        ASSERT_TRUE(trace.Write(Bytes("5A 02 00 5C")).ok());
+        ASSERT_EQ(trace.WaitForInput(std::chrono::milliseconds(100)), LinkWait::kInput);
+        uint8_t buffer[16];
+        EXPECT_EQ(trace.ReadAvailable(buffer), 5u);
+        EXPECT_EQ(trace.ReadAvailable(buffer), 0u);  // nothing read, nothing written
+        trace.Close();
+    }
+    std::istringstream lines(ReadFile(path));
+    const std::string stamp = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )";
+    const std::vector<std::string> expected = {
+        stamp + R"(# open /dev/ttyACM1: no access \(Permission denied\))",
+        stamp + "# open /dev/ttyACM0: ok",
+        stamp + "> 5A 02 00 5C",
+        stamp + "< A5 03 40 05 ED",
+        stamp + "# close /dev/ttyACM0",
+    };
+    std::string line;
+    for (const std::string& pattern : expected) {
+        ASSERT_TRUE(std::getline(lines, line)) << "missing: " << pattern;
+        EXPECT_TRUE(std::regex_match(line, std::regex(pattern))) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+}  // namespace
+}  // namespace odrik::test
