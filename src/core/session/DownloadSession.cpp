@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/TripStorage.h"
+#include "core/device/DeviceMessages.h"
 #include "core/session/DeviceDownload.h"
 #include "core/trip/TripFileSplitter.h"
 #include "core/trip/TripStreamDecoder.h"
@@ -21,12 +23,20 @@ namespace {
 
 constexpr int kUnsavedExitMessage = 197;
 constexpr const char* kOpenFileFailed = "open trip file failed! file=%s";
+constexpr int kMsgTripFileCutOff = 1103;
+constexpr int kMsgNotARegularFile = 1104;
 constexpr const char* kNoTripFound = "Data error! No trip found!";
 constexpr const char* kStatusFormat = "Trip Num=%d,Read Trip=%d,Deal Trip=%d";
 
 std::string FormatPathMessage(const char* format, const std::string& path) {
     std::string text(std::snprintf(nullptr, 0, format, path.c_str()) + 1, '\0');
     text.resize(std::snprintf(text.data(), text.size(), format, path.c_str()));
+    return text;
+}
+
+std::string FormatNumberMessage(const std::string& format, int number) {
+    std::string text(std::snprintf(nullptr, 0, format.c_str(), number) + 1, '\0');
+    text.resize(std::snprintf(text.data(), text.size(), format.c_str(), number));
     return text;
 }
 
@@ -42,6 +52,15 @@ DownloadSession::DownloadSession(DownloadServices services, DownloadObserver* ob
 DownloadSession::~DownloadSession() { StopWorkers(); }
 
 bool DownloadSession::ImportFile(const std::string& path) {
+    if (State() != SessionState::Idle) return false;
+    // A FIFO would block the open for ever, a device such as /dev/zero never end, a folder read as
+    // empty: only a regular file can be a trip file.
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        services_.reporter.ShowMessage(FormatPathMessage(MsgOr(kMsgNotARegularFile, "%s").c_str(), path));
+        return false;
+    }
     if (!BeginRun(0)) return false;
     auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
     if (!*file) {
@@ -49,6 +68,7 @@ bool DownloadSession::ImportFile(const std::string& path) {
         SetState(SessionState::Idle);
         return false;
     }
+    reportCutOff_ = true;
     StartWorkers([file](std::stop_token stop, const auto& append) { SplitTripStream(*file, append, stop); });
     return true;
 }
@@ -86,7 +106,9 @@ bool DownloadSession::BeginRun(int sectorCount) {
     ResetRows();
     blocks_.Reset();
     sectorCount_ = sectorCount;
-    failedStores_ = 0;
+    incompleteTrips_ = 0;
+    reportCutOff_ = false;
+    ResetStoreCounts();
     SetProgress(0, 2 * std::max(sectorCount, 0));
     SetState(SessionState::Running);
     return true;
@@ -134,8 +156,13 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
         if (!rows.empty()) observer_->OnRowsAdded(rows);
         PublishStatus();
     }
-    // A trip still open when the blocks ran out is not handed out: its end never arrived.
+    // A trip still open when the blocks ran out is not handed out: its end never arrived. A
+    // download has said already that it is incomplete; a trip file cut off says it here.
     if (stop.stop_requested()) return;  // the session is closing
+    incompleteTrips_ = decoder.ExpectingTripStart() ? 0 : 1;
+    if (reportCutOff_ && incompleteTrips_ > 0) {
+        services_.reporter.ShowMessage(FormatNumberMessage(MsgOr(kMsgTripFileCutOff, "%d"), incompleteTrips_));
+    }
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));
     if (records_.empty()) {
@@ -177,7 +204,7 @@ bool DownloadSession::Save() {
         saved_ = true;
     }
     StopWorkers();
-    failedStores_ = 0;
+    ResetStoreCounts();
     SetProgress(0, ToInt(records_.size()));
     SetState(SessionState::Saving);
     saver_ = std::jthread([this](std::stop_token stop) { SaveRecords(stop); });
@@ -188,7 +215,10 @@ void DownloadSession::SaveRecords(std::stop_token stop) {
     for (TripRecord& trip : records_) {
         if (stop.stop_requested()) return;  // the session is closing; each trip is stored whole or not at all
         // A failure is reported where it happens; the next trip is stored all the same.
-        if (!StoreTrip(services_.database, trip)) ++failedStores_;
+        const StoreOutcome outcome = StoreTrip(services_.database, trip);
+        if (!outcome) ++failedStores_;
+        if (outcome && outcome.action == StoreAction::Inserted) ++insertedStores_;
+        if (outcome && outcome.action == StoreAction::Renamed) ++renamedStores_;
         StepProgress();
     }
     ResetRows();  // stored trips are "Exist" now
@@ -261,6 +291,12 @@ void DownloadSession::SetProgress(int position, int range) {
 void DownloadSession::StepProgress() { observer_->OnProgress(++progressPosition_, progressRange_); }
 
 void DownloadSession::PublishStatus() { observer_->OnStatusChanged(StatusLine()); }
+
+void DownloadSession::ResetStoreCounts() {
+    failedStores_ = 0;
+    insertedStores_ = 0;
+    renamedStores_ = 0;
+}
 
 void DownloadSession::StopWorkers() {
     for (std::jthread* worker : {&reader_, &decoder_, &saver_}) {

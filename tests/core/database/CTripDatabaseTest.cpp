@@ -10,7 +10,7 @@
 #include "core/database/ReportQueries.h"
 #include "core/database/Schema.h"
 #include "core/database/TripStorage.h"
-#include "core/trip/TripEncodings.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::test {
 namespace {
