@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "LoggerSimProcess.h"
+#include "core/device/CSerialPort.h"
 #include "TripFileWriter.h"
 #include "support/TestSupport.h"
 
@@ -171,6 +172,21 @@ TEST(DownloadCommandTest, TripsOfNinetyAndAHundredPidsDownloadAndImportWhole) {
                   std::vector<std::string>{std::to_string(3 * sampleBytes)});
         EXPECT_GT(std::stoi(QueryRows(home.Database(), "SELECT count(*) FROM TripFlow").at(0)), 100);
     }
+}
+
+// A port another program holds is busy, not a disconnected device.
+TEST(DownloadCommandTest, BusyPortSaysItIsBusy) {
+    TempDir folder;
+    LoggerSimProcess logger(folder.path(), {"--trips", "1"});
+    ASSERT_TRUE(logger.Ready());
+    CSerialPort holder;
+    ASSERT_TRUE(holder.Open(logger.Link(), kDeviceBaudRate));
+    Home home;
+    const CommandRun run = home.Cli("download --port " + Quoted(logger.Link()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("the port " + logger.Link() + " is busy: another program has it open"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Device Disconnected"), std::string::npos) << run.out;
 }
 
 TEST(DownloadCommandTest, LoggerWithoutTripsHasNoDataToDownload) {

@@ -137,6 +137,7 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // Messages of the device link beyond the original table.
         {1101, "The download is incomplete: a page failed its check and %d sectors were skipped."},
         {1102, "The device stopped sending. The download is incomplete."},
+        {1105, "The device was lost: it is no longer connected."},
         // Messages of the import beyond the original table.
         {1103, "The trip file ends inside a trip: %d incomplete trip(s) at its end could not be read."},
         {1104, "Not a trip file: %s is not a regular file."},

@@ -60,13 +60,20 @@ CSerialPort::~CSerialPort() { Close(); }
 bool CSerialPort::Open(const std::string& name, uint32_t rate) {
     if (isOpen && name == portName && rate == baudRate) return true;
     Close();
+    openFoundBusy = false;
     speed_t speed;
     if (!SpeedFor(rate, speed)) return false;
     const int opened = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0) return false;
-    const bool configured = flock(opened, LOCK_EX | LOCK_NB) == 0 && ioctl(opened, TIOCEXCL) == 0 &&
-                            ConfigureLine(opened, speed);
-    if (!configured) {
+    if (opened < 0) {
+        openFoundBusy = errno == EBUSY;  // held with TIOCEXCL
+        return false;
+    }
+    if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
+        openFoundBusy = errno == EWOULDBLOCK;
+        ::close(opened);
+        return false;
+    }
+    if (ioctl(opened, TIOCEXCL) != 0 || !ConfigureLine(opened, speed)) {
         ::close(opened);
         return false;
     }

@@ -25,16 +25,19 @@ void Report(Reporter& reporter, int message) { reporter.ShowMessage(Msg(message)
 // Sends the request and waits for a valid reply frame, holding the port meanwhile. Nothing when
 // there was none (the request could not be built or sent, no answer, an invalid or refused frame).
 // Reports nothing itself, so that no message box is shown while the port is held.
+// `lost` tells, on failure, whether the port went away meanwhile (the device unplugged).
 std::optional<DeviceFrame> Transact(DeviceLink& link, const std::function<uint8_t(DeviceFrame&)>& build,
-                                    std::chrono::milliseconds window) {
+                                    std::chrono::milliseconds window, bool* lost = nullptr) {
     DeviceFrame request;
     const uint8_t command = build(request);
     if (command == kIdleCommand) return std::nullopt;
     auto exchange = link.BeginExchange(command);
-    if (!SendFrame(exchange.port(), request)) return std::nullopt;
-    DeviceFrame reply = ReceiveReplyFrame(exchange.port(), window);
-    if (!CheckReplyFrame(reply)) return std::nullopt;
-    return reply;
+    const bool sent = SendFrame(exchange.port(), request);
+    DeviceFrame reply;
+    if (sent) reply = ReceiveReplyFrame(exchange.port(), window);
+    if (sent && CheckReplyFrame(reply)) return reply;
+    if (lost) *lost = exchange.port().WaitForInput(std::chrono::milliseconds(0)) == LinkWait::kLost;
+    return std::nullopt;
 }
 
 // A reading exchange: the reply must decode (expected LEN and code) to give a value.
@@ -42,9 +45,15 @@ template <typename Value>
 std::optional<Value> Query(DeviceLink& link, Reporter& reporter, const std::function<uint8_t(DeviceFrame&)>& build,
                            const std::function<std::optional<Value>(const DeviceFrame&)>& decode,
                            const ExchangePlan& plan = kStandardPlan) {
-    const auto reply = Transact(link, build, plan.window);
+    bool lost = false;
+    const auto reply = Transact(link, build, plan.window, &lost);
     if (!reply) {
-        Report(reporter, plan.invalidMessage);
+        // An unplugged device sent no invalid data: say what happened.
+        if (lost) {
+            reporter.ShowMessage(MsgOr(kMsgDeviceLost, "The device was lost: it is no longer connected."));
+        } else {
+            Report(reporter, plan.invalidMessage);
+        }
         return std::nullopt;
     }
     auto value = decode(*reply);

@@ -28,6 +28,8 @@ constexpr int kMsgResetDone = 219;
 constexpr int kMsgDownloadSectorsSkipped = 1101;
 // "The device stopped sending. The download is incomplete."
 constexpr int kMsgDownloadStopped = 1102;
+// "The device was lost: it is no longer connected."
+constexpr int kMsgDeviceLost = 1105;
 
 // The message's text, or `fallback` when the table has none.
 inline std::string MsgOr(int id, const char* fallback) {
