@@ -11,6 +11,7 @@ namespace odrik {
 
 namespace {
 constexpr const char* kCaption = "Database error: ";
+constexpr int kBusyTimeoutMs = 30000;
 }
 
 // ---- RowReader -------------------------------------------------------------------------------
@@ -95,7 +96,10 @@ bool CTripDatabase::Open(Connection& connection, const std::string& path, bool r
         sqlite3_close_v2(handle);
         return false;
     }
-    sqlite3_busy_timeout(handle, 5000);
+    // Another run storing into the same database takes the write lock trip after trip, and a waiter
+    // rarely finds it free between two: it gets it, in practice, once the other run's save is done.
+    // The time-out covers a whole save of a long download, not just one trip.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
     connection.handle = handle;
     // Reading the schema proves that the file is a database at all.
