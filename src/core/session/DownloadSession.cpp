@@ -28,15 +28,11 @@ constexpr int kMsgNotARegularFile = 1104;
 constexpr const char* kNoTripFound = "Data error! No trip found!";
 constexpr const char* kStatusFormat = "Trip Num=%d,Read Trip=%d,Deal Trip=%d";
 
-std::string FormatPathMessage(const char* format, const std::string& path) {
-    std::string text(std::snprintf(nullptr, 0, format, path.c_str()) + 1, '\0');
-    text.resize(std::snprintf(text.data(), text.size(), format, path.c_str()));
-    return text;
-}
-
-std::string FormatNumberMessage(const std::string& format, int number) {
-    std::string text(std::snprintf(nullptr, 0, format.c_str(), number) + 1, '\0');
-    text.resize(std::snprintf(text.data(), text.size(), format.c_str(), number));
+// The message with its one argument (a path as a C text, or a number) in place of its "%s" or "%d".
+template <typename Argument>
+std::string FormatMessage(const std::string& format, Argument argument) {
+    std::string text(std::snprintf(nullptr, 0, format.c_str(), argument) + 1, '\0');
+    text.resize(std::snprintf(text.data(), text.size(), format.c_str(), argument));
     return text;
 }
 
@@ -58,13 +54,13 @@ bool DownloadSession::ImportFile(const std::string& path) {
     std::error_code error;
     const auto type = std::filesystem::status(path, error).type();
     if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
-        services_.reporter.ShowMessage(FormatPathMessage(MsgOr(kMsgNotARegularFile, "%s").c_str(), path));
+        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgNotARegularFile, "%s"), path.c_str()));
         return false;
     }
     if (!BeginRun(0)) return false;
     auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
     if (!*file) {
-        services_.reporter.ShowMessage(FormatPathMessage(kOpenFileFailed, path));
+        services_.reporter.ShowMessage(FormatMessage(kOpenFileFailed, path.c_str()));
         SetState(SessionState::Idle);
         return false;
     }
@@ -161,7 +157,7 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
     if (stop.stop_requested()) return;  // the session is closing
     incompleteTrips_ = decoder.ExpectingTripStart() ? 0 : 1;
     if (reportCutOff_ && incompleteTrips_ > 0) {
-        services_.reporter.ShowMessage(FormatNumberMessage(MsgOr(kMsgTripFileCutOff, "%d"), incompleteTrips_));
+        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgTripFileCutOff, "%d"), incompleteTrips_.load()));
     }
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));
