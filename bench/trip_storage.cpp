@@ -72,7 +72,7 @@ void BM_StoreTripBesidePlainInsert(benchmark::State& state) {
         [&] {
             trip.ID = 0;
             bool stored = false;
-            const bench::Times times = bench::TimesOf([&] { stored = StoreTrip(bench.db, trip); });
+            const bench::Times times = bench::TimesOf([&] { stored = StoreTrip(bench.db, trip).ok; });
             if (!stored) std::abort();
             bench.Remove(trip.ID);
             return times;

@@ -25,14 +25,21 @@ bool ParseDateOption(const std::string& option, const std::string& text, int32_t
 bool TakeDateRange(CliArgs& args, ReportFilters& filters) {
     std::string text;
     if (args.TakeOption("--from", text) && !ParseDateOption("--from", text, filters.from)) return false;
-    return !args.TakeOption("--to", text) || ParseDateOption("--to", text, filters.to);
+    if (args.TakeOption("--to", text) && !ParseDateOption("--to", text, filters.to)) return false;
+    if (filters.from > filters.to) {
+        std::fprintf(stderr, "--from is after --to: the range holds no day\n");
+        return false;
+    }
+    return true;
 }
 
 bool TakeReportFilters(CliArgs& args, ReportFilters& filters) {
     if (!TakeDateRange(args, filters)) return false;
-    args.TakeOption("--vehicle", filters.vehicle);
-    args.TakeOption("--driver", filters.driver);
-    args.TakeOption("--device", filters.device);
+    // Names as the records keep them: a name longer than its field was stored cut.
+    for (const auto& [option, name] : {std::pair{"--vehicle", &filters.vehicle}, std::pair{"--driver", &filters.driver},
+                                       std::pair{"--device", &filters.device}}) {
+        if (args.TakeOption(option, *name)) *name = CutToWidth(*name, width::kName);
+    }
     return true;
 }
 

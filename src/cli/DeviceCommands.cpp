@@ -199,7 +199,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
     }
 
     DeviceSession session(context.home(), context.TracePath());
-    session.Connect(portPath);
+    if (session.Connect(portPath) == DeviceSession::Connection::Busy) return 1;
     if (!action) return FindOnly(session);
     if (!CheckDevicePreconditions(session.link(), context.reporter())) return 1;
     return (*action)(session.link(), context.reporter());

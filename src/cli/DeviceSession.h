@@ -25,10 +25,16 @@ public:
     DeviceLink& link() { return link_; }
     const SerialLink& port() const { return port_; }
 
-    // Searches the ports, or only `portPath` when it is not empty.
-    bool Connect(const std::string& portPath) {
+    // Searches the ports, or only `portPath` when it is not empty. A named port that another program
+    // holds is said to be busy on stderr (Busy): that is no missing logger.
+    enum class Connection { Connected, NotFound, Busy };
+    Connection Connect(const std::string& portPath) {
         auto lock = link_.LockPort();
-        return portPath.empty() ? link_.FindDevice(lock) : link_.ConnectTo(lock, portPath);
+        if (portPath.empty()) return link_.FindDevice(lock) ? Connection::Connected : Connection::NotFound;
+        if (link_.ConnectTo(lock, portPath)) return Connection::Connected;
+        if (!port_.LastOpenFoundBusy()) return Connection::NotFound;
+        std::fprintf(stderr, "odrik-cli: the port %s is busy: another program has it open\n", portPath.c_str());
+        return Connection::Busy;
     }
 
 private:

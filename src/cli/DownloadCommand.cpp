@@ -71,7 +71,9 @@ int RunDownload(CliContext& context, CliArgs& args) {
     ProgramContext& program = context.program();
     if (!ReadyForTrips(program)) return kExitFailed;
     DeviceSession device(context.home(), context.TracePath());
-    if (!device.Connect(portPath)) {
+    const DeviceSession::Connection connection = device.Connect(portPath);
+    if (connection == DeviceSession::Connection::Busy) return kExitFailed;
+    if (connection == DeviceSession::Connection::NotFound) {
         std::fprintf(stderr, "odrik-cli download: no logger answered on %s\n",
                      portPath.empty() ? "the ports searched" : portPath.c_str());
     }

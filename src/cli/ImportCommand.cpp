@@ -1,6 +1,7 @@
 // import FILE.dat: decodes a trip file (the raw sectors of a download), lists its trips, names the
 // vehicle and driver of each and stores them, as the download dialog's import does. Trips stored
-// before are recognised and only renamed, so importing a file twice stores nothing twice.
+// before are recognised and only renamed, so importing a file twice stores nothing twice. Only a
+// regular file is read; one that ends inside a trip stores its whole trips and exits 1.
 #include <string>
 
 #include "cli/CliCommand.h"
@@ -22,7 +23,9 @@ int RunImport(CliContext& context, CliArgs& args) {
     if (!ReadyForTrips(program)) return kExitFailed;
     DownloadSession session({program.database(), program.pids(), program.settings(), context.reporter()});
     if (!session.ImportFile(args.words[0])) return kExitFailed;
-    return NameListAndStore(program, session, options);
+    const int status = NameListAndStore(program, session, options);
+    // The whole trips of a file cut off are stored all the same; the session said what is missing.
+    return session.IncompleteTrips() > 0 ? kExitFailed : status;
 }
 
 const bool registered = RegisterCommand({"import", kImportUsage, RunImport});

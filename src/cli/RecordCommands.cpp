@@ -49,16 +49,15 @@ typename std::vector<Record>::iterator FindKey(std::vector<Record>& list, Key Re
     return std::find_if(list.begin(), list.end(), [&](const Record& record) { return record.*field == key; });
 }
 
-// The record of a numbered kind (vehicles, bus types) whose number the argument gives; the list's
-// end, with the reason on stderr, when there is none.
+// The record of a numbered kind (vehicles, bus types) whose number the argument gives, in `found`.
+// kExitUsage for an argument that is no number, kExitFailed when no record has it (said on stderr).
 template <typename Record>
-typename std::vector<Record>::iterator FindNumbered(std::vector<Record>& list, const char* kind,
-                                                    const std::string& key) {
+int FindNumbered(std::vector<Record>& list, const char* kind, const std::string& key,
+                 typename std::vector<Record>::iterator& found) {
     int32_t id = 0;
-    if (!ParseIntArgument(std::string(kind) + " ID", key, id)) return list.end();
-    const auto it = FindKey(list, &Record::ID, id);
-    if (it == list.end()) NotFound(kind, key);
-    return it;
+    if (!ParseIntArgument(std::string(kind) + " ID", key, id)) return kExitUsage;
+    found = FindKey(list, &Record::ID, id);
+    return found == list.end() ? NotFound(kind, key) : kExitOk;
 }
 
 // The four actions of one kind of record. `rename` and `remove` get the key as typed.
@@ -70,8 +69,14 @@ struct RecordActions {
     std::function<int(CliContext&, const std::string& key)> remove;
 };
 
-int RunActions(CliContext& context, CliArgs& args, const RecordActions& actions) {
+int RunActions(CliContext& context, CliArgs& args, const RecordActions& actions, bool tripLists = true) {
     const std::string action = args.words.empty() ? "" : args.words[0];
+    // Every action checks the program's list first: one that could not be read would list nothing
+    // as if there were nothing, and let a key be added twice.
+    if (tripLists && !context.program().TripListsLoaded()) {
+        std::fprintf(stderr, "odrik-cli: the records of the trip database could not be read\n");
+        return kExitFailed;
+    }
     if (action == "list") {
         const bool csv = args.TakeFlag("--csv");
         if (!ExpectWords(args, 1, actions.usage)) return kExitUsage;
@@ -136,16 +141,16 @@ int AddVehicle(CliContext& context, CliArgs& args) {
 
 int RenameVehicle(CliContext& context, const std::string& key, const std::string& name) {
     ProgramContext& program = context.program();
-    const auto vehicle = FindNumbered(program.vehicles(), "vehicle", key);
-    if (vehicle == program.vehicles().end()) return kExitFailed;
+    auto vehicle = program.vehicles().end();
+    if (const int status = FindNumbered(program.vehicles(), "vehicle", key, vehicle); status != kExitOk) return status;
     vehicle->Name = FieldText("name", name, width::kName);
     return Result(UpdateVehicle(program.database(), vehicle->ID, vehicle->VIN, vehicle->Name, vehicle->BusType));
 }
 
 int DeleteVehicleCommand(CliContext& context, const std::string& key) {
     ProgramContext& program = context.program();
-    const auto vehicle = FindNumbered(program.vehicles(), "vehicle", key);
-    if (vehicle == program.vehicles().end()) return kExitFailed;
+    auto vehicle = program.vehicles().end();
+    if (const int status = FindNumbered(program.vehicles(), "vehicle", key, vehicle); status != kExitOk) return status;
     if (!ConfirmTripsDeletion(context, kVehicleTripsQuestion)) return kExitFailed;
     const int deleted = DeleteVehicle(program.database(), vehicle->ID);
     const int tripsDeleted = DeleteVehicleTrips(program.database(), vehicle->Name);
@@ -208,10 +213,19 @@ int DeleteKeyed(const KeyedKind<Record>& kind, CliContext& context, const std::s
     std::vector<Record>& list = (program.*kind.list)();
     const auto record = FindKey(list, kind.key, key);
     if (record == list.end()) return NotFound(kind.kind, key);
+    // The statement deletes every record of the key. Copies of one record (an earlier version could
+    // create them) go together; records of other names sharing the key are not this one.
+    const std::string name = record->Name;
+    const auto sameKey = [&](const Record& r) { return r.*kind.key == key; };
+    if (std::any_of(list.begin(), list.end(), [&](const Record& r) { return sameKey(r) && r.Name != name; })) {
+        std::fprintf(stderr, "odrik-cli: several %ss of other names have the key %s; nothing deleted\n", kind.kind,
+                     key.c_str());
+        return kExitFailed;
+    }
     if (kind.tripsQuestion != 0 && !ConfirmTripsDeletion(context, kind.tripsQuestion)) return kExitFailed;
-    int result = kind.remove(program.database(), (*record).*kind.key);
-    if (kind.removeTrips) result &= kind.removeTrips(program.database(), record->Name);
-    list.erase(record);
+    int result = kind.remove(program.database(), key);
+    if (kind.removeTrips) result &= kind.removeTrips(program.database(), name);
+    list.erase(std::remove_if(list.begin(), list.end(), sameKey), list.end());
     return Result(result);
 }
 
@@ -281,16 +295,16 @@ int AddBusType(CliContext& context, CliArgs& args) {
 
 int RenameBusType(CliContext& context, const std::string& key, const std::string& name) {
     ProgramContext& program = context.program();
-    const auto type = FindNumbered(program.busTypes(), "bus type", key);
-    if (type == program.busTypes().end()) return kExitFailed;
+    auto type = program.busTypes().end();
+    if (const int status = FindNumbered(program.busTypes(), "bus type", key, type); status != kExitOk) return status;
     type->BusName = FieldText("manufacturer", name, width::kBusName);
     return Result(UpdateBusType(program.database(), type->ID, type->BusName));
 }
 
 int DeleteBusTypeCommand(CliContext& context, const std::string& key) {
     ProgramContext& program = context.program();
-    const auto type = FindNumbered(program.busTypes(), "bus type", key);
-    if (type == program.busTypes().end()) return kExitFailed;
+    auto type = program.busTypes().end();
+    if (const int status = FindNumbered(program.busTypes(), "bus type", key, type); status != kExitOk) return status;
     const int deleted = DeleteBusType(program.database(), type->ID);
     program.busTypes().erase(type);
     return Result(deleted);
@@ -320,7 +334,7 @@ const bool registered =
     RegisterCommand({"bustypes",
                      "bustypes SUBCOMMAND        list [--csv] (the catalogue's) | add ID NAME | rename ID NAME | "
                      "delete ID",
-                     [](CliContext& c, CliArgs& a) { return RunActions(c, a, kBusTypes); }});
+                     [](CliContext& c, CliArgs& a) { return RunActions(c, a, kBusTypes, false); }});
 
 }  // namespace
 }  // namespace odrik::cli

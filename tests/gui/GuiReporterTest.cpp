@@ -85,7 +85,8 @@ private slots:
         });
         closer.start(10);
         QTRY_COMPARE(shown.size(), 2);
-        QVERIFY(shown.contains(QStringLiteral("no such table: NoSuchTable")));
+        // The database names the file an error came from after the engine's text.
+        QVERIFY(!shown.filter(QStringLiteral("no such table: NoSuchTable")).isEmpty());
         QVERIFY(shown.contains(QStringLiteral("Go on?")));
     }
 };

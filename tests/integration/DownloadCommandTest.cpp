@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "LoggerSimProcess.h"
+#include "core/device/CSerialPort.h"
 #include "TripFileWriter.h"
 #include "support/TestSupport.h"
 
@@ -137,6 +138,55 @@ TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
         }
         EXPECT_EQ(home.TripCount(), c.tripsStored);
     }
+}
+
+// A logger may log up to 100 PIDs (more than the 84 the trip's PID list once held): such trips
+// download and import whole, every sample with the data of every PID.
+TEST(DownloadCommandTest, TripsOfNinetyAndAHundredPidsDownloadAndImportWhole) {
+    // PIDs of one and two bytes first, then a few longer ones; 0x0C, 0x0D and 0x10 among them.
+    const std::string pids =
+        "04,05,06,07,08,09,0A,0B,0D,0E,0F,11,12,13,1C,1D,1E,2C,2D,2E,2F,30,33,45,46,47,48,49,4A,4B,4C,51,52,"
+        "5A,5B,5C,5F,61,62,7D,7E,8D,8E,02,03,0C,10,14,15,16,17,18,19,1A,1B,1F,21,22,23,31,32,3C,3D,3E,3F,42,"
+        "43,44,4D,4E,53,54,55,56,57,58,59,5D,5E,63,65,9E,A2,67,6F,00,01,20,24,25,26,27,28,29,2A,2B,34,35,36,37";
+    const std::pair<size_t, size_t> lists[] = {{90, 149}, {100, 189}};  // PIDs, bytes of a sample
+    for (const auto& [count, sampleBytes] : lists) {
+        SCOPED_TRACE(count);
+        TempDir folder;
+        LoggerSimProcess logger(folder.path(), {"--trips", "2", "--seed", "5", "--pids", pids.substr(0, 3 * count - 1)});
+        ASSERT_TRUE(logger.Ready());
+        Home home;
+        const CommandRun download = home.Cli("download --port " + Quoted(logger.Link()) + " --vehicle Van --driver Ann");
+        ASSERT_EQ(download.status, 0) << download.out;
+        EXPECT_NE(download.out.find("Saved 2 new trips; 0 were stored before."), std::string::npos) << download.out;
+        EXPECT_EQ(QueryRows(home.Database(), "SELECT DISTINCT length(DataFlowList) FROM TripLog"),
+                  std::vector<std::string>{std::to_string(3 * count)});
+
+        Home imported;
+        const CommandRun import = imported.Cli("import " + Quoted(logger.FlashFile()) + " --vehicle Van --driver Ann");
+        ASSERT_EQ(import.status, 0) << import.out;
+        for (const char* table : kTripTables) {
+            EXPECT_EQ(QueryRows(home.Database(), table), QueryRows(imported.Database(), table)) << table;
+        }
+        // Every sample whole: the data of all its PIDs.
+        EXPECT_EQ(QueryRows(home.Database(), "SELECT DISTINCT length(Flow) FROM TripFlow"),
+                  std::vector<std::string>{std::to_string(3 * sampleBytes)});
+        EXPECT_GT(std::stoi(QueryRows(home.Database(), "SELECT count(*) FROM TripFlow").at(0)), 100);
+    }
+}
+
+// A port another program holds is busy, not a disconnected device.
+TEST(DownloadCommandTest, BusyPortSaysItIsBusy) {
+    TempDir folder;
+    LoggerSimProcess logger(folder.path(), {"--trips", "1"});
+    ASSERT_TRUE(logger.Ready());
+    CSerialPort holder;
+    ASSERT_TRUE(holder.Open(logger.Link(), kDeviceBaudRate).ok());
+    Home home;
+    const CommandRun run = home.Cli("download --port " + Quoted(logger.Link()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("the port " + logger.Link() + " is busy: another program has it open"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Device Disconnected"), std::string::npos) << run.out;
 }
 
 TEST(DownloadCommandTest, LoggerWithoutTripsHasNoDataToDownload) {

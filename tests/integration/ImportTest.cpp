@@ -2,6 +2,12 @@
 // by the program, checked row by row in the trip database.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "TripFileWriter.h"
 #include "core/database/CTripDatabase.h"
 #include "support/TestSupport.h"
@@ -37,10 +43,10 @@ protected:
     }
 
     // The first column of every row the query gives, as texts.
-    std::vector<std::string> Column(const std::string& sql) {
+    std::vector<std::string> Column(const std::string& sql, const TempDir* inHome = nullptr) {
         RecordingReporter reporter;
         CTripDatabase db(reporter);
-        EXPECT_TRUE(db.OpenTripDatabase(home.File("trip.db")));
+        EXPECT_TRUE(db.OpenTripDatabase((inHome ? *inHome : home).File("trip.db")));
         std::vector<std::string> values;
         db.Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { values.push_back(row.Text("v", 1000)); });
         EXPECT_TRUE(reporter.messages.empty());
@@ -90,6 +96,161 @@ TEST_F(ImportTest, StoresEveryTripWithItsSamplesAndFiguresOnce) {
     EXPECT_EQ(Column("SELECT count(*) AS v FROM TripFlow"), std::vector<std::string>{"5017"});
     EXPECT_EQ(Column("SELECT count(*) AS v FROM Vehicle"), std::vector<std::string>{"1"});
     EXPECT_EQ(Column("SELECT DISTINCT Vehicle AS v FROM TripLog"), std::vector<std::string>{"Van"});
+}
+
+// Two imports of one file into one home at once: each trip is stored once, whichever run gets to it
+// first, and the two runs' counts add up to the file's trips. Repeated, as the overlap varies.
+TEST_F(ImportTest, TwoImportsAtOnceStoreEachTripOnce) {
+    constexpr int kTrips = 40;
+    std::string error;
+    ASSERT_TRUE(sim::GenerateFlash(kTrips, 11).WriteTripFile(tripFile, error)) << error;
+    const std::string import = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '%s' import '" + tripFile +
+                               "' --vehicle Van --driver Ann";
+    for (int round = 0; round < 3; ++round) {
+        TempDir shared;
+        std::string one = import, two = import;
+        one.replace(one.find("%s"), 2, shared.path());
+        two.replace(two.find("%s"), 2, shared.path());
+        const CommandRun both = RunCommand("(" + one + "; echo status $?) & (" + two + "; echo status $?) & wait");
+        EXPECT_EQ(both.out.find("status 1"), std::string::npos) << both.out;
+
+        RecordingReporter reporter;
+        CTripDatabase check(reporter);
+        ASSERT_TRUE(check.OpenTripDatabase(shared.File("trip.db")));
+        int rows = 0, distinct = 0, newTrips = 0;
+        check.Query(DbConnection::Trip,
+                    "SELECT count(*) AS n, count(DISTINCT DateF || ' ' || TimeF || ' ' || coalesce(vin, '')) AS d "
+                    "FROM TripLog",
+                    {}, [&](const RowReader& row) {
+                        rows = row.Int("n");
+                        distinct = row.Int("d");
+                    });
+        EXPECT_EQ(rows, kTrips) << both.out;
+        EXPECT_EQ(distinct, kTrips);
+        for (size_t at = 0; (at = both.out.find("Saved ", at)) != std::string::npos; ++at) {
+            newTrips += std::atoi(both.out.c_str() + at + 6);
+        }
+        EXPECT_EQ(newTrips, kTrips) << both.out;
+    }
+}
+
+// A name longer than a name field is stored cut, and found again cut: three imports make one
+// vehicle and one driver, and the trips are found under the name as typed. An empty name makes none.
+TEST_F(ImportTest, LongNamesMakeOneRecordAndFindTheirTrips) {
+    const std::string vehicle(60, 'V');
+    const std::string driver = std::string(30, 'D') + std::string(30, 'd');
+    for (int run = 0; run < 3; ++run) {
+        const CommandRun import = Import("--vehicle " + vehicle + " --driver " + driver);
+        ASSERT_EQ(import.status, 0) << import.out;
+    }
+    EXPECT_EQ(Column("SELECT Name AS v FROM Vehicle"), std::vector<std::string>{std::string(49, 'V')});
+    EXPECT_EQ(Column("SELECT length(DriverID) || ' ' || Name AS v FROM Driver"),
+              std::vector<std::string>{"23 " + driver.substr(0, 49)});
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog WHERE Vehicle = '" + std::string(49, 'V') + "'"),
+              std::vector<std::string>{"3"});
+    const CommandRun found = RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() +
+                                        "' trips --csv --vehicle " + vehicle + " --driver " + driver);
+    ASSERT_EQ(found.status, 0);
+    EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 4) << found.out;  // headings and 3 trips
+
+    // Another driver whose name begins alike gets a driver ID of its own; deleting one driver
+    // deletes that driver and its trips only.
+    const std::string other = std::string(30, 'D') + std::string(30, 'x');
+    const std::string otherFile = files.File("other.dat");
+    std::string error;
+    ASSERT_TRUE(sim::GenerateFlash(2, 4).WriteTripFile(otherFile, error)) << error;
+    const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' ";
+    ASSERT_EQ(RunCommand(cli + "import '" + otherFile + "' --driver " + other).status, 0);
+    const auto ids = Column("SELECT DriverID AS v FROM Driver ORDER BY rowid");
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+    ASSERT_EQ(RunCommand(cli + "--yes drivers delete '" + ids[1] + "'").status, 0);
+    EXPECT_EQ(Column("SELECT DriverID AS v FROM Driver"), std::vector<std::string>{ids[0]});
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog"), std::vector<std::string>{"3"});
+
+    TempDir fresh;
+    ASSERT_EQ(RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + fresh.path() + "' import '" + otherFile +
+                         "' --vehicle '' --driver ''")
+                  .status,
+              0);
+    EXPECT_EQ(Column("SELECT (SELECT count(*) FROM Vehicle) + (SELECT count(*) FROM Driver) AS v", &fresh),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog", &fresh), std::vector<std::string>{"2"});
+}
+
+// Anything but a regular file is refused at once: a FIFO would block the open, /dev/zero never end.
+TEST_F(ImportTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string fifo = files.File("pipe.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), files.path()}) {
+        SCOPED_TRACE(path);
+        tripFile = path;
+        const CommandRun run = RunCommand("timeout 20 " + TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" +
+                                          home.path() + "' import '" + path + "' --vehicle Van 2>&1");
+        EXPECT_EQ(run.status, 1) << run.out;  // timeout's 124 when it hung
+        EXPECT_NE(run.out.find("Not a trip file: " + path + " is not a regular file."), std::string::npos) << run.out;
+    }
+}
+
+// A trip file cut inside its last trip: the whole trips are stored, the cut one is reported, and the
+// run fails as an incomplete download does.
+TEST_F(ImportTest, CutOffFileStoresTheWholeTripsAndSaysWhatIsMissing) {
+    // Cut 1 KiB into the second sector of the long second trip, so the file ends inside it.
+    const std::string whole = ReadFile(tripFile);
+    const size_t longTrip = whole.find("ODREC", 1);
+    ASSERT_LT(longTrip + 65536 + 1024, whole.find("ODREC", longTrip + 1));
+    WriteFile(tripFile, whole.substr(0, longTrip + 65536 + 1024));
+    const CommandRun run = Import("--vehicle Van 2>&1");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("The trip file ends inside a trip: 1 incomplete trip(s) at its end could not be read."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Saved 1 new trips"), std::string::npos) << run.out;
+    EXPECT_EQ(Column("SELECT TimeF AS v FROM TripLog"), std::vector<std::string>{"28800"});
+}
+
+// A vehicle that cannot be created (the database locked by another program for longer than the
+// busy time-out) is reported; no trip is stored under a name that has no record.
+TEST_F(ImportTest, VehicleThatCannotBeCreatedStoresNothing) {
+    ASSERT_EQ(Import("--driver Ann").status, 0);  // the database exists
+    RecordingReporter reporter;
+    CTripDatabase blocker(reporter);
+    ASSERT_TRUE(blocker.OpenTripDatabase(home.File("trip.db")));
+    CommandRun run;
+    blocker.InTransaction([&] {
+        blocker.ExecuteStatement("DELETE FROM FuelEntry");  // holds the write lock
+        run = Import("--vehicle Truck 2>&1");
+        return false;
+    });
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("the vehicle \"Truck\" could not be created; nothing was stored"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("database is locked: " + home.File("trip.db")), std::string::npos) << run.out;
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM Vehicle"), std::vector<std::string>{"0"});
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog WHERE Vehicle IS NOT NULL"), std::vector<std::string>{"0"});
+}
+
+// Another program's SQLite file where the trip database belongs is left as it is.
+TEST_F(ImportTest, ForeignDatabaseIsLeftByteForByte) {
+    const std::string path = home.File("trip.db");
+    {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE photos (name TEXT); INSERT INTO photos VALUES ('a.jpg');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(handle);
+    }
+    const std::string before = ReadFile(path);
+    const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' ";
+    const CommandRun trips = RunCommand(cli + "trips 2>&1");
+    EXPECT_EQ(trips.status, 1);
+    EXPECT_NE(trips.out.find("not an ODRIK trip database; it was left unchanged: " + path), std::string::npos)
+        << trips.out;
+    EXPECT_EQ(RunCommand(cli + "vehicles list").status, 1);
+    EXPECT_EQ(RunCommand(cli + "drivers list").status, 1);
+    EXPECT_EQ(Import("--vehicle Van").status, 1);
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST_F(ImportTest, FileWithoutTripsFailsWithTheMessage) {

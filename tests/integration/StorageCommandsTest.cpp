@@ -100,6 +100,13 @@ TEST_F(StorageCommandsTest, TripsAndSummaryFilters) {
     EXPECT_EQ(Run("trips --from 2012-02-30").status, 2);
     EXPECT_EQ(Run("trips --to 29.05.2012").status, 2);
     EXPECT_EQ(Run("trips extra").status, 2);
+    // A range that ends before it starts is a usage error, as is an ID that is no number.
+    EXPECT_EQ(Run("trips --to 2012-05-01 --from 2012-05-29").status, 2);
+    EXPECT_EQ(Run("fuel list --from 2012-05-29 --to 2012-05-01").status, 2);
+    for (const char* command : {"vehicles delete x", "vehicles rename 1x Van", "bustypes delete one", "trip show 7b",
+                                "fuel delete 2.5"}) {
+        EXPECT_EQ(Run(command).status, 2) << command;
+    }
 }
 
 TEST_F(StorageCommandsTest, TripShowDecodesSamplesAndTripDeleteRemovesTheTrip) {

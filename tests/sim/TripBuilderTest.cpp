@@ -135,6 +135,9 @@ TEST(TripBuilder, PidTableLengthsMatchTheirEncoders) {
     EXPECT_EQ(PidDataLength(0x0C), 2);
     EXPECT_EQ(PidDataLength(0xE0), 0);  // unknown: no data
     EXPECT_EQ(EncodeSample({0x0D, 0xE0, 0x0D}, EngineState{.speedKmh = 42}), (Bytes{42, 42}));
+    // A PID the logger does not model still takes its bytes in a sample.
+    EXPECT_EQ(PidDataLength(0x24), 4);
+    EXPECT_EQ(EncodeSample({0x0D, 0x24, 0x0D}, EngineState{.speedKmh = 42}), (Bytes{42, 0, 0, 0, 0, 42}));
 }
 
 TEST(TripBuilder, TroubleCodeTexts) {

@@ -10,6 +10,7 @@ namespace odrik::sim {
 inline constexpr size_t kSerialNumberLength = 10;
 inline constexpr size_t kMaxSectors = 255;  // sector counts travel in one byte
 inline constexpr size_t kMaxLoggedPids = 100;
+inline constexpr size_t kMaxSampleBytes = 254;  // a sample record's length byte; 0xFF ends the stream
 
 struct Version {
     uint8_t major = 0;

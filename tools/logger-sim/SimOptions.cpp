@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "LoggerState.h"
+#include "SimPids.h"
 
 namespace odrik::sim {
 
@@ -85,7 +86,12 @@ bool ParsePidList(const std::string& text, std::vector<uint8_t>& pids) {
         }
         pids.push_back(static_cast<uint8_t>(pid));
     }
-    return !pids.empty() && pids.size() <= kMaxLoggedPids;
+    // A sample record carries at most 254 bytes: a longer list could never be recorded.
+    size_t sampleBytes = 0;
+    for (const uint8_t pid : pids) {
+        sampleBytes += PidDataLength(pid);
+    }
+    return !pids.empty() && pids.size() <= kMaxLoggedPids && sampleBytes <= kMaxSampleBytes;
 }
 
 }  // namespace

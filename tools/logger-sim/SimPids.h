@@ -39,10 +39,12 @@ struct SimPid {
 // The logger's PID table, by ascending id.
 const std::vector<SimPid>& SimPidTable();
 
-// Data length of a PID, 0 for one that the table does not know (it then adds no bytes to a sample).
+// Data length of a PID: from the table above, or of any other service 01 PID; 0 for one that no
+// car reports (it then adds no bytes to a sample).
 uint8_t PidDataLength(uint8_t pid);
 
-// The data bytes of one PID for the given state (empty for an unknown PID).
+// The data bytes of one PID for the given state: zero bytes of its length for a PID the table
+// does not model, none for an unknown PID.
 std::vector<uint8_t> EncodePid(uint8_t pid, const EngineState& state);
 void AppendPidData(uint8_t pid, const EngineState& state, std::vector<uint8_t>& out);
 

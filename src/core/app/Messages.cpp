@@ -141,6 +141,10 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
                "sudo usermod -aG dialout \"$USER\", then log out and in again), or install ODRIK's udev rule "
                "(README: Using the logger without root)."},
         {1104, "The port %s could not be opened: %s"},
+        {1105, "The device was lost: it is no longer connected."},
+        // Messages of the import beyond the original table.
+        {1106, "The trip file ends inside a trip: %d incomplete trip(s) at its end could not be read."},
+        {1107, "Not a trip file: %s is not a regular file."},
         // Messages of the pages beyond the original table.
         {1201, "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
     };

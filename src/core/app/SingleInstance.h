@@ -3,21 +3,23 @@
 
 namespace odrik {
 
-// The machine-wide single-instance lock: an flock on a world-writable file in /tmp, so that an
-// instance of any user of the machine holds it off. Released when the object ends (or the process).
+// The machine-wide single-instance lock: a name in the abstract Unix socket namespace, bound by the
+// instance that holds it. Every user of the machine sees the same names, and no file is involved, so
+// neither another user's file in /tmp (refused by fs.protected_regular) nor a stale file after a
+// crash can stand in the way. Released when the object ends (or the process).
 class SingleInstanceLock {
 public:
-    explicit SingleInstanceLock(std::string path = "/tmp/ODRIK.exe.lock") : path_(std::move(path)) {}
+    explicit SingleInstanceLock(std::string name = "ODRIK.exe") : name_(std::move(name)) {}
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
-    // True when another instance runs: the lock is held elsewhere, or access to it is denied, or it
-    // cannot be created at all. False once this process holds it.
+    // True when another instance runs: the name is bound elsewhere, or it cannot be bound at all.
+    // False once this process holds it.
     bool EnsureSingleInstance();
 
 private:
-    std::string path_;
+    std::string name_;
     int fd_ = -1;
 };
 

@@ -11,6 +11,7 @@ namespace odrik {
 
 namespace {
 constexpr const char* kCaption = "Database error: ";
+constexpr int kBusyTimeoutMs = 30000;
 }
 
 // ---- RowReader -------------------------------------------------------------------------------
@@ -59,8 +60,14 @@ CTripDatabase::Hold::~Hold() {
     for (const std::string& error : errors) database_.reporter_.ShowMessage(error, kCaption);
 }
 
-// Always under the lock; see Hold.
-void CTripDatabase::ReportEngineError(const std::string& text) { pendingErrors_.push_back(text); }
+// Always under the lock; see Hold. Two files are open: the message says which one failed.
+void CTripDatabase::ReportEngineError(const Connection& connection, const std::string& text) {
+    pendingErrors_.push_back(connection.path.empty() ? text : text + ": " + connection.path);
+}
+
+void CTripDatabase::ReportEngineError(const Connection& connection) {
+    ReportEngineError(connection, connection.handle ? sqlite3_errmsg(connection.handle) : "The database is not open.");
+}
 
 void CTripDatabase::CloseConnection(Connection& connection) {
     for (auto& [sql, statement] : connection.statements) sqlite3_finalize(statement);
@@ -83,7 +90,7 @@ bool CTripDatabase::IsOpen(DbConnection db) const {
 bool CTripDatabase::RunPlain(Connection& connection, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(connection.handle, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    ReportEngineError(error ? error : sqlite3_errmsg(connection.handle));
+    ReportEngineError(connection, error ? error : sqlite3_errmsg(connection.handle));
     sqlite3_free(error);
     return false;
 }
@@ -91,26 +98,61 @@ bool CTripDatabase::RunPlain(Connection& connection, const char* sql) {
 bool CTripDatabase::Open(Connection& connection, const std::string& path, bool readOnly) {
     const Hold hold(*this);
     CloseConnection(connection);
+    connection.path = path;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                       SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        ReportEngineError(std::string(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc)) + ": " + path);
+        ReportEngineError(connection, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
         return false;
     }
-    sqlite3_busy_timeout(handle, 5000);
+    // Another run storing into the same database takes the write lock trip after trip, and a waiter
+    // rarely finds it free between two: it gets it, in practice, once the other run's save is done.
+    // The time-out covers a whole save of a long download, not just one trip.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
     connection.handle = handle;
     // Reading the schema proves that the file is a database at all.
-    const char* setup = readOnly ? "SELECT count(*) FROM sqlite_master;"
-                                 : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
-    if (!RunPlain(connection, setup) || (!readOnly && !RunPlain(connection, TripDatabaseSchemaSql()))) {
-        CloseConnection(connection);
+    const bool ready = readOnly ? RunPlain(connection, "SELECT count(*) FROM sqlite_master;") : PrepareTripSchema(connection);
+    if (!ready) CloseConnection(connection);
+    return ready;
+}
+
+// Nothing is written before the file is known to be a trip database: the journal mode alone would
+// change another program's file.
+bool CTripDatabase::PrepareTripSchema(Connection& connection) {
+    std::vector<std::pair<std::string, std::string>> tables;  // name, CREATE statement
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(connection.handle,
+                                "SELECT name, coalesce(sql, '') FROM sqlite_master WHERE type = 'table' AND "
+                                "name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+                                -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                            reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        ReportEngineError(connection);
         return false;
     }
-    return true;
+    std::vector<std::string> names;
+    for (const auto& table : tables) names.push_back(table.first);
+    if (!IsTripDatabaseSchema(names)) {
+        ReportEngineError(connection, "This database is not an ODRIK trip database; it was left unchanged");
+        return false;
+    }
+    std::string upgrade;
+    for (const auto& [name, sql] : tables) upgrade += SchemaUpgradeSql(name, sql);
+    if (!RunPlain(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return false;
+    if (!upgrade.empty() && !RunPlain(connection, ("BEGIN IMMEDIATE;\n" + upgrade + "COMMIT;").c_str())) {
+        if (!sqlite3_get_autocommit(connection.handle)) RunPlain(connection, "ROLLBACK");
+        return false;
+    }
+    return RunPlain(connection, TripDatabaseSchemaSql().c_str());
 }
 
 bool CTripDatabase::OpenCatalogueDatabase(const std::string& path) { return Open(catalogue_, path, true); }
@@ -119,7 +161,7 @@ bool CTripDatabase::OpenTripDatabase(const std::string& path) { return Open(trip
 
 sqlite3_stmt* CTripDatabase::Prepare(Connection& connection, std::string_view sql) {
     if (!connection.handle) {
-        ReportEngineError("The database is not open.");
+        ReportEngineError(connection);
         return nullptr;
     }
     std::string key(sql);
@@ -131,7 +173,7 @@ sqlite3_stmt* CTripDatabase::Prepare(Connection& connection, std::string_view sq
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(connection.handle, key.c_str(), static_cast<int>(key.size()), &statement, nullptr) !=
         SQLITE_OK) {
-        ReportEngineError(sqlite3_errmsg(connection.handle));
+        ReportEngineError(connection);
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -153,7 +195,7 @@ bool CTripDatabase::Bind(Connection& connection, sqlite3_stmt* statement, const 
             rc = sqlite3_bind_null(statement, index);
         }
         if (rc != SQLITE_OK) {
-            ReportEngineError(sqlite3_errmsg(connection.handle));
+            ReportEngineError(connection);
             return false;
         }
     }
@@ -168,7 +210,7 @@ int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlV
         int rc = sqlite3_step(statement);
         while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE) {
-            ReportEngineError(sqlite3_errmsg(trip_.handle));
+            ReportEngineError(trip_);
             ok = false;
         }
         sqlite3_reset(statement);
@@ -189,7 +231,7 @@ bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vect
     int rc = sqlite3_step(statement);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) onRow(row);
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) ReportEngineError(sqlite3_errmsg(connection.handle));
+    if (!ok) ReportEngineError(connection);
     sqlite3_reset(statement);
     return ok;
 }
@@ -198,7 +240,7 @@ bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
     const Hold hold(*this);
     if (transactionDepth_ == 0) {
         if (!trip_.handle) {
-            ReportEngineError("The database is not open.");
+            ReportEngineError(trip_);
             return false;
         }
         if (!RunPlain(trip_, "BEGIN IMMEDIATE")) return false;

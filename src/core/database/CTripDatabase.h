@@ -39,7 +39,8 @@ private:
 };
 
 // Owns both database connections for the whole run and is the only code that talks to a database.
-// Every engine error is reported through the Reporter ("Database error: " and the engine's text)
+// Every engine error is reported through the Reporter ("Database error: ", the engine's text and
+// the file it came from)
 // and the operation returns as described at each member. Safe to call from several threads: one
 // lock serialises statements, and a transaction holds it from its start to its end. Errors are
 // reported once the calling thread lets go of the lock (after the outermost transaction), never
@@ -53,8 +54,10 @@ public:
 
     // Opens the catalogue database read-only. A failure is reported and leaves it closed.
     bool OpenCatalogueDatabase(const std::string& path);
-    // Opens the trip database, creating the file with its schema when it is missing. A failure is
-    // reported and leaves it closed.
+    // Opens the trip database, creating the file with its schema when it is missing, and bringing
+    // one written by an earlier version up to the current checks. A database of another program
+    // (one with tables but no trip table) is refused without being changed. A failure is reported
+    // and leaves it closed.
     bool OpenTripDatabase(const std::string& path);
     void Close();
 
@@ -82,6 +85,7 @@ public:
 private:
     struct Connection {
         sqlite3* handle = nullptr;
+        std::string path;
         std::unordered_map<std::string, sqlite3_stmt*> statements;  // prepared once, reused
     };
 
@@ -102,8 +106,10 @@ private:
     static void CloseConnection(Connection& connection);
     sqlite3_stmt* Prepare(Connection& connection, std::string_view sql);
     bool Bind(Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params);
-    void ReportEngineError(const std::string& text);
+    void ReportEngineError(const Connection& connection, const std::string& text);
+    void ReportEngineError(const Connection& connection);
     bool RunPlain(Connection& connection, const char* sql);
+    bool PrepareTripSchema(Connection& connection);
     Connection& Of(DbConnection db) { return db == DbConnection::Trip ? trip_ : catalogue_; }
 
     Reporter& reporter_;

@@ -26,10 +26,10 @@ std::vector<std::string> SplitTerms(const std::string& text, int32_t formula, bo
 }
 
 template <typename Record>
-void Load(CTripDatabase& db, DbConnection connection, const char* sql, std::vector<Record>& list,
+bool Load(CTripDatabase& db, DbConnection connection, const char* sql, std::vector<Record>& list,
           Record (*read)(const RowReader&)) {
     list.clear();
-    db.Query(connection, sql, {}, [&](const RowReader& row) { list.push_back(read(row)); });
+    return db.Query(connection, sql, {}, [&](const RowReader& row) { list.push_back(read(row)); });
 }
 
 }  // namespace
@@ -68,20 +68,20 @@ void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list) {
     });
 }
 
-void LoadDrivers(CTripDatabase& db, DriverList& list) {
-    Load<DriverRecord>(db, DbConnection::Trip, "select * from Driver order by Name", list, [](const RowReader& row) {
+bool LoadDrivers(CTripDatabase& db, DriverList& list) {
+    return Load<DriverRecord>(db, DbConnection::Trip, "select * from Driver order by Name", list, [](const RowReader& row) {
         return DriverRecord{row.Text("DriverID", width::kDriverId), row.Text("Name", width::kName)};
     });
 }
 
-void LoadVehicles(CTripDatabase& db, VehicleList& list) {
-    Load<VehicleRecord>(db, DbConnection::Trip, "select * from Vehicle order by Name", list, [](const RowReader& row) {
+bool LoadVehicles(CTripDatabase& db, VehicleList& list) {
+    return Load<VehicleRecord>(db, DbConnection::Trip, "select * from Vehicle order by Name", list, [](const RowReader& row) {
         return VehicleRecord{row.Int("ID"), row.Text("VIN", width::kVin), row.Text("Name", width::kName), row.Int("BusType")};
     });
 }
 
-void LoadDevices(CTripDatabase& db, DeviceList& list) {
-    Load<DeviceRecord>(db, DbConnection::Trip, "select * from Device order by Name", list, [](const RowReader& row) {
+bool LoadDevices(CTripDatabase& db, DeviceList& list) {
+    return Load<DeviceRecord>(db, DbConnection::Trip, "select * from Device order by Name", list, [](const RowReader& row) {
         return DeviceRecord{row.Text("DeviceNo", width::kDeviceNo), row.Text("Name", width::kName)};
     });
 }

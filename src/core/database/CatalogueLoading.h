@@ -11,8 +11,9 @@ class CTripDatabase;
 void LoadDtcCatalogue(CTripDatabase& db, DtcCatalogue& list);  // catalogue database
 void LoadBusTypes(CTripDatabase& db, BusTypeList& list);       // catalogue database
 void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list);  // catalogue database
-void LoadDrivers(CTripDatabase& db, DriverList& list);         // trip database
-void LoadVehicles(CTripDatabase& db, VehicleList& list);       // trip database
-void LoadDevices(CTripDatabase& db, DeviceList& list);         // trip database
+// Trip database; false when the list could not be read (reported).
+bool LoadDrivers(CTripDatabase& db, DriverList& list);
+bool LoadVehicles(CTripDatabase& db, VehicleList& list);
+bool LoadDevices(CTripDatabase& db, DeviceList& list);
 
 }  // namespace odrik

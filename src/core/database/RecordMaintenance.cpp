@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/database/CTripDatabase.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik {
 
@@ -144,6 +145,19 @@ int SaveFuelEntry(CTripDatabase& db, const FuelEntryRecord& entry) {
         return read && newId > 0;
     });
     return saved ? newId : 0;
+}
+
+std::string UniqueDriverId(const DriverList& drivers, const std::string& name) {
+    const auto taken = [&](const std::string& id) {
+        return std::any_of(drivers.begin(), drivers.end(), [&](const DriverRecord& d) { return d.DriverID == id; });
+    };
+    const std::string plain = CutToWidth(name, width::kDriverId);
+    if (!taken(plain)) return plain;
+    for (size_t n = 2;; ++n) {
+        const std::string suffix = "~" + std::to_string(n);
+        const std::string id = CutToWidth(name, width::kDriverId - suffix.size()) + suffix;
+        if (!taken(id)) return id;
+    }
 }
 
 }  // namespace odrik

@@ -50,4 +50,9 @@ int SaveFuelEntry(CTripDatabase& db, const FuelEntryRecord& entry);
 // at 0); numbers handed out and never saved are not reused.
 int32_t NextVehicleId(const VehicleList& vehicles, int32_t& counter);
 
+// A driver ID for a new driver called `name` that no driver of `drivers` has: the name cut to the
+// ID's width, or, when that is taken, shortened to make room for "~2", "~3" and so on. Names longer
+// than an ID that begin alike would otherwise share one, and deleting one would delete them all.
+std::string UniqueDriverId(const DriverList& drivers, const std::string& name);
+
 }  // namespace odrik

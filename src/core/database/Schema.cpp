@@ -1,24 +1,36 @@
 #include "core/database/Schema.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace odrik {
 
-const char* TripDatabaseSchemaSql() {
-    return R"SQL(
-CREATE TABLE IF NOT EXISTS Device (
+namespace {
+
+struct TableDefinition {
+    const char* name;
+    const char* columns;
+};
+
+// The trip database's tables. Text columns hold at most their width of characters, as the records
+// that receive them.
+constexpr TableDefinition kTripTables[] = {
+    {"Device", R"SQL(
   DeviceNo TEXT CHECK (length(DeviceNo) <= 9),
-  Name TEXT CHECK (length(Name) <= 49));
-CREATE TABLE IF NOT EXISTS Driver (
+  Name TEXT CHECK (length(Name) <= 49))SQL"},
+    {"Driver", R"SQL(
   DriverID TEXT CHECK (length(DriverID) <= 23),
-  Name TEXT CHECK (length(Name) <= 49));
-CREATE TABLE IF NOT EXISTS Vehicle (
+  Name TEXT CHECK (length(Name) <= 49))SQL"},
+    {"Vehicle", R"SQL(
   ID INTEGER,
   VIN TEXT CHECK (length(VIN) <= 17),
   Name TEXT CHECK (length(Name) <= 49),
-  BusType INTEGER);
-CREATE TABLE IF NOT EXISTS BusType (
+  BusType INTEGER)SQL"},
+    {"BusType", R"SQL(
   ID INTEGER,
-  BusName TEXT CHECK (length(BusName) <= 31));
-CREATE TABLE IF NOT EXISTS TripLog (
+  BusName TEXT CHECK (length(BusName) <= 31))SQL"},
+    {"TripLog", R"SQL(
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   Vehicle TEXT CHECK (length(Vehicle) <= 49),
   Device TEXT CHECK (length(Device) <= 49),
@@ -37,7 +49,7 @@ CREATE TABLE IF NOT EXISTS TripLog (
   SpeedBands1 INTEGER,
   SpeedBands2 INTEGER,
   SpeedBands3 INTEGER,
-  DataFlowList TEXT CHECK (length(DataFlowList) <= 254),
+  DataFlowList TEXT CHECK (length(DataFlowList) <= 300),
   DateE INTEGER,
   TimeE INTEGER,
   FuleUsed REAL,
@@ -51,35 +63,38 @@ CREATE TABLE IF NOT EXISTS TripLog (
   IdleTime INTEGER,
   SpeedOverTime INTEGER,
   Fuel REAL,
-  FuelMPG REAL);
-CREATE TABLE IF NOT EXISTS TripFlow (
+  FuelMPG REAL)SQL"},
+    {"TripFlow", R"SQL(
   tripID INTEGER,
   Speed INTEGER,
-  Flow TEXT CHECK (length(Flow) <= 769));
-CREATE TABLE IF NOT EXISTS FreezeFrame (
+  Flow TEXT CHECK (length(Flow) <= 769))SQL"},
+    {"FreezeFrame", R"SQL(
   tripID INTEGER,
   DateF INTEGER,
   TimeF INTEGER,
-  framelist TEXT CHECK (length(framelist) <= 99),
-  frameval TEXT CHECK (length(frameval) <= 769));
-CREATE TABLE IF NOT EXISTS DtcFrame (
+  framelist TEXT CHECK (length(framelist) <= 300),
+  frameval TEXT CHECK (length(frameval) <= 769))SQL"},
+    {"DtcFrame", R"SQL(
   tripID INTEGER,
   DateF INTEGER,
   TimeF INTEGER,
   SaveFrame TEXT CHECK (length(SaveFrame) <= 769),
-  PendingFrame TEXT CHECK (length(PendingFrame) <= 769));
-CREATE TABLE IF NOT EXISTS ActivityLog (
+  PendingFrame TEXT CHECK (length(PendingFrame) <= 769))SQL"},
+    {"ActivityLog", R"SQL(
   ID INTEGER,
   DateF INTEGER,
   TimeF INTEGER,
   iActive INTEGER,
-  Device TEXT CHECK (length(Device) <= 49));
-CREATE TABLE IF NOT EXISTS FuelEntry (
+  Device TEXT CHECK (length(Device) <= 49))SQL"},
+    {"FuelEntry", R"SQL(
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   DateF INTEGER,
   Vehicle TEXT CHECK (length(Vehicle) <= 49),
   Bill REAL,
-  Amount REAL);
+  Amount REAL)SQL"},
+};
+
+constexpr const char* kTripIndices = R"SQL(
 CREATE INDEX IF NOT EXISTS TripLogStart ON TripLog (DateF, TimeF);
 CREATE INDEX IF NOT EXISTS TripFlowTrip ON TripFlow (tripID);
 CREATE INDEX IF NOT EXISTS FreezeFrameTrip ON FreezeFrame (tripID);
@@ -87,6 +102,63 @@ CREATE INDEX IF NOT EXISTS DtcFrameTrip ON DtcFrame (tripID);
 CREATE INDEX IF NOT EXISTS ActivityLogDate ON ActivityLog (DateF, TimeF);
 CREATE INDEX IF NOT EXISTS FuelEntryDate ON FuelEntry (DateF);
 )SQL";
+
+// Checks of earlier versions that the current ones widen: a table that still has one is rebuilt.
+struct NarrowCheck {
+    const char* table;
+    const char* check;
+};
+constexpr NarrowCheck kNarrowChecks[] = {
+    {"TripLog", "length(DataFlowList) <= 254"},  // 84 PIDs; the logger logs up to 100
+    {"FreezeFrame", "length(framelist) <= 99"},   // 33 PIDs
+};
+
+const TableDefinition* FindTable(std::string_view name) {
+    for (const TableDefinition& table : kTripTables) {
+        if (name == table.name) return &table;
+    }
+    return nullptr;
+}
+
+std::string CreateTable(const std::string& name, const char* columns, bool ifNotExists) {
+    return std::string("CREATE TABLE ") + (ifNotExists ? "IF NOT EXISTS " : "") + name + " (" + columns + ");\n";
+}
+
+}  // namespace
+
+const std::string& TripDatabaseSchemaSql() {
+    static const std::string sql = [] {
+        std::string text;
+        for (const TableDefinition& table : kTripTables) text += CreateTable(table.name, table.columns, true);
+        return text + kTripIndices;
+    }();
+    return sql;
+}
+
+bool IsTripDatabaseSchema(const std::vector<std::string>& tableNames) {
+    return tableNames.empty() || std::find(tableNames.begin(), tableNames.end(), "TripLog") != tableNames.end();
+}
+
+std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql) {
+    const TableDefinition* current = FindTable(table);
+    const bool narrow = std::any_of(std::begin(kNarrowChecks), std::end(kNarrowChecks), [&](const NarrowCheck& c) {
+        return table == c.table && createSql.find(c.check) != std::string::npos;
+    });
+    if (current == nullptr || !narrow) return {};
+    // SQLite cannot change a check in place: the table is built anew with the same columns in the
+    // same order, its rows copied, and it takes the old one's name. The counter of an
+    // AUTOINCREMENT key carries over, so no trip number is handed out twice.
+    const std::string widened = table + "_widened";
+    std::string sql = CreateTable(widened, current->columns, false);
+    sql += "INSERT INTO " + widened + " SELECT * FROM " + table + ";\n";
+    if (std::string_view(current->columns).find("AUTOINCREMENT") != std::string_view::npos) {
+        sql += "DELETE FROM sqlite_sequence WHERE name = '" + widened + "';\n";
+        sql += "INSERT INTO sqlite_sequence (name, seq) SELECT '" + widened + "', seq FROM sqlite_sequence "
+               "WHERE name = '" + table + "';\n";
+    }
+    sql += "DROP TABLE " + table + ";\n";
+    sql += "ALTER TABLE " + widened + " RENAME TO " + table + ";\n";
+    return sql;
 }
 
 const char* CatalogueSchemaSql() {

@@ -1,10 +1,20 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace odrik {
 
-// CREATE statements of the trip database (trip.db), with the indices its queries use. Text columns
-// hold at most their width of characters, as the records that receive them.
-const char* TripDatabaseSchemaSql();
+// CREATE statements of the trip database (trip.db), with the indices its queries use; each only
+// when missing. Text columns hold at most their width of characters, as the records that receive them.
+const std::string& TripDatabaseSchemaSql();
+
+// True when a database holding these tables is a trip database: a new, empty one, or one with the
+// trip table. Any other database belongs to some other program and is left alone.
+bool IsTripDatabaseSchema(const std::vector<std::string>& tableNames);
+
+// The statements that bring a table of an existing trip database (as `createSql`, its CREATE
+// statement, says it is) to the current checks; empty when it is up to date. Run in a transaction.
+std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql);
 
 // CREATE statements of a catalogue database (PID, DTC, BusType), used to build ENGLISH.dat.
 const char* CatalogueSchemaSql();

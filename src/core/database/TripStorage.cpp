@@ -1,5 +1,7 @@
 #include "core/database/TripStorage.h"
 
+#include <optional>
+
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
 
@@ -35,6 +37,16 @@ bool QueryByStart(CTripDatabase& db, const char* withVin, const char* nullVin, i
                   const std::string& vin, const std::function<void(const RowReader&)>& onRow) {
     if (vin.empty()) return db.Query(DbConnection::Trip, nullVin, {Int(dateF), Int(timeF)}, onRow);
     return db.Query(DbConnection::Trip, withVin, {Int(dateF), Int(timeF), TextAsIs(vin)}, onRow);
+}
+
+// The newest stored trip of that start and VIN (0 when there is none); nothing when the query failed.
+std::optional<int32_t> StoredTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin) {
+    int32_t id = 0;
+    if (!QueryByStart(db, kIdByStartAndVin, kIdByStartNullVin, dateF, timeF, vin,
+                      [&](const RowReader& row) { id = row.Int("ID"); })) {
+        return std::nullopt;
+    }
+    return id;
 }
 
 // The rows of a new trip, in the order of its lists. Stops at the first failing row: the trip's
@@ -106,10 +118,7 @@ int InsertTrip(CTripDatabase& db, const TripRecord& trip) {
 }
 
 int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin) {
-    int id = 0;
-    QueryByStart(db, kIdByStartAndVin, kIdByStartNullVin, dateF, timeF, vin,
-                 [&](const RowReader& row) { id = row.Int("ID"); });
-    return id;
+    return StoredTripId(db, dateF, timeF, vin).value_or(0);
 }
 
 int UpdateTripIdentity(CTripDatabase& db, int32_t tripId, const std::string& vehicle, const std::string& driver,
@@ -132,22 +141,39 @@ int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripI
                                                  TextOrNull(frame.SaveFrame), TextOrNull(frame.PendingFrame)});
 }
 
-bool StoreTrip(CTripDatabase& db, TripRecord& trip) {
-    if (trip.removed) return trip.ID <= 0 || DeleteTrip(db, trip.ID) == 1;
-    if (trip.ID > 0) return UpdateTripIdentity(db, trip.ID, trip.Vehicle, trip.Driver, trip.BusType) == 1;
+StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip) {
+    if (trip.removed) {
+        if (trip.ID <= 0) return {true, StoreAction::None};
+        return {DeleteTrip(db, trip.ID) == 1, StoreAction::Deleted};
+    }
+    if (trip.ID > 0) {
+        return {UpdateTripIdentity(db, trip.ID, trip.Vehicle, trip.Driver, trip.BusType) == 1, StoreAction::Renamed};
+    }
 
     // A new trip goes in whole or not at all: a trip row with part of its samples would be taken
-    // for a stored trip by the next download, and the rest would never be saved.
+    // for a stored trip by the next download, and the rest would never be saved. "Stored already?"
+    // was answered at decoding, but another run may have stored the trip since: the answer that
+    // decides is the one given inside the write transaction (taken at its start), which no other
+    // writer can change until the insert is committed.
     int32_t tripId = 0;
+    StoreAction action = StoreAction::None;
     const bool stored = db.InTransaction([&] {
+        const std::optional<int32_t> existing = StoredTripId(db, trip.DateF, trip.TimeF, trip.vin);
+        if (!existing) return false;  // reported; an unanswered check must not lead to a second copy
+        if (*existing > 0) {
+            tripId = *existing;
+            action = StoreAction::Renamed;
+            return UpdateTripIdentity(db, tripId, trip.Vehicle, trip.Driver, trip.BusType) == 1;
+        }
         if (!InsertTrip(db, trip)) return false;
         // Inside the transaction the row just inserted is the newest of its start and VIN, the one
         // GetTripId would find; its row ID names it without a second lookup.
         tripId = static_cast<int32_t>(db.LastInsertId());
+        action = StoreAction::Inserted;
         return InsertTripRows(db, trip, tripId);
     });
     trip.ID = stored ? tripId : 0;
-    return stored;
+    return stored ? StoreOutcome{true, action} : StoreOutcome{};
 }
 
 }  // namespace odrik

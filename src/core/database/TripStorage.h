@@ -23,8 +23,25 @@ int InsertTripSample(CTripDatabase& db, const TripSample& sample, int32_t tripId
 int InsertFreezeFrame(CTripDatabase& db, const FreezeFrameRecord& frame, int32_t tripId);
 int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripId);
 
+// What StoreTrip did with a trip.
+enum class StoreAction {
+    None,      // nothing: the store failed, or the trip was removed before it was ever stored
+    Inserted,  // a new trip, stored with all its rows
+    Renamed,   // a trip stored before: its vehicle, driver and bus type were updated
+    Deleted,   // a stored trip the user removed
+};
+
+struct StoreOutcome {
+    bool ok = false;  // false when the store failed (reported)
+    StoreAction action = StoreAction::None;
+    explicit operator bool() const { return ok; }
+};
+
 // Removed: deletes a stored trip. Stored (ID > 0): updates vehicle, driver and bus type only.
-// New: inserts it with all its rows and sets its ID. Returns false when the store failed (reported).
-bool StoreTrip(CTripDatabase& db, TripRecord& trip);
+// New: inserts it with all its rows and sets its ID; unless, by then, the same trip is in the
+// database (stored by another run meanwhile, in this process or another), which is then renamed as
+// a stored trip would be. That check and the insert share one write transaction, so whatever runs
+// at once, a trip is stored once.
+StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip);
 
 }  // namespace odrik

@@ -60,13 +60,22 @@ CSerialPort::~CSerialPort() { Close(); }
 DeviceStatus CSerialPort::Open(const std::string& name, uint32_t rate) {
     if (isOpen && name == portName && rate == baudRate) return {};
     Close();
+    openFoundBusy = false;
     speed_t speed;
     if (!SpeedFor(rate, speed)) return DeviceStatus::FromErrno(EINVAL);
     const int opened = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0) return DeviceStatus::FromErrno(errno);
-    const bool configured = flock(opened, LOCK_EX | LOCK_NB) == 0 && ioctl(opened, TIOCEXCL) == 0 &&
-                            ConfigureLine(opened, speed);
-    if (!configured) {
+    if (opened < 0) {
+        const int error = errno;
+        openFoundBusy = error == EBUSY;  // held with TIOCEXCL
+        return DeviceStatus::FromErrno(error);
+    }
+    if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        openFoundBusy = error == EWOULDBLOCK;
+        ::close(opened);
+        return DeviceStatus::FromErrno(error);
+    }
+    if (ioctl(opened, TIOCEXCL) != 0 || !ConfigureLine(opened, speed)) {
         const int error = errno;
         ::close(opened);
         return DeviceStatus::FromErrno(error);

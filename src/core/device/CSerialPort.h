@@ -28,11 +28,15 @@ public:
     LinkWait WaitForInput(std::chrono::milliseconds timeout) override;
 
     int Descriptor() const { return handle; }
+    // True when the last Open failed because another program holds the port (its exclusive use,
+    // or this program's lock from another instance).
+    bool LastOpenFoundBusy() const { return openFoundBusy; }
 
 private:
     int handle = -1;
     bool isOpen = false;
     bool lost = false;  // a read found the port hung up
+    bool openFoundBusy = false;
     uint32_t baudRate = 0;
     std::string portName;
 };

@@ -56,7 +56,12 @@ std::optional<Value> Query(DeviceLink& link, Reporter& reporter, const std::func
                            const ExchangePlan& plan = kStandardPlan) {
     const Transaction done = Transact(link, build, plan.window);
     if (!done.status.ok()) {
-        Report(reporter, plan.invalidMessage);
+        // An unplugged device sent no invalid data: say what happened.
+        if (done.status.code == DeviceStatusCode::kLost) {
+            reporter.ShowMessage(MsgOr(kMsgDeviceLost, "The device was lost: it is no longer connected."));
+        } else {
+            Report(reporter, plan.invalidMessage);
+        }
         return std::nullopt;
     }
     auto value = decode(done.reply);

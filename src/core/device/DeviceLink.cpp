@@ -2,6 +2,7 @@
 
 #include "core/device/CommandBuilders.h"
 #include "core/device/LinkReading.h"
+#include "core/device/PortHolders.h"
 
 namespace odrik {
 
@@ -54,9 +55,20 @@ bool DeviceLink::TryPort(const PortLock& lock, const std::string& portName, cons
         return true;
     }
     // A port that answers neither probe is no logger: it is not kept, so that the device behind it
-    // stays free for its own programs.
+    // stays free for its own programs, and it is left alone for a while.
     port_.Close();
+    quietPorts_[portName] = {port_.Now(), DeviceNodeIdentity(portName)};
     return false;
+}
+
+bool DeviceLink::LeaveAlone(const std::string& portName) {
+    const auto quiet = quietPorts_.find(portName);
+    if (quiet != quietPorts_.end()) {
+        const bool pluggedAgain = DeviceNodeIdentity(portName) != quiet->second.node;
+        if (!pluggedAgain && port_.Now() - quiet->second.since < kQuietPortRetry) return true;
+        quietPorts_.erase(quiet);
+    }
+    return PortHeldElsewhere(portName);
 }
 
 bool DeviceLink::FindDevice(const PortLock& lock, const std::stop_token& stop) {
@@ -68,6 +80,7 @@ bool DeviceLink::FindDevice(const PortLock& lock, const std::stop_token& stop) {
     }
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         if (stop.stop_requested()) return false;
+        if (LeaveAlone(*name)) continue;
         if (TryPort(lock, *name, stop)) {
             isConnected_ = true;
             return true;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -12,6 +13,10 @@
 #include "core/device/SerialLink.h"
 
 namespace odrik {
+
+// A port that answered neither probe is probed again only after this long, or once it was plugged
+// in again: the search must not write probe frames to the machine's other serial devices each second.
+constexpr std::chrono::seconds kQuietPortRetry{30};
 
 // Windows of the presence probes.
 constexpr std::chrono::milliseconds kProbeWindow{1000};
@@ -86,7 +91,9 @@ public:
     bool ProbeApplication(const PortLock&, const std::stop_token& stop = {});
 
     // Lists the ports and tries them from the last to the first; the first that answers is kept
-    // open and marks the link connected, in boot mode when its boot loader answered.
+    // open and marks the link connected, in boot mode when its boot loader answered. A port that
+    // answered neither probe is skipped until kQuietPortRetry has passed or its device node is
+    // new (plugged in again), and so is a port another program has open.
     bool FindDevice(const PortLock&, const std::stop_token& stop = {});
     // The same for one named port, without a search.
     bool ConnectTo(const PortLock&, const std::string& portName, const std::stop_token& stop = {});
@@ -102,6 +109,14 @@ public:
 
 private:
     bool TryPort(const PortLock& lock, const std::string& portName, const std::stop_token& stop);
+    bool LeaveAlone(const std::string& portName);
+
+    // Ports that answered neither probe: when, and which device node it was then.
+    struct QuietPort {
+        SerialLink::Clock::time_point since;
+        std::string node;
+    };
+    std::map<std::string, QuietPort> quietPorts_;  // under the port lock
 
     SerialLink& port_;
     PortLister listPorts_;

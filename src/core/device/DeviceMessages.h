@@ -32,6 +32,8 @@ constexpr int kMsgDownloadStopped = 1102;
 constexpr int kMsgPortNoAccess = 1103;
 // "The port %s could not be opened: %s"
 constexpr int kMsgPortOpenFailed = 1104;
+// "The device was lost: it is no longer connected."
+constexpr int kMsgDeviceLost = 1105;
 
 // The message's text, or `fallback` when the table has none.
 inline std::string MsgOr(int id, const char* fallback) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/TripStorage.h"
+#include "core/device/DeviceMessages.h"
 #include "core/session/DeviceDownload.h"
 #include "core/trip/TripFileSplitter.h"
 #include "core/trip/TripStreamDecoder.h"
@@ -21,12 +23,16 @@ namespace {
 
 constexpr int kUnsavedExitMessage = 197;
 constexpr const char* kOpenFileFailed = "open trip file failed! file=%s";
+constexpr int kMsgTripFileCutOff = 1106;
+constexpr int kMsgNotARegularFile = 1107;
 constexpr const char* kNoTripFound = "Data error! No trip found!";
 constexpr const char* kStatusFormat = "Trip Num=%d,Read Trip=%d,Deal Trip=%d";
 
-std::string FormatPathMessage(const char* format, const std::string& path) {
-    std::string text(std::snprintf(nullptr, 0, format, path.c_str()) + 1, '\0');
-    text.resize(std::snprintf(text.data(), text.size(), format, path.c_str()));
+// The message with its one argument (a path as a C text, or a number) in place of its "%s" or "%d".
+template <typename Argument>
+std::string FormatMessage(const std::string& format, Argument argument) {
+    std::string text(std::snprintf(nullptr, 0, format.c_str(), argument) + 1, '\0');
+    text.resize(std::snprintf(text.data(), text.size(), format.c_str(), argument));
     return text;
 }
 
@@ -42,13 +48,23 @@ DownloadSession::DownloadSession(DownloadServices services, DownloadObserver* ob
 DownloadSession::~DownloadSession() { StopWorkers(); }
 
 bool DownloadSession::ImportFile(const std::string& path) {
+    if (State() != SessionState::Idle) return false;
+    // A FIFO would block the open for ever, a device such as /dev/zero never end, a folder read as
+    // empty: only a regular file can be a trip file.
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgNotARegularFile, "%s"), path.c_str()));
+        return false;
+    }
     if (!BeginRun(0)) return false;
     auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
     if (!*file) {
-        services_.reporter.ShowMessage(FormatPathMessage(kOpenFileFailed, path));
+        services_.reporter.ShowMessage(FormatMessage(kOpenFileFailed, path.c_str()));
         SetState(SessionState::Idle);
         return false;
     }
+    reportCutOff_ = true;
     StartWorkers([file](std::stop_token stop, const auto& append) { SplitTripStream(*file, append, stop); });
     return true;
 }
@@ -87,7 +103,9 @@ bool DownloadSession::BeginRun(int sectorCount) {
     blocks_.Reset();
     runSettings_ = services_.settings;
     sectorCount_ = sectorCount;
-    failedStores_ = 0;
+    incompleteTrips_ = 0;
+    reportCutOff_ = false;
+    ResetStoreCounts();
     SetProgress(0, 2 * std::max(sectorCount, 0));
     SetState(SessionState::Running);
     return true;
@@ -135,8 +153,13 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
         if (!rows.empty()) observer_->OnRowsAdded(rows);
         PublishStatus();
     }
-    // A trip still open when the blocks ran out is not handed out: its end never arrived.
+    // A trip still open when the blocks ran out is not handed out: its end never arrived. A
+    // download has said already that it is incomplete; a trip file cut off says it here.
     if (stop.stop_requested()) return;  // the session is closing
+    incompleteTrips_ = decoder.ExpectingTripStart() ? 0 : 1;
+    if (reportCutOff_ && incompleteTrips_ > 0) {
+        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgTripFileCutOff, "%d"), incompleteTrips_.load()));
+    }
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));
     if (records_.empty()) {
@@ -178,7 +201,7 @@ bool DownloadSession::Save() {
         saved_ = true;
     }
     StopWorkers();
-    failedStores_ = 0;
+    ResetStoreCounts();
     SetProgress(0, ToInt(records_.size()));
     SetState(SessionState::Saving);
     saver_ = std::jthread([this](std::stop_token stop) { SaveRecords(stop); });
@@ -189,7 +212,10 @@ void DownloadSession::SaveRecords(std::stop_token stop) {
     for (TripRecord& trip : records_) {
         if (stop.stop_requested()) return;  // the session is closing; each trip is stored whole or not at all
         // A failure is reported where it happens; the next trip is stored all the same.
-        if (!StoreTrip(services_.database, trip)) ++failedStores_;
+        const StoreOutcome outcome = StoreTrip(services_.database, trip);
+        if (!outcome) ++failedStores_;
+        if (outcome && outcome.action == StoreAction::Inserted) ++insertedStores_;
+        if (outcome && outcome.action == StoreAction::Renamed) ++renamedStores_;
         StepProgress();
     }
     ResetRows();  // stored trips are "Exist" now
@@ -262,6 +288,12 @@ void DownloadSession::SetProgress(int position, int range) {
 void DownloadSession::StepProgress() { observer_->OnProgress(++progressPosition_, progressRange_); }
 
 void DownloadSession::PublishStatus() { observer_->OnStatusChanged(StatusLine()); }
+
+void DownloadSession::ResetStoreCounts() {
+    failedStores_ = 0;
+    insertedStores_ = 0;
+    renamedStores_ = 0;
+}
 
 void DownloadSession::StopWorkers() {
     for (std::jthread* worker : {&reader_, &decoder_, &saver_}) {

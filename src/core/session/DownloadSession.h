@@ -85,7 +85,9 @@ public:
     SectorReadResult LastRead() const;
 
     // Starts a run over a trip file. A file that cannot be opened is reported ("open trip file
-    // failed! file=...") and leaves the session idle with empty lists.
+    // failed! file=...") and leaves the session idle with empty lists; so is, at once, anything
+    // but a regular file (a FIFO, a device, a folder). A file that ends inside a trip is reported
+    // with the number of trips cut off (IncompleteTrips) when the run ends.
     bool ImportFile(const std::string& path);
     // Starts a run fed by `producer`; `sectorCount` (what the device announced, 0 when unknown)
     // sets the progress range and the status line.
@@ -118,8 +120,13 @@ public:
     std::vector<TripRecord>& Records() { return records_; }
     // "Trip Num=%d,Read Trip=%d,Deal Trip=%d": sectors announced, blocks read, blocks decoded.
     std::string StatusLine() const;
-    // Trips that failed to store in the last save (each reported as it happened).
+    // What the last save did: trips that failed to store (each reported as it happened), trips
+    // inserted, and trips found stored (before the run, or by another run meanwhile) and renamed.
     size_t FailedStores() const { return failedStores_; }
+    size_t InsertedStores() const { return insertedStores_; }
+    size_t RenamedStores() const { return renamedStores_; }
+    // Trips the last run began but whose end never came (not handed out): 0 or 1, the last one.
+    int IncompleteTrips() const { return incompleteTrips_; }
 
 private:
     bool BeginRun(int sectorCount);
@@ -133,6 +140,7 @@ private:
     // Rebuilds the rows from the record list; by whoever owns the list at the time.
     void ResetRows();
     void StopWorkers();
+    void ResetStoreCounts();
 
     DownloadServices services_;
     // Kept from one run to the next: the catalogue does not change while the session lives.
@@ -155,9 +163,13 @@ private:
     AppSettings runSettings_;  // the decoder worker's copy, taken before it starts
     BlockTable blocks_;
     int sectorCount_ = 0;
+    std::atomic<int> incompleteTrips_ = 0;
+    bool reportCutOff_ = false;  // a trip file's run: the decoder says when it ends inside a trip
     std::atomic<int> progressPosition_ = 0;
     std::atomic<int> progressRange_ = 0;
     std::atomic<size_t> failedStores_ = 0;
+    std::atomic<size_t> insertedStores_ = 0;
+    std::atomic<size_t> renamedStores_ = 0;
 
     std::stop_source readStop_;  // the user's Cancel of the reading
     // Declared last: stopped and joined before anything they use goes.

@@ -15,9 +15,10 @@ void ProgramContext::Start() {
     LoadBusTypes(database_, busTypes_);
     LoadPidCatalogue(database_, pids_);
     database_.OpenTripDatabase(home_.TripDatabasePath());
-    LoadDrivers(database_, drivers_);
-    LoadVehicles(database_, vehicles_);
-    LoadDevices(database_, devices_);
+    const bool drivers = LoadDrivers(database_, drivers_);
+    const bool vehicles = LoadVehicles(database_, vehicles_);
+    const bool devices = LoadDevices(database_, devices_);
+    tripListsLoaded_ = drivers && vehicles && devices;
 }
 
 }  // namespace odrik

@@ -36,6 +36,9 @@ public:
     DriverList& drivers() { return drivers_; }
     VehicleList& vehicles() { return vehicles_; }
     DeviceList& devices() { return devices_; }
+    // False when the driver, vehicle or device list could not be read at start-up (reported): the
+    // lists are then empty or partial, not the database's.
+    bool TripListsLoaded() const { return tripListsLoaded_; }
 
 private:
     HomeFolder home_;
@@ -48,6 +51,7 @@ private:
     DriverList drivers_;
     VehicleList vehicles_;
     DeviceList devices_;
+    bool tripListsLoaded_ = false;
 };
 
 }  // namespace odrik

@@ -11,9 +11,9 @@ namespace width {
 constexpr size_t kName = 50;           // Device, Driver, Vehicle
 constexpr size_t kVin = 18;
 constexpr size_t kReadiness = 13;
-constexpr size_t kDataFlowList = 255;  // HexText of at most 84 PIDs
+constexpr size_t kDataFlowList = 301;  // HexText of at most 100 PIDs, what a logger logs at most
 constexpr size_t kFlow = 770;          // HexText of at most 254 bytes
-constexpr size_t kFrameList = 100;     // HexText of at most 33 bytes
+constexpr size_t kFrameList = 301;     // HexText of at most 100 PIDs
 }  // namespace width
 
 constexpr uint8_t kNoOffset = 0xFF;  // the PID is not in the logged list

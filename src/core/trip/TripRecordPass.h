@@ -32,8 +32,8 @@ struct PendingFreezeFrame {
 
 // Decodes the records of one buffer into `trip`: samples, trouble-code readings and freeze frames.
 // Every length read from the data is checked against the bytes there; bytes of a record body
-// beyond its length read as 0. A freeze-frame PID list longer than the 33 bytes FreezeFrame's
-// framelist holds keeps its first 33 PIDs; the frame's data are kept whole.
+// beyond its length read as 0. A freeze-frame PID list longer than the 100 PIDs FreezeFrame's
+// framelist holds keeps its first 100; the frame's data are kept whole.
 class RecordPass {
 public:
     RecordPass(TripRecord& trip, const PidNumberTable& airFlow) : trip_(trip), airFlow_(airFlow) {}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/app/HomeFolder.h"
@@ -47,24 +50,38 @@ TEST(LanguageResources, AMissingCatalogueIsReportedWithItsPathAndStops) {
     EXPECT_EQ(reporter.messages[0].text, "Unable to load Language resource DLL!\n" + dir.path() + "/Language/missing.txt");
 }
 
+// A name of the test's own, so that a running program is no other instance.
+std::string TestLockName() { return "odrik-test-lock-" + std::to_string(::getpid()); }
+
 TEST(SingleInstance, ASecondInstanceIsRefusedUntilTheFirstEnds) {
-    TempDir dir;
-    const std::string lockPath = dir.File("ODRIK.lock");
     {
-        SingleInstanceLock first(lockPath);
+        SingleInstanceLock first(TestLockName());
         EXPECT_FALSE(first.EnsureSingleInstance());
-        SingleInstanceLock second(lockPath);
+        SingleInstanceLock second(TestLockName());
         EXPECT_TRUE(second.EnsureSingleInstance());
-        EXPECT_EQ(std::filesystem::status(lockPath).permissions() & std::filesystem::perms::others_write,
-                  std::filesystem::perms::others_write);  // every user of the machine can take it
     }
-    SingleInstanceLock third(lockPath);
+    SingleInstanceLock third(TestLockName());
     EXPECT_FALSE(third.EnsureSingleInstance());
 }
 
-TEST(SingleInstance, ALockThatCannotBeCreatedCountsAsAnotherInstance) {
-    SingleInstanceLock lock("/nonexistent-folder/ODRIK.lock");
-    EXPECT_TRUE(lock.EnsureSingleInstance());
+// The lock of one user holds off another user's instance; no file of either is involved (a file in
+// /tmp of another user cannot even be opened where fs.protected_regular is set).
+TEST(SingleInstance, AnotherUsersInstanceIsRefusedToo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to run as root to become another user";
+    const std::string name = TestLockName();
+    SingleInstanceLock first(name);
+    ASSERT_FALSE(first.EnsureSingleInstance());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        SingleInstanceLock second(name);
+        ::_exit(second.EnsureSingleInstance() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's instance was not refused";
 }
 
 TEST(HomeFolder, ExplicitFolderIsCreatedAndSeededWithoutOverwriting) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include <chrono>
 #include <future>
@@ -9,7 +12,9 @@
 #include "core/database/CatalogueLoading.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
+#include "core/database/Schema.h"
 #include "core/database/TripStorage.h"
+#include "core/base/TripEncodings.h"
 
 namespace odrik::test {
 namespace {
@@ -55,6 +60,82 @@ TEST_F(CTripDatabaseTest, TextLongerThanItsFieldIsReadCut) {
     LoadDrivers(db, drivers);
     ASSERT_EQ(drivers.size(), 1u);
     EXPECT_EQ(drivers[0].Name, std::string(49, 'n'));
+}
+
+// Writes a database with `sql` through SQLite directly, as another program (or an earlier version) would.
+void WriteDatabase(const std::string& path, const std::string& sql) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
+    sqlite3_close(handle);
+}
+
+TEST(CTripDatabaseOpen, AnotherProgramsDatabaseIsRefusedAndLeftByteForByte) {
+    TempDir dir;
+    const std::string path = dir.File("trip.db");
+    WriteDatabase(path, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me');");
+    const std::string before = ReadFile(path);
+    RecordingReporter reporter;
+    CTripDatabase db(reporter);
+    EXPECT_FALSE(db.OpenTripDatabase(path));
+    EXPECT_FALSE(db.IsOpen(DbConnection::Trip));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].caption, "Database error: ");
+    EXPECT_NE(reporter.messages[0].text.find("not an ODRIK trip database"), std::string::npos);
+    EXPECT_NE(reporter.messages[0].text.find(path), std::string::npos) << "names its file";
+    db.Close();
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+}
+
+// A trip database of an earlier version held at most 84 PIDs and 33 freeze-frame PIDs: opened, it
+// takes 100 of each, and keeps its rows and its trip numbers.
+TEST(CTripDatabaseOpen, EarlierTripDatabaseTakesAHundredPids) {
+    TempDir dir;
+    const std::string path = dir.File("trip.db");
+    std::string earlier = TripDatabaseSchemaSql();
+    for (const auto& [now, then] : {std::pair<std::string, std::string>{"length(DataFlowList) <= 300", "length(DataFlowList) <= 254"},
+                                    {"length(framelist) <= 300", "length(framelist) <= 99"}}) {
+        ASSERT_NE(earlier.find(now), std::string::npos);
+        earlier.replace(earlier.find(now), now.size(), then);
+    }
+    WriteDatabase(path,
+                  earlier +
+                  "INSERT INTO TripLog (ID, Vehicle, DateF, TimeF, DataFlowList) VALUES (7, 'Van', 20120529, 100, '0D ');"
+                  "INSERT INTO TripLog (ID, Vehicle, DateF, TimeF) VALUES (9, 'Gone', 20120529, 200);"
+                  "DELETE FROM TripLog WHERE ID = 9;"
+                  "INSERT INTO FreezeFrame VALUES (7, 20120529, 110, '0C 0D ', '01 02 ');");
+    RecordingReporter reporter;
+    {
+        CTripDatabase db(reporter);
+        ASSERT_TRUE(db.OpenTripDatabase(path)) << (reporter.messages.empty() ? "" : reporter.messages[0].text);
+    }
+    CTripDatabase db(reporter);  // opened again: nothing left to do
+    ASSERT_TRUE(db.OpenTripDatabase(path));
+    EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;
+
+    std::vector<TripRecord> trips;
+    ASSERT_TRUE(QueryTrips(db, trips, "", "", "", 0, 99991231));
+    ASSERT_EQ(trips.size(), 1u);
+    EXPECT_EQ(trips[0].ID, 7);
+    EXPECT_EQ(trips[0].Vehicle, "Van");
+    std::vector<FreezeFrameRecord> frames;
+    QueryFreezeFrames(db, frames, 7);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].frameval, "01 02 ");
+
+    TripRecord wide = MakeTrip(20120530, 100, "", 1);
+    const std::vector<uint8_t> pids(100, 0x0D);
+    wide.DataFlowList = BytesToHexText(pids.data(), pids.size());
+    wide.freezeFrames = {{20120530, 100, wide.DataFlowList, "01 "}};
+    ASSERT_TRUE(StoreTrip(db, wide)) << reporter.messages[0].text;
+    EXPECT_EQ(wide.ID, 10) << "trip number 9 was handed out before";
+    ASSERT_TRUE(QueryTrips(db, trips, "", "", "", 20120530, 20120530));
+    ASSERT_EQ(trips.size(), 1u);
+    EXPECT_EQ(trips[0].DataFlowList.size(), 300u);
+    QueryFreezeFrames(db, frames, wide.ID);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].framelist.size(), 300u);
 }
 
 TEST(CTripDatabaseOpen, DatabaseThatCannotBeOpenedReportsAndTheProgramGoesOn) {

@@ -104,12 +104,14 @@ TEST_F(TripStorageTest, NewestOfSeveralMatchingRowsSuppliesTheValues) {
     TripRecord second = MakeTrip(20120529, 3661, kVin);
     second.Driver = "Bob";
     ASSERT_TRUE(StoreTrip(db, first));
-    ASSERT_TRUE(StoreTrip(db, second));
-    ASSERT_GT(second.ID, first.ID);
+    // A database written before trips were stored once can hold the same trip twice.
+    ASSERT_EQ(InsertTrip(db, second), 1);
+    const int secondId = static_cast<int>(db.LastInsertId());
+    ASSERT_GT(secondId, first.ID);
 
     TripRecord decoded = MakeTrip(20120529, 3661, kVin);
     ASSERT_TRUE(FindStoredTrip(db, decoded));
-    EXPECT_EQ(decoded.ID, second.ID);
+    EXPECT_EQ(decoded.ID, secondId);
     EXPECT_EQ(decoded.Driver, "Bob");
 }
 
@@ -130,6 +132,32 @@ TEST_F(TripStorageTest, TripDownloadedAgainOnlyUpdatesItsIdentity) {
     EXPECT_EQ(CountRows("TripLog"), 1);
     EXPECT_EQ(CountRows("TripFlow"), 5);
     EXPECT_EQ(CountRows("TripLog", "Vehicle = '' AND Driver = 'Bob' AND BusType = 7 AND Distance = 0"), 1);
+}
+
+// Two runs (two connections, as two processes have) both decoded the trip as new; the second to
+// store it finds it stored and only renames it.
+TEST_F(TripStorageTest, TripStoredByAnotherRunMeanwhileIsRenamedNotStoredTwice) {
+    CTripDatabase other(reporter);
+    ASSERT_TRUE(other.OpenTripDatabase(dir.File("trip.db")));
+    for (const std::string vin : {kVin, ""}) {
+        TripRecord mine = MakeTrip(20120529, 3661, vin, 4);
+        TripRecord theirs = MakeTrip(20120529, 3661, vin, 4);
+        ASSERT_FALSE(FindStoredTrip(db, mine));
+        ASSERT_FALSE(FindStoredTrip(other, theirs));
+        theirs.Driver = "Ann";
+        mine.Driver = "Bob";
+
+        const StoreOutcome first = StoreTrip(other, theirs);
+        const StoreOutcome second = StoreTrip(db, mine);
+        ASSERT_TRUE(first && second) << Said();
+        EXPECT_EQ(first.action, StoreAction::Inserted);
+        EXPECT_EQ(second.action, StoreAction::Renamed);
+        EXPECT_EQ(mine.ID, theirs.ID);
+    }
+    EXPECT_EQ(CountRows("TripLog"), 2);
+    EXPECT_EQ(CountRows("TripFlow"), 8);
+    EXPECT_EQ(CountRows("TripLog", "Driver = 'Bob'"), 2);
+    EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
 TEST_F(TripStorageTest, RemovedTripLeavesNoTrace) {

@@ -119,6 +119,16 @@ TEST_F(DeviceExchangeTest, DeviceSummaryEndsAtTheFirstFailureWithItsOwnMessage) 
     }
 }
 
+// Unplugged during the summary: the device was lost, not sending invalid data.
+TEST_F(DeviceExchangeTest, DeviceUnpluggedDuringTheSummaryIsSaidToBeLost) {
+    port.QueueAnswer(kSerialNumberReply);
+    port.QueueSilence();
+    port.HangUp(std::chrono::milliseconds(50));
+    EXPECT_FALSE(ReadDeviceSummary(link, reporter));
+    EXPECT_EQ(Said(), std::vector<std::string>{"The device was lost: it is no longer connected."});
+    EXPECT_EQ(link.currentCommand(), kIdleCommand);
+}
+
 TEST_F(DeviceExchangeTest, DeviceInfoReadsDecodeTheirReplies) {
     port.QueueAnswer(ReplyFrame(0x43, {2, 10}));
     port.QueueAnswer(kSerialNumberReply);

@@ -1,4 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <condition_variable>
 #include <filesystem>
@@ -9,6 +15,7 @@
 #include "TestFrames.h"
 #include "core/app/IniFile.h"
 #include "core/device/DeviceExchanges.h"
+#include "core/device/PortHolders.h"
 #include "core/device/PresenceMonitor.h"
 #include "core/device/SerialPortList.h"
 #include "support/TestSupport.h"
@@ -53,6 +60,57 @@ TEST_F(DiscoveryTest, PortsAreTriedFromTheLastListedToTheFirst) {
     // A port that answered neither probe is not kept open.
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(link.portNames(), listed);
+}
+
+// The search does not probe the machine's other serial devices every round: a port that answered
+// neither probe is tried again after 30 s (or at once when its device node is new: plugged again).
+TEST_F(DiscoveryTest, PortThatAnsweredNeitherProbeIsLeftAloneForThirtySeconds) {
+    TempDir dir;
+    const std::string node = dir.File("ttyUSB0");
+    WriteFile(node, "");
+    listed = {node};
+    port.AddPort(node);
+    auto lock = link.LockPort();
+    EXPECT_FALSE(link.FindDevice(lock));
+    EXPECT_EQ(port.Writes().size(), 2u);  // both probes
+    port.Advance(std::chrono::seconds(20));
+    EXPECT_FALSE(link.FindDevice(lock));
+    EXPECT_EQ(port.Writes().size(), 2u) << "probed again within 30 s";
+    port.Advance(std::chrono::seconds(15));
+    EXPECT_FALSE(link.FindDevice(lock));
+    EXPECT_EQ(port.Writes().size(), 4u);
+
+    // Plugged in again: a new device node, tried at once.
+    std::filesystem::remove(node);
+    WriteFile(dir.File("other"), "");  // so that the new node does not take the old inode
+    WriteFile(node, "");
+    EXPECT_FALSE(link.FindDevice(lock));
+    EXPECT_EQ(port.Writes().size(), 6u);
+}
+
+TEST(PortHoldersTest, APortAnotherProcessHasOpenIsHeldElsewhere) {
+    TempDir dir;
+    const std::string node = dir.File("ttyUSB0");
+    WriteFile(node, "");
+    EXPECT_FALSE(PortHeldElsewhere(node));
+    FILE* mine = std::fopen(node.c_str(), "r");  // this process's own descriptor does not count
+    EXPECT_FALSE(PortHeldElsewhere(node));
+    std::fclose(mine);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = ::open(node.c_str(), O_RDONLY);
+        ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(fd < 0 ? 2 : 3);
+    }
+    bool held = false;
+    for (int i = 0; i < 100 && !held; ++i) {
+        held = PortHeldElsewhere(node);
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(held);
+    ::kill(other, SIGTERM);
+    ::waitpid(other, nullptr, 0);
 }
 
 TEST_F(DiscoveryTest, BootLoaderOnTheSecondPortTriedConnectsInBootMode) {

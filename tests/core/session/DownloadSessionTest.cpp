@@ -194,10 +194,13 @@ TEST_F(DownloadSessionTest, RunsWithoutTripsAreReportedAndLeaveTheSessionIdle) {
         EXPECT_EQ(session.State(), SessionState::Idle);
         EXPECT_TRUE(session.Records().empty());
     }
-    ASSERT_EQ(reporter.messages.size(), 3u);
+    // The file cut inside its trip says so too.
+    ASSERT_EQ(reporter.messages.size(), 4u);
     EXPECT_EQ(reporter.messages[0].text, "open trip file failed! file=" + missing);
-    EXPECT_EQ(reporter.messages[1].text, "Data error! No trip found!");
+    EXPECT_EQ(reporter.messages[1].text,
+              "The trip file ends inside a trip: 1 incomplete trip(s) at its end could not be read.");
     EXPECT_EQ(reporter.messages[2].text, "Data error! No trip found!");
+    EXPECT_EQ(reporter.messages[3].text, "Data error! No trip found!");
 }
 
 TEST_F(DownloadSessionTest, ActionsAreRefusedUntilIdentificationEnds) {

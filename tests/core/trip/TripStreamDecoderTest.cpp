@@ -82,7 +82,7 @@ TEST(TripStreamDecoder, RefusesBlocksWithoutAValidHeader) {
         {"fewer than 53 bytes", Slice(TripBlock(EngineTrip()), 0, 52)},
         {"another magic", TripBlock(EngineTrip().Magic("ODREX"))},
         {"PID list cut short", Slice(fourPids, 0, 56)},
-        {"85 PIDs", TripBlock(EngineTrip().Pids(std::vector<uint8_t>(85, 0x0D)))},
+        {"101 PIDs", TripBlock(EngineTrip().Pids(std::vector<uint8_t>(101, 0x0D)))},
         {"empty", {}},
     };
     TripStreamDecoder decoder = MakeTestDecoder();
@@ -93,12 +93,12 @@ TEST(TripStreamDecoder, RefusesBlocksWithoutAValidHeader) {
         EXPECT_TRUE(outcome.trips.empty());
         EXPECT_TRUE(decoder.ExpectingTripStart());
     }
-    // 84 PIDs still fit the trip's PID list.
-    const TripRecord trip = FeedOneTrip(decoder, TripBlock(EngineTrip().Pids(std::vector<uint8_t>(84, 0x0D))),
+    // 100 PIDs, what a logger logs at most, still fit the trip's PID list.
+    const TripRecord trip = FeedOneTrip(decoder, TripBlock(EngineTrip().Pids(std::vector<uint8_t>(100, 0x0D))),
                                         DecodeResult::TripCut)
                                 .trip;
-    EXPECT_EQ(trip.pidCount, 84);
-    EXPECT_EQ(trip.DataFlowList.size(), 252u);
+    EXPECT_EQ(trip.pidCount, 100);
+    EXPECT_EQ(trip.DataFlowList.size(), 300u);
 }
 
 TEST(TripStreamDecoder, VinAndPeriodFromTheHeader) {
@@ -199,7 +199,7 @@ TEST(TripStreamDecoder, TroubleCodeReadings) {
 
 TEST(TripStreamDecoder, FreezeFramesPairDataWithTheLastHeader) {
     const sim::DeviceTime at{2012, 5, 29, 8, 0, 5};
-    std::vector<uint8_t> longList(40);
+    std::vector<uint8_t> longList(110);
     for (size_t i = 0; i < longList.size(); ++i) longList[i] = static_cast<uint8_t>(i);
     TripBuilder builder = EngineTrip();
     builder.Record(3, {0xAB})  // no header before it
@@ -217,8 +217,8 @@ TEST(TripStreamDecoder, FreezeFramesPairDataWithTheLastHeader) {
     EXPECT_EQ(trip.freezeFrames[1].TimeF, 8 * 3600 + 5);
     EXPECT_EQ(trip.freezeFrames[1].framelist, "0C 0D ");
     EXPECT_EQ(trip.freezeFrames[1].frameval, "0C 80 20 ");
-    // A list longer than FreezeFrame's framelist keeps its first 33 PIDs.
-    EXPECT_EQ(trip.freezeFrames[2].framelist, BytesToHexText(longList.data(), 33));
+    // A list longer than FreezeFrame's framelist keeps its first 100 PIDs.
+    EXPECT_EQ(trip.freezeFrames[2].framelist, BytesToHexText(longList.data(), 100));
 }
 
 // A trip split into two blocks at every possible point decodes as it does in one block: split
