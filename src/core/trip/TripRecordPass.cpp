@@ -62,12 +62,13 @@ bool RecordPass::DecodeRecord(uint8_t type, const uint8_t* body, size_t length) 
 }
 
 bool RecordPass::DecodeSample(const uint8_t* body, size_t length) {
-    if (length < static_cast<size_t>(trip_.pidCount)) return false;
-    TripSample& sample = trip_.samples.emplace_back();
+    if (length < pidCount_) return false;
     // An offset of 0 reads as no speed, like a missing speed PID: the stored trips were read so.
-    if (trip_.speedOffset > 0) sample.Speed = BodyByte(body, length, trip_.speedOffset);
-    if (trip_.mafOffset != kNoOffset) sample.MAF = airFlow_.First(body, length, trip_.mafOffset);
-    sample.Flow = BytesToHexText(body, length);
+    const int32_t speed = speedOffset_ > 0 ? BodyByte(body, length, speedOffset_) : 0;
+    const float maf = mafOffset_ != kNoOffset ? airFlow_.First(body, length, mafOffset_) : 0.0f;
+    // Made whole in its place: a default sample whose text is then assigned costs a second string
+    // and a check for a text to free, for every sample.
+    trip_.samples.push_back(TripSample{speed, maf, BytesToHexText(body, length)});
     return true;
 }
 

@@ -36,7 +36,13 @@ struct PendingFreezeFrame {
 // framelist holds keeps its first 33 PIDs; the frame's data are kept whole.
 class RecordPass {
 public:
-    RecordPass(TripRecord& trip, const PidNumberTable& airFlow) : trip_(trip), airFlow_(airFlow) {}
+    // The trip's header must be parsed: its PID count and offsets hold for the whole pass.
+    RecordPass(TripRecord& trip, const PidNumberTable& airFlow)
+        : trip_(trip),
+          airFlow_(airFlow),
+          pidCount_(static_cast<size_t>(trip.pidCount)),
+          speedOffset_(trip.speedOffset),
+          mafOffset_(trip.mafOffset) {}
 
     PassOutcome Run(const uint8_t* data, size_t size);
 
@@ -54,6 +60,11 @@ private:
 
     TripRecord& trip_;
     const PidNumberTable& airFlow_;  // PID 0x10
+    // Copies of the header's fields, which every sample reads: through the trip they would be read
+    // again after every sample is stored, as the store might have changed them.
+    const size_t pidCount_;
+    const uint8_t speedOffset_;
+    const uint8_t mafOffset_;
     PendingFreezeFrame pendingFrame_;
     int previousType_ = -1;  // none yet in this pass
 };
