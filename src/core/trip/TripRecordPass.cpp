@@ -23,11 +23,11 @@ std::string BodyHexText(const uint8_t* body, size_t length, size_t from, size_t 
 
 }  // namespace
 
-PassOutcome RecordPass::Run(const uint8_t* data, size_t size) {
+PassOutcome RecordPass::Run(const uint8_t* data, size_t size, size_t stopFrom) {
     if (size == 0) return {PassEnd::Stopped, 0};
     ReserveSamples(data, size);
     size_t position = 0;
-    while (size - position >= 2) {
+    while (size - position >= 2 && position < stopFrom) {
         const uint8_t type = data[position];
         if (type == kTripEndRecord) return {PassEnd::EndRecord, position + 1};
         if (type > kTripEndRecord) {

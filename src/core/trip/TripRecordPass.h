@@ -44,7 +44,9 @@ public:
           speedOffset_(trip.speedOffset),
           mafOffset_(trip.mafOffset) {}
 
-    PassOutcome Run(const uint8_t* data, size_t size);
+    // `stopFrom`: the pass ends (NeedMore) at the first record boundary at or past this byte, so a
+    // record joined from two buffers can be decoded first and the rest where it lies.
+    PassOutcome Run(const uint8_t* data, size_t size, size_t stopFrom = SIZE_MAX);
 
 private:
     // False when the record is malformed and ends the stream.

@@ -78,20 +78,33 @@ struct SpeedChangeCounts {
     int32_t decelerationExtreme = 0;
 };
 
+// The thresholds in m/s², each the same product the comparison would form, formed once per trip.
+struct SpeedChangeLimits {
+    explicit SpeedChangeLimits(const AppSettings& settings)
+        : accelerationExtreme(settings.accelerationExtreme * kStandardGravity),
+          accelerationHard(settings.accelerationHard * kStandardGravity),
+          brakingExtreme(settings.brakingExtreme * kStandardGravity),
+          brakingHard(settings.brakingHard * kStandardGravity) {}
+    double accelerationExtreme;
+    double accelerationHard;
+    double brakingExtreme;
+    double brakingHard;
+};
+
 void CountSpeedChange(SpeedChangeCounts& counts, float circle, int32_t speed, int32_t previousSpeed,
-                      const AppSettings& settings) {
+                      const SpeedChangeLimits& limits) {
     const int32_t change = TruncateToInt32((speed - previousSpeed) * kSpeedFactor / circle);  // m/s²
     if (change > 0) {
-        if (change > settings.accelerationExtreme * kStandardGravity) {
+        if (change > limits.accelerationExtreme) {
             ++counts.accelerationExtreme;
-        } else if (change > settings.accelerationHard * kStandardGravity) {
+        } else if (change > limits.accelerationHard) {
             ++counts.accelerationHard;
         }
     } else if (change < 0) {
         const int32_t braking = -change;
-        if (braking > settings.brakingExtreme * kStandardGravity) {
+        if (braking > limits.brakingExtreme) {
             ++counts.decelerationExtreme;
-        } else if (braking > settings.brakingHard * kStandardGravity) {
+        } else if (braking > limits.brakingHard) {
             ++counts.decelerationHard;
         }
     }
@@ -110,6 +123,7 @@ void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
     float fuelMpg = 0.0f;
     int32_t maxSpeed = 0;
     SpeedChangeCounts changes;
+    const SpeedChangeLimits limits(settings);
 
     float topBandTime = 0.0f;
     int64_t speedSum = 0;
@@ -126,7 +140,7 @@ void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
         speedSum += speed;
         distance += static_cast<float>(speed) * circle;
         if (speed == 0) ++idleCount;
-        if (i >= 1 && circle > 0.0f) CountSpeedChange(changes, circle, speed, previousSpeed, settings);
+        if (i >= 1 && circle > 0.0f) CountSpeedChange(changes, circle, speed, previousSpeed, limits);
         previousSpeed = speed;
         if (speed > 0 && maf > kMafFloor) {
             fuelMpg = static_cast<float>(fuelMpg + speed * kMpgFactor / maf);
