@@ -50,8 +50,9 @@ public:
 
 private:
     // False when the record is malformed and ends the stream.
-    bool DecodeRecord(uint8_t type, const uint8_t* body, size_t length);
     bool DecodeSample(const uint8_t* body, size_t length);
+    // A record of any type but a sample's.
+    bool DecodeOtherRecord(uint8_t type, const uint8_t* body, size_t length);
     bool DecodeTroubleCodes(const uint8_t* body, size_t length);
     bool DecodeFreezeFrameHeader(const uint8_t* body, size_t length);
     bool DecodeFreezeFrameData(const uint8_t* body, size_t length);
