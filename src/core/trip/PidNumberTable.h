@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,9 +21,23 @@ public:
     PidNumberTable(const PidCatalogue& pids, int metric, uint8_t id);
 
     // The number of the PID whose data start at `offset` of the `size` bytes at `payload`.
-    float First(const uint8_t* payload, size_t size, size_t offset) const;
+    // The look-up of a known reading is inline: decoding asks once per sample, and a call costs
+    // about as much as the look-up itself.
+    float First(const uint8_t* payload, size_t size, size_t offset) const {
+        // Data cut short by the payload's end have no entry: they are computed as they are.
+        if (entries_.empty() || offset > size || size - offset < dataLength_) return Compute(payload, size, offset);
+        size_t key = 0;
+        for (size_t i = 0; i < dataLength_; ++i) key = key << 8 | payload[offset + i];
+        const uint32_t known = entries_[key].load(std::memory_order_relaxed);
+        if (known != kUnknown) return std::bit_cast<float>(known);
+        return Fill(key, payload, size, offset);
+    }
 
 private:
+    float Compute(const uint8_t* payload, size_t size, size_t offset) const;
+    // Computes the entry of `key` and keeps it.
+    float Fill(size_t key, const uint8_t* payload, size_t size, size_t offset) const;
+
     static constexpr size_t kMaxTableBytes = 2;
 
     const PidCatalogue& pids_;

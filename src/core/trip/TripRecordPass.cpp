@@ -23,11 +23,23 @@ std::string BodyHexText(const uint8_t* body, size_t length, size_t from, size_t 
 
 }  // namespace
 
-PassOutcome RecordPass::Run(const uint8_t* data, size_t size) {
+// Inline in the record loop: most records are samples, and a call costs as much as the look-up.
+[[gnu::always_inline]] inline bool RecordPass::DecodeSample(const uint8_t* body, size_t length) {
+    if (length < pidCount_) return false;
+    // An offset of 0 reads as no speed, like a missing speed PID: the stored trips were read so.
+    const int32_t speed = speedOffset_ > 0 ? BodyByte(body, length, speedOffset_) : 0;
+    const float maf = mafOffset_ != kNoOffset ? airFlow_.First(body, length, mafOffset_) : 0.0f;
+    // Made whole in its place: a default sample whose text is then assigned costs a second string
+    // and a check for a text to free, for every sample.
+    trip_.samples.push_back(TripSample{speed, maf, BytesToHexText(body, length)});
+    return true;
+}
+
+PassOutcome RecordPass::Run(const uint8_t* data, size_t size, size_t stopFrom) {
     if (size == 0) return {PassEnd::Stopped, 0};
     ReserveSamples(data, size);
     size_t position = 0;
-    while (size - position >= 2) {
+    while (size - position >= 2 && position < stopFrom) {
         const uint8_t type = data[position];
         if (type == kTripEndRecord) return {PassEnd::EndRecord, position + 1};
         if (type > kTripEndRecord) {
@@ -37,7 +49,9 @@ PassOutcome RecordPass::Run(const uint8_t* data, size_t size) {
         const uint8_t length = data[position + 1];
         if (length == kEndOfStreamLength) return {PassEnd::Stopped, position};
         if (size - position - 2 < length) return {PassEnd::NeedMore, position};
-        if (!DecodeRecord(type, data + position + 2, length)) return {PassEnd::Stopped, position};
+        const uint8_t* body = data + position + 2;
+        const bool decoded = type == kSampleRecord ? DecodeSample(body, length) : DecodeOtherRecord(type, body, length);
+        if (!decoded) return {PassEnd::Stopped, position};
         position += 2 + static_cast<size_t>(length);
         previousType_ = type;
     }
@@ -52,23 +66,12 @@ void RecordPass::ReserveSamples(const uint8_t* data, size_t size) {
     if (expected > samples.capacity()) samples.reserve(std::max(expected, 2 * samples.capacity()));
 }
 
-bool RecordPass::DecodeRecord(uint8_t type, const uint8_t* body, size_t length) {
+bool RecordPass::DecodeOtherRecord(uint8_t type, const uint8_t* body, size_t length) {
     switch (type) {
-        case kSampleRecord: return DecodeSample(body, length);
         case kTroubleCodeRecord: return DecodeTroubleCodes(body, length);
         case kFreezeFrameHeaderRecord: return DecodeFreezeFrameHeader(body, length);
         default: return DecodeFreezeFrameData(body, length);
     }
-}
-
-bool RecordPass::DecodeSample(const uint8_t* body, size_t length) {
-    if (length < static_cast<size_t>(trip_.pidCount)) return false;
-    TripSample& sample = trip_.samples.emplace_back();
-    // An offset of 0 reads as no speed, like a missing speed PID: the stored trips were read so.
-    if (trip_.speedOffset > 0) sample.Speed = BodyByte(body, length, trip_.speedOffset);
-    if (trip_.mafOffset != kNoOffset) sample.MAF = airFlow_.First(body, length, trip_.mafOffset);
-    sample.Flow = BytesToHexText(body, length);
-    return true;
 }
 
 bool RecordPass::DecodeTroubleCodes(const uint8_t* body, size_t length) {

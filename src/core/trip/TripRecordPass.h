@@ -36,14 +36,23 @@ struct PendingFreezeFrame {
 // framelist holds keeps its first 100; the frame's data are kept whole.
 class RecordPass {
 public:
-    RecordPass(TripRecord& trip, const PidNumberTable& airFlow) : trip_(trip), airFlow_(airFlow) {}
+    // The trip's header must be parsed: its PID count and offsets hold for the whole pass.
+    RecordPass(TripRecord& trip, const PidNumberTable& airFlow)
+        : trip_(trip),
+          airFlow_(airFlow),
+          pidCount_(static_cast<size_t>(trip.pidCount)),
+          speedOffset_(trip.speedOffset),
+          mafOffset_(trip.mafOffset) {}
 
-    PassOutcome Run(const uint8_t* data, size_t size);
+    // `stopFrom`: the pass ends (NeedMore) at the first record boundary at or past this byte, so a
+    // record joined from two buffers can be decoded first and the rest where it lies.
+    PassOutcome Run(const uint8_t* data, size_t size, size_t stopFrom = SIZE_MAX);
 
 private:
     // False when the record is malformed and ends the stream.
-    bool DecodeRecord(uint8_t type, const uint8_t* body, size_t length);
     bool DecodeSample(const uint8_t* body, size_t length);
+    // A record of any type but a sample's.
+    bool DecodeOtherRecord(uint8_t type, const uint8_t* body, size_t length);
     bool DecodeTroubleCodes(const uint8_t* body, size_t length);
     bool DecodeFreezeFrameHeader(const uint8_t* body, size_t length);
     bool DecodeFreezeFrameData(const uint8_t* body, size_t length);
@@ -54,6 +63,11 @@ private:
 
     TripRecord& trip_;
     const PidNumberTable& airFlow_;  // PID 0x10
+    // Copies of the header's fields, which every sample reads: through the trip they would be read
+    // again after every sample is stored, as the store might have changed them.
+    const size_t pidCount_;
+    const uint8_t speedOffset_;
+    const uint8_t mafOffset_;
     PendingFreezeFrame pendingFrame_;
     int previousType_ = -1;  // none yet in this pass
 };

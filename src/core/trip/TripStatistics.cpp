@@ -70,57 +70,95 @@ void ComputeEnd(TripRecord& trip) {
     trip.TimeE = timeE;
 }
 
-void CountSpeedChange(TripRecord& trip, int32_t speed, int32_t previousSpeed, const AppSettings& settings) {
-    const int32_t change = TruncateToInt32((speed - previousSpeed) * kSpeedFactor / trip.Circle);  // m/s²
+// The braking and acceleration events of a trip.
+struct SpeedChangeCounts {
+    int32_t accelerationHard = 0;
+    int32_t accelerationExtreme = 0;
+    int32_t decelerationHard = 0;
+    int32_t decelerationExtreme = 0;
+};
+
+// The thresholds in m/s², each the same product the comparison would form, formed once per trip.
+struct SpeedChangeLimits {
+    explicit SpeedChangeLimits(const AppSettings& settings)
+        : accelerationExtreme(settings.accelerationExtreme * kStandardGravity),
+          accelerationHard(settings.accelerationHard * kStandardGravity),
+          brakingExtreme(settings.brakingExtreme * kStandardGravity),
+          brakingHard(settings.brakingHard * kStandardGravity) {}
+    double accelerationExtreme;
+    double accelerationHard;
+    double brakingExtreme;
+    double brakingHard;
+};
+
+void CountSpeedChange(SpeedChangeCounts& counts, float circle, int32_t speed, int32_t previousSpeed,
+                      const SpeedChangeLimits& limits) {
+    const int32_t change = TruncateToInt32((speed - previousSpeed) * kSpeedFactor / circle);  // m/s²
     if (change > 0) {
-        if (change > settings.accelerationExtreme * kStandardGravity) {
-            ++trip.AccelerationExtreme;
-        } else if (change > settings.accelerationHard * kStandardGravity) {
-            ++trip.AccelerationHard;
+        if (change > limits.accelerationExtreme) {
+            ++counts.accelerationExtreme;
+        } else if (change > limits.accelerationHard) {
+            ++counts.accelerationHard;
         }
     } else if (change < 0) {
         const int32_t braking = -change;
-        if (braking > settings.brakingExtreme * kStandardGravity) {
-            ++trip.DecelerationExtreme;
-        } else if (braking > settings.brakingHard * kStandardGravity) {
-            ++trip.DecelerationHard;
+        if (braking > limits.brakingExtreme) {
+            ++counts.decelerationExtreme;
+        } else if (braking > limits.brakingHard) {
+            ++counts.decelerationHard;
         }
     }
 }
 
+// The sums run in locals, not in the trip's fields: a store through the trip could change the
+// samples as far as the compiler knows, so sums kept in the trip were written back and read again
+// for every sample. The operations, their types and their order are those of the fields, so the
+// figures are the same to the bit.
 void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
     if (trip.samples.empty()) return;
-    trip.Distance = 0.0f;
-    trip.Fuel = 0.0f;
-    trip.FuelMPG = 0.0f;
-    trip.MaxSpeed = trip.AvgSpeed = trip.IdleTime = trip.SpeedOverTime = 0;
-    trip.AccelerationHard = trip.AccelerationExtreme = trip.DecelerationHard = trip.DecelerationExtreme = 0;
+    const float circle = trip.Circle;
+    const int32_t topBand = trip.SpeedBands3;
+    float distance = 0.0f;
+    float fuel = 0.0f;
+    float fuelMpg = 0.0f;
+    int32_t maxSpeed = 0;
+    SpeedChangeCounts changes;
+    const SpeedChangeLimits limits(settings);
 
     float topBandTime = 0.0f;
     int64_t speedSum = 0;
     size_t idleCount = 0;
     int32_t fuelCount = 0;
     int32_t previousSpeed = 0;
-    for (size_t i = 0; i < trip.samples.size(); ++i) {
-        const int32_t speed = trip.samples[i].Speed;
-        const float maf = trip.samples[i].MAF;
-        if (speed > trip.SpeedBands3) topBandTime += trip.Circle;
-        if (speed > trip.MaxSpeed) trip.MaxSpeed = speed;
+    const size_t count = trip.samples.size();
+    const TripSample* samples = trip.samples.data();
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t speed = samples[i].Speed;
+        const float maf = samples[i].MAF;
+        if (speed > topBand) topBandTime += circle;
+        if (speed > maxSpeed) maxSpeed = speed;
         speedSum += speed;
-        trip.Distance += static_cast<float>(speed) * trip.Circle;
+        distance += static_cast<float>(speed) * circle;
         if (speed == 0) ++idleCount;
-        if (i >= 1 && trip.Circle > 0.0f) CountSpeedChange(trip, speed, previousSpeed, settings);
+        if (i >= 1 && circle > 0.0f) CountSpeedChange(changes, circle, speed, previousSpeed, limits);
         previousSpeed = speed;
         if (speed > 0 && maf > kMafFloor) {
-            trip.FuelMPG = static_cast<float>(trip.FuelMPG + speed * kMpgFactor / maf);
-            trip.Fuel = static_cast<float>(trip.Fuel + maf * kLitresFactor / speed);
+            fuelMpg = static_cast<float>(fuelMpg + speed * kMpgFactor / maf);
+            fuel = static_cast<float>(fuel + maf * kLitresFactor / speed);
             ++fuelCount;
         }
     }
+    trip.MaxSpeed = maxSpeed;
+    trip.AccelerationHard = changes.accelerationHard;
+    trip.AccelerationExtreme = changes.accelerationExtreme;
+    trip.DecelerationHard = changes.decelerationHard;
+    trip.DecelerationExtreme = changes.decelerationExtreme;
     trip.SpeedOverTime = TruncateToInt32(topBandTime);
-    trip.Distance = static_cast<float>(trip.Distance / kSecondsPerHour);
-    trip.IdleTime = TruncateToInt32(static_cast<double>(WholeSeconds(trip.Circle, idleCount)));
-    trip.AvgSpeed = static_cast<int32_t>(speedSum / static_cast<int64_t>(trip.samples.size()));
+    trip.Distance = static_cast<float>(distance / kSecondsPerHour);
+    trip.IdleTime = TruncateToInt32(static_cast<double>(WholeSeconds(circle, idleCount)));
+    trip.AvgSpeed = static_cast<int32_t>(speedSum / static_cast<int64_t>(count));
+    trip.Fuel = fuel;
+    trip.FuelMPG = fuelMpg;
     if (fuelCount > 0) {
         trip.Fuel /= static_cast<float>(fuelCount);
         trip.FuelMPG /= static_cast<float>(fuelCount);

@@ -1,5 +1,6 @@
 #include "core/trip/TripStreamDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -34,9 +35,7 @@ BlockOutcome TripStreamDecoder::FeedBlock(const uint8_t* block, size_t length) {
     BlockOutcome outcome;
     if (!expectingTripStart_) {
         if (length > 0 && block[0] == record_.sequence) {
-            joined_.assign(carried_.begin(), carried_.end());
-            joined_.insert(joined_.end(), block + 1, block + length);
-            Settle(Decode(record_, joined_.data(), joined_.size(), false), joined_.data(), joined_.size(), outcome);
+            Continue(block + 1, length - 1, outcome);
             return outcome;
         }
         // The block does not continue the open trip: that trip ends here, cut. The block itself
@@ -67,18 +66,51 @@ TripStreamDecoder::Decoded TripStreamDecoder::Decode(TripRecord& record, const u
         streamStart = header.streamStart;
     }
     RecordPass pass(record, *airFlow_);
-    const PassOutcome outcome = pass.Run(data + streamStart, size - streamStart);
-    const size_t position = streamStart + outcome.position;
+    PassOutcome outcome = pass.Run(data + streamStart, size - streamStart);
+    outcome.position += streamStart;
+    return Conclude(record, outcome, data, size);
+}
+
+void TripStreamDecoder::Continue(const uint8_t* stream, size_t size, BlockOutcome& outcome) {
+    // The carried bytes start a record of at most 2 + 255 bytes (or a trip-end record), so the
+    // joined head always holds that record whole, and a trip-end record's body after it.
+    constexpr size_t kJoinedHeadBytes = 2 + 255 + kTripEndBodySize;
+    const size_t head = std::min(size, kJoinedHeadBytes);
+    joined_.assign(carried_.begin(), carried_.end());
+    joined_.insert(joined_.end(), stream, stream + head);
+    if (head == size) {
+        Settle(Decode(record_, joined_.data(), joined_.size(), false), joined_.data(), joined_.size(), outcome);
+        return;
+    }
+    // A long block: the carried record is decoded from the joined head, and the pass goes on over
+    // the block where it lies, instead of over a copy of the whole block. One pass over both, so a
+    // freeze-frame header and its data record still pair across the join.
+    RecordPass pass(record_, *airFlow_);
+    const PassOutcome joined = pass.Run(joined_.data(), joined_.size(), carried_.size());
+    if (joined.end != PassEnd::NeedMore) {
+        Settle(Conclude(record_, joined, joined_.data(), joined_.size()), joined_.data(), joined_.size(), outcome);
+        return;
+    }
+    // The pass stopped right after the carried record, inside the head, so the rest of the block is
+    // never empty (a pass over no bytes would stop the trip where the joined pass reads on).
+    const size_t from = joined.position - carried_.size();
+    PassOutcome rest = pass.Run(stream + from, size - from);
+    rest.position += from;
+    Settle(Conclude(record_, rest, stream, size), stream, size, outcome);
+}
+
+TripStreamDecoder::Decoded TripStreamDecoder::Conclude(TripRecord& record, const PassOutcome& outcome,
+                                                       const uint8_t* data, size_t size) {
     switch (outcome.end) {
         case PassEnd::Stopped:
             FinishTrip(record, decoding_.pids, decoding_.settings);
             return {DecodeResult::TripCut, size};
         case PassEnd::NeedMore:
-            return {DecodeResult::NeedMoreData, position};
+            return {DecodeResult::NeedMoreData, outcome.position};
         case PassEnd::EndRecord:
             // The trip-end record may be split across two blocks: keep it whole, type byte included.
-            if (size - position < kTripEndBodySize) return {DecodeResult::NeedMoreData, position - 1};
-            return {DecodeTripEnd(record, data + position), size};
+            if (size - outcome.position < kTripEndBodySize) return {DecodeResult::NeedMoreData, outcome.position - 1};
+            return {DecodeTripEnd(record, data + outcome.position), size};
     }
     return {DecodeResult::TripCut, size};
 }

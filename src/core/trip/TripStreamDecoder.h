@@ -9,6 +9,8 @@
 
 namespace odrik {
 
+struct PassOutcome;
+
 // A trip the decoder handed out, with the answer that closed it (AlreadyStored, TripEnded or TripCut).
 struct DecodedTrip {
     DecodeResult result = DecodeResult::TripCut;
@@ -54,6 +56,10 @@ private:
     };
 
     Decoded Decode(TripRecord& record, const uint8_t* data, size_t size, bool expectingTripStart);
+    // The open trip's next block, its sequence byte removed: the carried bytes joined with it.
+    void Continue(const uint8_t* stream, size_t size, BlockOutcome& outcome);
+    // The answer for a pass over the `size` bytes at `data`, whose outcome's position counts from `data`.
+    Decoded Conclude(TripRecord& record, const PassOutcome& outcome, const uint8_t* data, size_t size);
     DecodeResult DecodeTripEnd(TripRecord& record, const uint8_t* body);
     // Acts on the answer for the open record: hands it out, or keeps the bytes it still needs.
     void Settle(const Decoded& decoded, const uint8_t* data, size_t size, BlockOutcome& outcome);
@@ -62,7 +68,7 @@ private:
     TripRecord record_;
     bool expectingTripStart_ = true;
     std::vector<uint8_t> carried_;    // the start of a record the next block completes
-    std::vector<uint8_t> joined_;     // carried bytes followed by a continuation block's stream
+    std::vector<uint8_t> joined_;     // carried bytes followed by the head of a continuation block
     std::shared_ptr<const PidNumberTable> airFlow_;
 };
 

@@ -251,6 +251,55 @@ TEST(TripStreamDecoder, TripSplitAnywhereAcrossTwoBlocksDecodesTheSame) {
     }
 }
 
+// The same with erased flash after the trip, so that every continuation block is long: the record
+// across the join is decoded from its joined copy and the rest of the block where it lies. A
+// freeze-frame header across the join still pairs with its data record; one whose data record is
+// only completed by the next block gets the empty header, as records of different blocks do.
+TEST(TripStreamDecoder, LongContinuationBlocksSplitAnywhereDecodeTheSame) {
+    TripBuilder builder = EngineTrip();
+    for (int i = 0; i < 30; ++i) builder.SampleBytes(RunningSample(static_cast<uint8_t>(3 * i)));
+    const size_t streamStart = builder.HeaderBytes(0).size();
+    const size_t frameHeaderEnd = streamStart + builder.StreamBytes().size() + 2 + 7 + 2;
+    builder.FreezeFrameBytes({2012, 5, 29, 8, 0, 30}, {0x0C, 0x0D}, std::vector<uint8_t>(250, 0x5A));
+    const size_t frameDataEnd = streamStart + builder.StreamBytes().size();
+    builder.TroubleCodes({0x0143}, {0x0101});
+    for (int i = 0; i < 30; ++i) builder.SampleBytes(RunningSample(static_cast<uint8_t>(90 - 3 * i)));
+    builder.End();
+    std::vector<uint8_t> whole = TripBlock(builder, 0x41);
+    const size_t tripBytes = whole.size();
+    whole.resize(tripBytes + 300, 0xFF);
+    TripStreamDecoder reference = MakeTestDecoder();
+    const TripRecord expected = FeedOneTrip(reference, whole, DecodeResult::TripEnded).trip;
+    ASSERT_EQ(expected.samples.size(), 60u);
+    ASSERT_EQ(expected.freezeFrames.size(), 1u);
+    ASSERT_EQ(expected.freezeFrames[0].framelist, "0C 0D ");
+
+    for (size_t split = streamStart + 1; split < tripBytes; ++split) {
+        SCOPED_TRACE(testing::Message() << "split at " << split);
+        TripStreamDecoder decoder = MakeTestDecoder();
+        ASSERT_EQ(decoder.FeedBlock(Slice(whole, 0, split)).result, DecodeResult::NeedMoreData);
+        const TripRecord trip =
+            FeedOneTrip(decoder, ContinuationBlock(0x42, Slice(whole, split, whole.size())), DecodeResult::TripEnded)
+                .trip;
+        ASSERT_EQ(trip.samples.size(), expected.samples.size());
+        for (size_t i = 0; i < trip.samples.size(); ++i) {
+            EXPECT_EQ(trip.samples[i].Flow, expected.samples[i].Flow);
+            EXPECT_EQ(trip.samples[i].Speed, expected.samples[i].Speed);
+        }
+        ASSERT_EQ(trip.freezeFrames.size(), 1u);
+        const bool dataInTheNextBlock = split >= frameHeaderEnd && split < frameDataEnd;
+        EXPECT_EQ(trip.freezeFrames[0].framelist, dataInTheNextBlock ? "" : expected.freezeFrames[0].framelist);
+        EXPECT_EQ(trip.freezeFrames[0].frameval, expected.freezeFrames[0].frameval);
+        ASSERT_EQ(trip.dtcFrames.size(), 1u);
+        EXPECT_EQ(trip.dtcFrames[0].SaveFrame, expected.dtcFrames[0].SaveFrame);
+        EXPECT_EQ(trip.dtcFrames[0].PendingFrame, expected.dtcFrames[0].PendingFrame);
+        EXPECT_EQ(trip.DateE, expected.DateE);
+        EXPECT_EQ(trip.TimeE, expected.TimeE);
+        EXPECT_EQ(trip.Distance, expected.Distance);
+        EXPECT_EQ(trip.MaxSpeed, 90);
+    }
+}
+
 TEST(TripStreamDecoder, DecodeBlockLeavesTheUnconsumedBytesAtTheFront) {
     TripBuilder builder = EngineTrip();
     builder.SampleBytes(RunningSample(10)).RawBytes({0x00, 0x03, 0x0C});  // a sample cut after one byte
