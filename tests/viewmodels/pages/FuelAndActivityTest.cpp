@@ -119,7 +119,7 @@ TEST_F(FuelAndActivityTest, FuelEconomyWeighsFillUpsAgainstTheTripsOfTheRange) {
         t.FuelMPG = fuel > 0 ? 235.215f / fuel : 0.0f;
         return t;
     };
-    const std::vector<FuelEntryRecord> fillUps = {{1, kDay, "Van", 60.0f, 40.0f}, {2, kDay, "Van", 90.0f, 10.0f}};
+    const std::vector<FuelEntryRecord> fillUps = {{.Bill = 60.0f, .Amount = 40.0f}, {.Bill = 90.0f, .Amount = 10.0f}};
     struct Case {
         const char* name;
         std::vector<FuelEntryRecord> fillUps;
@@ -134,8 +134,8 @@ TEST_F(FuelAndActivityTest, FuelEconomyWeighsFillUpsAgainstTheTripsOfTheRange) {
         {"no fill-ups", {}, {trip(100, 8)}, false, 0, 0,
          "Fill-ups: none in these dates. Trips: 1, 100km, their own figure 8L/100KM"},
         {"no trips", fillUps, {}, false, 0, 0, "Fill-ups: 2. Trips: none with a distance in these dates"},
-        {"both", fillUps, {trip(300, 6), trip(200, 0), trip(0, 8)}, true, 30.0, 10.0,
-         "Fill-ups: 2, 30.00 Liter/100 km, 10.00 $/100 km over 3 trips, 500km. Trips' own figure: 7L/100KM"},
+        {"both", fillUps, {trip(300, 6), trip(200, 0), trip(0, 8)}, true, 10.0, 30.0,
+         "Fill-ups: 2, 10.00 Liter/100 km, 30.00 $/100 km over 3 trips, 500km. Trips' own figure: 7L/100KM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
