@@ -18,7 +18,9 @@
 
 #include "core/device/SerialPortList.h"
 #include "gui/app/TitleBar.h"
+#include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
+#include "gui/setup/DiagnosticPage.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/FilterBar.h"
@@ -34,16 +36,6 @@ constexpr int kPageInsetBottom = 50;
 constexpr int kTitleBarHeight = 44;
 // How close to the window's edge a press resizes instead of moving.
 constexpr int kResizeBorder = 5;
-
-QWidget* PlaceholderPage(const QString& name) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(name);
-    label->setObjectName(QStringLiteral("placeholder"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
 
 }  // namespace
 
@@ -77,6 +69,9 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     model_.filtersRefilled = [this] {
         homePage_->ShowFilters();
         tripLogPage_->listPage()->ShowFilters();
+        diagnosticPage_->listPage()->ShowFilters();
+        activityLogPage_->ShowFilters();
+        fuelEntryPage_->listPage()->ShowFilters();
     };
     UpdateTitle();
 }
@@ -163,9 +158,12 @@ void COdrikDlg::BuildPages() {
     tripLogPage_ = new gui::TripLogPage(model_.tripLog());
     pages_->insertWidget(HomePage, homePage_);
     pages_->insertWidget(TripLogPage, tripLogPage_);
-    pages_->insertWidget(DiagnosticPage, PlaceholderPage(tr("Diagnostic")));
-    pages_->insertWidget(ActivityLogPage, PlaceholderPage(tr("Activity Log")));
-    pages_->insertWidget(FuelEntryPage, PlaceholderPage(tr("Fuel Entry")));
+    diagnosticPage_ = new gui::DiagnosticPage(model_.diagnostic());
+    activityLogPage_ = new ListPage(model_.activityLog(), tr("Activity Log"));
+    fuelEntryPage_ = new gui::FuelEntryPage(model_.fuelEntry());
+    pages_->insertWidget(DiagnosticPage, diagnosticPage_);
+    pages_->insertWidget(ActivityLogPage, activityLogPage_);
+    pages_->insertWidget(FuelEntryPage, fuelEntryPage_);
     ShowPage(HomePage);
 }
 

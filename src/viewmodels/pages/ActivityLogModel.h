@@ -4,6 +4,7 @@
 
 #include "core/database/Records.h"
 #include "viewmodels/app/FilterBar.h"
+#include "viewmodels/app/ListPageModel.h"
 #include "viewmodels/app/TextTable.h"
 
 namespace odrik {
@@ -16,14 +17,14 @@ namespace odrik::vm {
 std::string ActivityEventName(int32_t iActive);
 
 // The Activity Log page: the device events of a date range, optionally of one device. It only reads.
-class ActivityLogModel {
+class ActivityLogModel final : public ListPageModel {
 public:
     ActivityLogModel(ProgramContext& program, DateRange dates);
 
-    FilterBarModel& filters() { return filters_; }
-    const TextTable& table() const { return table_; }
+    FilterBarModel& filters() override { return filters_; }
+    const TextTable& table() const override { return table_; }
     // False after a database error (reported); the rows then show what was read before it.
-    bool Search();
+    bool Search() override;
     void RefillFilters();
 
 private:

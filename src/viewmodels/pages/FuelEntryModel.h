@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "viewmodels/app/FilterBar.h"
+#include "viewmodels/app/ListPageModel.h"
 #include "viewmodels/app/TextTable.h"
 #include "viewmodels/pages/FuelEconomy.h"
 
@@ -29,20 +30,20 @@ bool ParseNumberText(const std::string& text, double& value);
 // The Fuel Entry page. Its list is the working copy: rows read by Search carry their ID, rows added
 // with New carry none until Save writes them. Stored entries are never edited, only deleted; a
 // deleted stored entry waits in the pending deletions, across searches, until Save.
-class FuelEntryModel {
+class FuelEntryModel final : public ListPageModel {
 public:
     enum Column : size_t { kCheckColumn, kDateColumn, kVehicleColumn, kAmountColumn, kBillColumn, kIdColumn };
 
     FuelEntryModel(ProgramContext& program, DateRange dates);
 
-    FilterBarModel& filters() { return filters_; }
-    const TextTable& table() const { return table_; }
+    FilterBarModel& filters() override { return filters_; }
+    const TextTable& table() const override { return table_; }
     const std::vector<int32_t>& pendingDeletions() const { return pendingDeletions_; }
     const FuelEconomy& economy() const { return economy_; }
     std::string EconomyText() const;
 
     // Reads the entries of the filters; rows not saved yet disappear. False after a reported error.
-    bool Search();
+    bool Search() override;
     void RefillFilters();
 
     // The dialog as it opens: today, the vehicle entries of the filter, the unit texts of the moment.

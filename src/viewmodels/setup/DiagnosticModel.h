@@ -21,6 +21,7 @@ public:
     void Displayed();
     // The trips the detail dialog works on; it may empty their frame lists.
     std::vector<TripRecord>& detailTrips() { return trips_; }
+    ProgramContext& program() { return program_; }
 
 private:
     std::vector<std::string> RowTexts(const TripRecord& trip, size_t position, int metric) const override;
