@@ -1,5 +1,6 @@
 #include "gui/app/COdrikDlg.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -164,6 +165,13 @@ void COdrikDlg::BuildPages() {
     pages_->insertWidget(DiagnosticPage, diagnosticPage_);
     pages_->insertWidget(ActivityLogPage, activityLogPage_);
     pages_->insertWidget(FuelEntryPage, fuelEntryPage_);
+    // The toolbar keeps its seven items; the Activity Log has a key of its own (and a button on the
+    // Setup page).
+    auto* activityLog = new QAction(tr("Activity Log"), this);
+    activityLog->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    activityLog->setShortcutContext(Qt::WindowShortcut);
+    connect(activityLog, &QAction::triggered, this, [this] { ShowPage(ActivityLogPage); });
+    addAction(activityLog);
     ShowPage(HomePage);
 }
 

@@ -58,6 +58,10 @@ CAddFuelEntryDlg::CAddFuelEntryDlg(vm::FuelEntryModel& model, QWidget* parent)
     form->addRow(tr("&Vehicle"), vehicle_);
     amount_ = AddNumberRow(form, tr("Amount"), form_.amountUnit, amountUnit_, this);
     bill_ = AddNumberRow(form, tr("Bill"), form_.billUnit, billUnit_, this);
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("entryHint"));
+    hint_->hide();
+    form->addRow(hint_);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(MessageText(kOkMessage), QDialogButtonBox::AcceptRole);
     buttons->addButton(MessageText(kCancelMessage), QDialogButtonBox::RejectRole);
@@ -80,7 +84,8 @@ void CAddFuelEntryDlg::accept() {
         QLineEdit* wrong = vm::ParseNumberText(form_.amount, number) ? bill_ : amount_;
         wrong->setFocus();
         wrong->selectAll();
-        wrong->setProperty("invalid", true);
+        hint_->setText(tr("%1 must be a number.").arg(wrong == amount_ ? tr("Amount") : tr("Bill")));
+        hint_->show();
         return;
     }
     QDialog::accept();

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 
 namespace odrik::gui {
@@ -22,6 +23,7 @@ public:
     QLineEdit* amountUnitEdit() const { return amountUnit_; }
     QLineEdit* billEdit() const { return bill_; }
     QLineEdit* billUnitEdit() const { return billUnit_; }
+    QLabel* hint() const { return hint_; }
 
     void accept() override;
 
@@ -34,6 +36,7 @@ private:
     QLineEdit* amountUnit_;
     QLineEdit* bill_;
     QLineEdit* billUnit_;
+    QLabel* hint_;
 };
 
 }  // namespace odrik::gui

@@ -1,5 +1,6 @@
 #include "gui/setup/DiagnosticPage.h"
 
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/session/ProgramContext.h"
@@ -14,7 +15,7 @@ DiagnosticPage::DiagnosticPage(vm::DiagnosticModel& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(listPage_);
-    connect(listPage_->list(), &QAbstractItemView::activated, this, &DiagnosticPage::OpenDetail);
+    connect(listPage_->list(), &QAbstractItemView::activated, this, [this] { OpenDetail(); });
     setFocusProxy(listPage_);
 }
 
@@ -26,10 +27,13 @@ void DiagnosticPage::showEvent(QShowEvent* event) {
 
 void DiagnosticPage::OpenDetail() {
     const QModelIndex current = listPage_->list()->currentIndex();
-    if (!current.isValid() || model_.detailTrips().empty()) return;
-    const auto row = static_cast<size_t>(current.row());
+    if (current.isValid()) OpenDetail(static_cast<size_t>(current.row()), vm::DiagnosticDetailModel::kReadinessTab);
+}
+
+void DiagnosticPage::OpenDetail(size_t row, int tab) {
     if (row >= model_.detailTrips().size()) return;
     CDiagnosticInfoDlg dialog(model_.program(), model_.detailTrips(), row, this);
+    dialog.tabs()->setCurrentIndex(tab);
     emit detailOpened(&dialog);
     dialog.exec();
     if (dialog.changed()) listPage_->Search();

@@ -18,6 +18,8 @@ public:
     ListPage* listPage() const { return listPage_; }
     // Opens the detail dialog on the current row and waits for it to close.
     void OpenDetail();
+    // The same on this row, showing this tab first (a row outside the list opens nothing).
+    void OpenDetail(size_t row, int tab);
 
 signals:
     // The detail dialog is open (tests reach it through this).

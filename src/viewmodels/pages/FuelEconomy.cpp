@@ -50,15 +50,15 @@ std::string FuelEconomyText(const FuelEconomy& economy, const std::string& amoun
             ? TripListFuelText(static_cast<float>(economy.tripFuel), static_cast<float>(economy.tripFuelMpg), metric)
             : std::string("NA");
     if (economy.fillUps == 0) {
-        std::snprintf(text, sizeof text, "Fill-ups: none in these dates. Trips: %d, %s, their own figure %s", economy.trips,
+        std::snprintf(text, sizeof text, "No fill-ups in these dates. Trips: %d, %s; their own figure: %s", economy.trips,
                       distance.c_str(), tripFigure.c_str());
     } else if (!economy.measured()) {
-        std::snprintf(text, sizeof text, "Fill-ups: %d. Trips: none with a distance in these dates", economy.fillUps);
+        std::snprintf(text, sizeof text, "Fill-ups: %d. No trip with a distance in these dates", economy.fillUps);
     } else {
         std::snprintf(text, sizeof text,
-                      "Fill-ups: %d, %.2f %s/100 km, %.2f %s/100 km over %d trips, %s. Trips' own figure: %s",
-                      economy.fillUps, economy.AmountPer100Km(), amountUnit.c_str(), economy.BillPer100Km(),
-                      billUnit.c_str(), economy.trips, distance.c_str(), tripFigure.c_str());
+                      "Fuel economy: %.2f %s/100 km, %.2f %s/100 km (%d fill-ups, %d trips, %s); trips' own figure: %s",
+                      economy.AmountPer100Km(), amountUnit.c_str(), economy.BillPer100Km(), billUnit.c_str(),
+                      economy.fillUps, economy.trips, distance.c_str(), tripFigure.c_str());
     }
     return text;
 }

@@ -19,12 +19,15 @@ namespace {
 constexpr int kHeadingsMessage = 224;
 constexpr size_t kVehicleWidth = 50;
 constexpr size_t kUnitWidth = 50;
-// The ID column is hidden.
-const std::vector<int> kColumnWidths = {60, 115, 200, 100, 100, 0};
+// Rows are chosen by selection, so the check-box column and the ID column are hidden.
+const std::vector<int> kColumnWidths = {0, 115, 200, 100, 100, 0};
 
 std::string NumberWithUnit(double value, const std::string& unit) {
+    // The database keeps single-precision numbers: 71.4 comes back as 71.400002. Only the digits a
+    // float holds are shown, so that a figure reads as it was typed.
     char number[64];
-    std::snprintf(number, sizeof number, "%f", value);
+    std::snprintf(number, sizeof number, "%.6g", value);
+    std::snprintf(number, sizeof number, "%f", std::strtod(number, nullptr));
     return TrimNumberText(number) + " " + unit;
 }
 

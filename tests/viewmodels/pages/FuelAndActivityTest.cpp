@@ -49,6 +49,13 @@ protected:
 TEST_F(FuelAndActivityTest, NewEntriesShowTheirUnitsAndAreStoredOnlyBySave) {
     EXPECT_EQ(page->table().columns[FuelEntryModel::kAmountColumn].heading, "Amount");
     EXPECT_EQ(page->table().columns[FuelEntryModel::kIdColumn].width, 0);
+    ASSERT_TRUE(page->AcceptEntry(Form("Van", "71.4", "60.14")));  // what a float keeps reads as typed
+    EXPECT_EQ(page->table().rows[0][FuelEntryModel::kBillColumn], "60.14 $");
+    ASSERT_TRUE(page->Save());
+    ASSERT_TRUE(page->Search());
+    EXPECT_EQ(page->table().rows[0][FuelEntryModel::kAmountColumn], "71.4 Liter");
+    page->Delete({0});
+    ASSERT_TRUE(page->Save());
     EXPECT_FALSE(page->AcceptEntry(Form("Van", "12,5", "40.25")));  // no number: the dialog stays
     EXPECT_FALSE(page->AcceptEntry(Form("Van", "12.5", "")));
     EXPECT_TRUE(page->table().rows.empty());
@@ -130,12 +137,12 @@ TEST_F(FuelAndActivityTest, FuelEconomyWeighsFillUpsAgainstTheTripsOfTheRange) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"nothing", {}, {}, false, 0, 0, "Fill-ups: none in these dates. Trips: 0, 0km, their own figure NA"},
+        {"nothing", {}, {}, false, 0, 0, "No fill-ups in these dates. Trips: 0, 0km; their own figure: NA"},
         {"no fill-ups", {}, {trip(100, 8)}, false, 0, 0,
-         "Fill-ups: none in these dates. Trips: 1, 100km, their own figure 8L/100KM"},
-        {"no trips", fillUps, {}, false, 0, 0, "Fill-ups: 2. Trips: none with a distance in these dates"},
+         "No fill-ups in these dates. Trips: 1, 100km; their own figure: 8L/100KM"},
+        {"no trips", fillUps, {}, false, 0, 0, "Fill-ups: 2. No trip with a distance in these dates"},
         {"both", fillUps, {trip(300, 6), trip(200, 0), trip(0, 8)}, true, 10.0, 30.0,
-         "Fill-ups: 2, 10.00 Liter/100 km, 30.00 $/100 km over 3 trips, 500km. Trips' own figure: 7L/100KM"},
+         "Fuel economy: 10.00 Liter/100 km, 30.00 $/100 km (2 fill-ups, 3 trips, 500km); trips' own figure: 7L/100KM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
