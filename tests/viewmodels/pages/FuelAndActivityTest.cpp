@@ -7,7 +7,7 @@
 #include "core/database/ReportQueries.h"
 #include "core/database/TripStorage.h"
 #include "core/session/ProgramContext.h"
-#include "support/TestSupport.h"
+#include "support/TestProgram.h"
 #include "viewmodels/pages/ActivityLogModel.h"
 #include "viewmodels/pages/FuelEntryModel.h"
 
@@ -18,10 +18,9 @@ constexpr int32_t kDay = 20240612;
 
 class FuelAndActivityTest : public ::testing::Test {
 protected:
-    FuelAndActivityTest() : program(HomeFolder{dir.path()}, reporter) {
-        program.Start();
+    FuelAndActivityTest() {
+        home.Start();
         program.vehicles() = {{1, "", "Van", 0}, {2, "", "Pickup", 0}};
-        reporter.messages.clear();
     }
 
     FuelEntryForm Form(const std::string& vehicle, const std::string& amount, const std::string& bill,
@@ -40,9 +39,9 @@ protected:
         return entries;
     }
 
-    test::TempDir dir;
-    test::RecordingReporter reporter;
-    ProgramContext program;
+    test::TestProgram home;
+    ProgramContext& program = home.context;
+    test::RecordingReporter& reporter = home.reporter;
     std::unique_ptr<FuelEntryModel> page = std::make_unique<FuelEntryModel>(program, OneDay(kDay));
 };
 

@@ -7,7 +7,7 @@
 #include "core/database/Schema.h"
 #include "core/database/TripStorage.h"
 #include "core/session/ProgramContext.h"
-#include "support/TestSupport.h"
+#include "support/TestProgram.h"
 #include "viewmodels/setup/DiagnosticDetailModel.h"
 #include "viewmodels/setup/DiagnosticModel.h"
 
@@ -28,17 +28,17 @@ INSERT INTO DTC VALUES (0, 512, 'P0200 Injector Circuit');
 INSERT INTO DTC VALUES (3, 4419, 'P1143 maker three text');
 )SQL";
 
+// A program whose home folder holds the small catalogue.
 class DiagnosticTest : public ::testing::Test {
 protected:
-    DiagnosticTest() : program(HomeFolder{dir.path()}, reporter) {
-        std::filesystem::create_directories(dir.File("data"));
+    DiagnosticTest() {
+        std::filesystem::create_directories(home.dir.File("data"));
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(dir.File("data/ENGLISH.dat").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open(home.dir.File("data/ENGLISH.dat").c_str(), &db), SQLITE_OK);
         const std::string script = std::string(CatalogueSchemaSql()) + kCatalogue;
         EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
-        program.Start();
-        reporter.messages.clear();
+        home.Start();
     }
 
     TripRecord& Store(const std::vector<DtcFrameRecord>& dtcs, const std::vector<FreezeFrameRecord>& frames = {}) {
@@ -62,9 +62,9 @@ protected:
         return cells;
     }
 
-    test::TempDir dir;
-    test::RecordingReporter reporter;
-    ProgramContext program;
+    test::TestProgram home;
+    ProgramContext& program = home.context;
+    test::RecordingReporter& reporter = home.reporter;
     std::vector<TripRecord> stored;
 };
 
