@@ -79,19 +79,20 @@ void DiagnosticDetailModel::SetCurrent(size_t position) {
     Fill();
 }
 
-bool DiagnosticDetailModel::DeleteTroubleCodes() {
-    TripRecord& trip = trips_[current_];
-    if (DeleteTripDtcFrames(program_.database(), trip.ID) == 0) return false;
-    trip.dtcFrames.clear();
-    changed_ = true;
-    Fill();
-    return true;
-}
+bool DiagnosticDetailModel::DeleteTroubleCodes() { return DeleteFrames(Tab::kTroubleTab); }
 
-bool DiagnosticDetailModel::DeleteFreezeFrames() {
+bool DiagnosticDetailModel::DeleteFreezeFrames() { return DeleteFrames(Tab::kFreezeFrameTab); }
+
+bool DiagnosticDetailModel::DeleteFrames(Tab list) {
     TripRecord& trip = trips_[current_];
-    if (DeleteTripFreezeFrames(program_.database(), trip.ID) == 0) return false;
-    trip.freezeFrames.clear();
+    const bool trouble = list == kTroubleTab;
+    CTripDatabase& db = program_.database();
+    if ((trouble ? DeleteTripDtcFrames(db, trip.ID) : DeleteTripFreezeFrames(db, trip.ID)) == 0) return false;
+    if (trouble) {
+        trip.dtcFrames.clear();
+    } else {
+        trip.freezeFrames.clear();
+    }
     changed_ = true;
     Fill();
     return true;

@@ -40,6 +40,7 @@ public:
     bool changed() const { return changed_; }
 
 private:
+    bool DeleteFrames(Tab list);
     void Fill();
     void FillReadiness(const TripRecord& trip);
     void FillTrouble(const TripRecord& trip);

@@ -8,6 +8,7 @@
 #include "core/database/TripStorage.h"
 #include "core/session/ProgramContext.h"
 #include "support/TestProgram.h"
+#include "viewmodels/TableColumn.h"
 #include "viewmodels/setup/DiagnosticDetailModel.h"
 #include "viewmodels/setup/DiagnosticModel.h"
 
@@ -54,12 +55,6 @@ protected:
         EXPECT_TRUE(StoreTrip(program.database(), trip));
         stored.push_back(trip);
         return stored.back();
-    }
-
-    static std::vector<std::string> Column(const TextTable& table, size_t column) {
-        std::vector<std::string> cells;
-        for (const auto& row : table.rows) cells.push_back(row[column]);
-        return cells;
     }
 
     test::TestProgram home;
