@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QStackedWidget>
@@ -22,6 +23,7 @@
 #include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
 #include "gui/setup/DiagnosticPage.h"
+#include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/FilterBar.h"
@@ -161,6 +163,7 @@ void COdrikDlg::BuildPages() {
     pages_->insertWidget(TripLogPage, tripLogPage_);
     diagnosticPage_ = new gui::DiagnosticPage(model_.diagnostic());
     activityLogPage_ = new ListPage(model_.activityLog(), tr("Activity Log"));
+    activityLogPage_->filterBar()->printButton()->setEnabled(false);  // the page has no report
     fuelEntryPage_ = new gui::FuelEntryPage(model_.fuelEntry());
     pages_->insertWidget(DiagnosticPage, diagnosticPage_);
     pages_->insertWidget(ActivityLogPage, activityLogPage_);

@@ -1,10 +1,12 @@
 #include "gui/setup/DiagnosticPage.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/session/ProgramContext.h"
 #include "gui/setup/CDiagnosticInfoDlg.h"
+#include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/TextTableView.h"
 
@@ -16,6 +18,8 @@ DiagnosticPage::DiagnosticPage(vm::DiagnosticModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(listPage_);
     connect(listPage_->list(), &QAbstractItemView::activated, this, [this] { OpenDetail(); });
+    // The diagnostic summary report is not written yet.
+    listPage_->filterBar()->printButton()->setEnabled(false);
     setFocusProxy(listPage_);
 }
 
