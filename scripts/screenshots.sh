@@ -34,17 +34,26 @@ import_trips 7 "Delivery van" "Ben"
 days=$("$bin/odrik-cli" --home "$home" trips --from 1900-01-01 --to 2100-12-31 --csv | tail -n +2 | cut -d, -f2 | cut -c1-10 | sort)
 from=$(head -1 <<<"$days")
 to=$(tail -1 <<<"$days")
+# Fill-ups over the same days, for the Fuel Entry page and its fuel economy.
+fill_up() {  # day, vehicle, litres, bill
+  "$bin/odrik-cli" --home "$home" fuel add --date "$1" --vehicle "$2" --amount "$3" --bill "$4" >/dev/null
+}
+fill_up "$from" "Family car" 42.5 71.40
+fill_up "$from" "Delivery van" 61 102.48
+fill_up "$to" "Family car" 18.25 30.66
+fill_up "$to" "Delivery van" 35.8 60.14
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x780x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
-shoot() {  # page, file
-  DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" &
+shoot() {  # page, file, [window title, more options]
+  local title=${3:-ODRIK Vehicle Monitor}
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" "${@:4}" &
   local pid=$! window=
   for _ in $(seq 150); do
-    window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '/"ODRIK Vehicle Monitor/ {print $1; exit}')
+    window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk -v t="\"$title" 'index($0, t) {print $1; exit}')
     [[ -n "$window" ]] && break
     sleep 0.2
   done
@@ -57,3 +66,7 @@ shoot() {  # page, file
 }
 shoot home home.png
 shoot trip-log trip-log.png
+shoot diagnostic diagnostic.png
+shoot diagnostic diagnostic-trouble.png "Diagnostic info" --detail trouble
+shoot diagnostic diagnostic-freeze-frame.png "Diagnostic info" --detail freeze-frame
+shoot fuel-entry fuel-entry.png

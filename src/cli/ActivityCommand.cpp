@@ -4,19 +4,12 @@
 #include "cli/TableOutput.h"
 #include "core/database/ReportQueries.h"
 #include "core/base/TripEncodings.h"
+#include "viewmodels/pages/ActivityLogModel.h"
 
 namespace odrik::cli {
 namespace {
 
 const char* const kUsage = "activities [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--device NAME] [--csv]";
-
-// The names the activity log gives its event codes; other codes have none.
-std::string EventName(int32_t code) {
-    static const char* const kNames[] = {
-        "connected to vehicle", "connected to pc", "Data downloaded", "disconnected from vehicle",
-        "date or time altered", "Cleared memory",  "update"};
-    return code >= 1 && code <= 7 ? kNames[code - 1] : "";
-}
 
 int RunActivities(CliContext& context, CliArgs& args) {
     const bool csv = args.TakeFlag("--csv");
@@ -29,7 +22,7 @@ int RunActivities(CliContext& context, CliArgs& args) {
         QueryActivities(context.program().database(), activities, filters.device, filters.from, filters.to);
     TableOutput table({"ID", "Time", "Type", "Device"}, csv);
     for (const ActivityRecord& activity : activities) {
-        table.AddRow({IntCell(activity.ID), FormatDateTime(activity.TimeF, activity.DateF), EventName(activity.iActive),
+        table.AddRow({IntCell(activity.ID), FormatDateTime(activity.TimeF, activity.DateF), vm::ActivityEventName(activity.iActive),
                       activity.Device});
     }
     table.Print();

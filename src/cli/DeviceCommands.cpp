@@ -16,6 +16,8 @@
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SerialPortList.h"
+#include "core/session/DeviceEvents.h"
+#include "core/session/ProgramContext.h"
 
 namespace odrik::cli {
 namespace {
@@ -82,7 +84,7 @@ int ShowClock(DeviceLink& link, Reporter& reporter) {
     return 0;
 }
 
-int SetClockToComputer(DeviceLink& link, Reporter& reporter) {
+int SetClockToComputer(DeviceLink& link, Reporter& reporter, CTripDatabase& db) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -91,7 +93,7 @@ int SetClockToComputer(DeviceLink& link, Reporter& reporter) {
         std::fprintf(stderr, "odrik-cli device: this computer's year cannot be sent to the logger (2000 to 2099)\n");
         return 1;
     }
-    return SetClock(link, reporter, *clock) ? 0 : 1;
+    return SetClockAndRecord(link, reporter, db, *clock) ? 0 : 1;
 }
 
 int ShowLoggedPids(DeviceLink& link, Reporter& reporter) {
@@ -106,13 +108,13 @@ Action SendLoggedPids(LoggedPids pids) {
     return [pids](DeviceLink& link, Reporter& reporter) { return SetLoggedPids(link, reporter, pids) ? 0 : 1; };
 }
 
-int Clear(DeviceLink& link, Reporter& reporter) {
+int Clear(DeviceLink& link, Reporter& reporter, CTripDatabase& db) {
     // The Clear Memory dialog's warning (the vehicle's deletion question), which the user answers
     // with Clear or Cancel.
     constexpr int kClearMemoryWarning = 221;
     if (!reporter.Confirm(Msg(kClearMemoryWarning))) return 1;
     std::fprintf(stderr, "Clearing the logger's memory; this takes up to a minute.\n");
-    return ClearMemory(link, reporter) == ClearMemoryOutcome::kCleared ? 0 : 1;
+    return ClearMemoryAndRecord(link, reporter, db) == ClearMemoryOutcome::kCleared ? 0 : 1;
 }
 
 int Reset(DeviceLink& link, Reporter& reporter) {
@@ -120,12 +122,16 @@ int Reset(DeviceLink& link, Reporter& reporter) {
 }
 
 // Reads the subcommand's own arguments; nothing, with `problem` said, when they are wrong.
-std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::string& problem) {
+// The actions that change the device record them in the activity log of `db`.
+std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::string& problem, CTripDatabase& db) {
+    const auto recorded = [&db](int (*act)(DeviceLink&, Reporter&, CTripDatabase&)) {
+        return Action([&db, act](DeviceLink& link, Reporter& reporter) { return act(link, reporter, db); });
+    };
     std::optional<Action> action;
     if (name == "info") action = ShowInfo;
-    if (name == "clear") action = Clear;
+    if (name == "clear") action = recorded(Clear);
     if (name == "reset") action = Reset;
-    if (name == "clock") action = args.TakeFlag("--set") ? Action(SetClockToComputer) : Action(ShowClock);
+    if (name == "clock") action = args.TakeFlag("--set") ? recorded(SetClockToComputer) : Action(ShowClock);
     if (name == "pids") {
         std::string list;
         const bool setList = args.TakeOption("--set", list);
@@ -192,7 +198,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
     std::optional<Action> action;
     if (name != "find") {
         std::string problem;
-        action = ParseAction(name, args, problem);
+        action = ParseAction(name, args, problem, context.program().database());
         if (!action) return UsageError(problem);
     } else if (!args.words.empty()) {
         return UsageError("unexpected '" + args.words.front() + "'");

@@ -9,13 +9,15 @@
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "core/base/TripEncodings.h"
+#include "viewmodels/pages/FuelEconomy.h"
 
 namespace odrik::cli {
 namespace {
 
 const char* const kUsage =
     "fuel list [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--vehicle NAME] [--csv] | "
-    "fuel add --vehicle NAME --amount NUMBER --bill NUMBER [--date YYYY-MM-DD] | fuel delete ID";
+    "fuel add --vehicle NAME --amount NUMBER --bill NUMBER [--date YYYY-MM-DD] | fuel delete ID | "
+    "fuel economy [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--vehicle NAME]";
 
 int32_t Today() {
     const std::time_t now = std::time(nullptr);
@@ -80,11 +82,27 @@ int DeleteEntry(CliContext& context, CliArgs& args) {
     return DeleteFuelEntry(db, id) == 1 ? kExitOk : kExitFailed;
 }
 
+// The figure the Fuel Entry page shows under its list, in the units of Odrik.ini.
+int ShowEconomy(CliContext& context, CliArgs& args) {
+    ReportFilters filters;
+    if (!TakeDateRange(args, filters)) return kExitUsage;
+    args.TakeOption("--vehicle", filters.vehicle);
+    if (!ExpectWords(args, 1, kUsage)) return kExitUsage;
+    ProgramContext& program = context.program();
+    vm::FuelEconomy economy;
+    if (!vm::QueryFuelEconomy(program.database(), filters.vehicle, filters.from, filters.to, economy)) return kExitFailed;
+    const AppSettings& settings = program.settings();
+    std::printf("%s\n",
+                vm::FuelEconomyText(economy, settings.fuelAmountLabel, settings.fuelBillLabel, settings.Metric).c_str());
+    return kExitOk;
+}
+
 int RunFuel(CliContext& context, CliArgs& args) {
     const std::string action = args.words.empty() ? "" : args.words[0];
     if (action == "list") return ListEntries(context, args);
     if (action == "add") return AddEntry(context, args);
     if (action == "delete") return DeleteEntry(context, args);
+    if (action == "economy") return ShowEconomy(context, args);
     std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
     return kExitUsage;
 }
@@ -94,7 +112,8 @@ const bool registered =
                      "fuel SUBCOMMAND            refuelling records:\n"
                      "                               list [--from/--to D] [--vehicle V] [--csv]\n"
                      "                               add --vehicle V --amount X --bill Y [--date D]\n"
-                     "                               delete ID",
+                     "                               delete ID\n"
+                     "                               economy [--from/--to D] [--vehicle V]",
                      RunFuel});
 
 }  // namespace

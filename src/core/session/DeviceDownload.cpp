@@ -11,10 +11,11 @@ constexpr int kMsgNoDataInDevice = 246;
 
 }  // namespace
 
-std::optional<int> PrepareDeviceDownload(DeviceLink& link, Reporter& reporter) {
+std::optional<int> PrepareDeviceDownload(DeviceLink& link, Reporter& reporter, std::string* serialNumber) {
     if (!CheckDevicePreconditions(link, reporter)) return std::nullopt;
     const auto summary = ReadDeviceSummary(link, reporter);
     if (!summary) return std::nullopt;
+    if (serialNumber) *serialNumber = summary->serialNumber;
     if (summary->sectorCount == 0) {
         reporter.ShowMessage(Msg(kMsgNoDataInDevice));
         return std::nullopt;

@@ -17,7 +17,8 @@ class Reporter;
 // user mode (EnterUserMode; else 196), its summary read (serial number, speed value and used sector
 // count, each failure with its own message), and at least one used sector (else 246 "No data found
 // in the device!"). The used sector count, or nothing when the download cannot start (reported).
-std::optional<int> PrepareDeviceDownload(DeviceLink& link, Reporter& reporter);
+// `serialNumber`, when given, receives the device's serial number.
+std::optional<int> PrepareDeviceDownload(DeviceLink& link, Reporter& reporter, std::string* serialNumber = nullptr);
 
 // A producer of a download run: reads the device's sectors (ReadSectors) until it says none is left,
 // each sector one block, also appended to `rawFilePath` when that is not empty. The run's stop

@@ -10,6 +10,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/database/ActivityRecording.h"
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/TripStorage.h"
@@ -71,8 +72,10 @@ bool DownloadSession::ImportFile(const std::string& path) {
 
 bool DownloadSession::Download(DeviceLink& link, const std::string& rawFilePath) {
     if (State() != SessionState::Idle) return false;
-    const std::optional<int> sectorCount = PrepareDeviceDownload(link, services_.reporter);
+    std::string deviceNo;
+    const std::optional<int> sectorCount = PrepareDeviceDownload(link, services_.reporter, &deviceNo);
     if (!sectorCount || !BeginRun(*sectorCount)) return false;
+    downloadedFrom_ = deviceNo;
     StartWorkers(SectorProducer(link, services_.reporter, rawFilePath, [this](const SectorReadResult& result) {
         std::lock_guard guard(stateLock_);
         lastRead_ = result;
@@ -106,6 +109,7 @@ bool DownloadSession::BeginRun(int sectorCount) {
     incompleteTrips_ = 0;
     reportCutOff_ = false;
     ResetStoreCounts();
+    downloadedFrom_.reset();
     SetProgress(0, 2 * std::max(sectorCount, 0));
     SetState(SessionState::Running);
     return true;
@@ -209,6 +213,7 @@ bool DownloadSession::Save() {
 }
 
 void DownloadSession::SaveRecords(std::stop_token stop) {
+    int newTrips = 0;
     for (TripRecord& trip : records_) {
         if (stop.stop_requested()) return;  // the session is closing; each trip is stored whole or not at all
         // A failure is reported where it happens; the next trip is stored all the same.
@@ -216,7 +221,13 @@ void DownloadSession::SaveRecords(std::stop_token stop) {
         if (!outcome) ++failedStores_;
         if (outcome && outcome.action == StoreAction::Inserted) ++insertedStores_;
         if (outcome && outcome.action == StoreAction::Renamed) ++renamedStores_;
+        if (outcome && outcome.action == StoreAction::Inserted) ++newTrips;
         StepProgress();
+    }
+    // A download from the device that brought trips into the database is one of its logged events;
+    // an import from a file is not, and saving the same download again adds nothing.
+    if (downloadedFrom_ && newTrips > 0) {
+        RecordActivity(services_.database, ActivityEvent::kDataDownloaded, *downloadedFrom_);
     }
     ResetRows();  // stored trips are "Exist" now
     SetState(SessionState::Idle);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -165,6 +166,8 @@ private:
     int sectorCount_ = 0;
     std::atomic<int> incompleteTrips_ = 0;
     bool reportCutOff_ = false;  // a trip file's run: the decoder says when it ends inside a trip
+    // The serial number of the device the last run downloaded from; nothing for an import.
+    std::optional<std::string> downloadedFrom_;
     std::atomic<int> progressPosition_ = 0;
     std::atomic<int> progressRange_ = 0;
     std::atomic<size_t> failedStores_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/app/SingleInstance.h"
 #include "core/base/TripEncodings.h"
 #include "gui/app/COdrikDlg.h"
+#include "gui/setup/DiagnosticPage.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
 
@@ -28,18 +30,33 @@ std::string Option(int argc, char** argv, const char* name) {
     return {};
 }
 
-// --from and --to (YYYY-MM-DD) set the dates the pages open on, --page trip-log the page shown
-// first: for a shortcut to a period, and for the screenshots of the documentation.
+// --from and --to (YYYY-MM-DD) set the dates the pages open on, --page (trip-log, diagnostic,
+// fuel-entry, activity-log) the page shown first, --detail (readiness, trouble, freeze-frame) a tab
+// of the diagnostic detail of the first trip with trouble codes (freeze frames): for a shortcut to a period, and for the screenshots of the
+// documentation.
 struct StartView {
     vm::DateRange dates;
     COdrikDlg::Page page = COdrikDlg::HomePage;
+    int detailTab = -1;
 };
 
 StartView StartViewOptions(int argc, char** argv) {
     StartView view;
     view.dates.from = DateTextToDateF(Option(argc, argv, "--from"));
     view.dates.to = DateTextToDateF(Option(argc, argv, "--to"));
-    if (Option(argc, argv, "--page") == "trip-log") view.page = COdrikDlg::TripLogPage;
+    const std::string page = Option(argc, argv, "--page");
+    const std::pair<const char*, COdrikDlg::Page> pages[] = {{"trip-log", COdrikDlg::TripLogPage},
+                                                             {"diagnostic", COdrikDlg::DiagnosticPage},
+                                                             {"fuel-entry", COdrikDlg::FuelEntryPage},
+                                                             {"activity-log", COdrikDlg::ActivityLogPage}};
+    for (const auto& [name, value] : pages) {
+        if (page == name) view.page = value;
+    }
+    const std::string detail = Option(argc, argv, "--detail");
+    const char* const tabs[] = {"readiness", "trouble", "freeze-frame"};
+    for (int tab = 0; tab < 3; ++tab) {
+        if (detail == tabs[tab]) view.detailTab = tab;
+    }
     return view;
 }
 
@@ -72,6 +89,19 @@ int COdrikApp::Run(int argc, char** argv) {
     window.ShowPage(view.page);
     reporter.SetOwner(&window);
     window.StartPresenceMonitor();
+    if (view.detailTab >= 0) {
+        window.ShowPage(COdrikDlg::DiagnosticPage);
+        // The first trip that has something to show on that tab.
+        QTimer::singleShot(0, &window, [&window, tab = view.detailTab] {
+            const std::vector<TripRecord>& trips = window.model().diagnostic().trips();
+            size_t row = 0;
+            while (row + 1 < trips.size() &&
+                   (tab == 2 ? trips[row].freezeFrames.empty() : trips[row].dtcFrames.empty())) {
+                ++row;
+            }
+            window.diagnosticPage()->OpenDetail(row, tab);
+        });
+    }
     window.exec();
     return 0;
 }

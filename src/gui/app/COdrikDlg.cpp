@@ -1,5 +1,6 @@
 #include "gui/app/COdrikDlg.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QShowEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSizeGrip>
 #include <QStackedWidget>
@@ -18,7 +20,10 @@
 
 #include "core/device/SerialPortList.h"
 #include "gui/app/TitleBar.h"
+#include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
+#include "gui/setup/DiagnosticPage.h"
+#include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/FilterBar.h"
@@ -34,16 +39,6 @@ constexpr int kPageInsetBottom = 50;
 constexpr int kTitleBarHeight = 44;
 // How close to the window's edge a press resizes instead of moving.
 constexpr int kResizeBorder = 5;
-
-QWidget* PlaceholderPage(const QString& name) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(name);
-    label->setObjectName(QStringLiteral("placeholder"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
 
 }  // namespace
 
@@ -81,6 +76,9 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     model_.filtersRefilled = [this] {
         homePage_->ShowFilters();
         tripLogPage_->listPage()->ShowFilters();
+        diagnosticPage_->listPage()->ShowFilters();
+        activityLogPage_->ShowFilters();
+        fuelEntryPage_->listPage()->ShowFilters();
     };
     UpdateTitle();
 }
@@ -167,9 +165,20 @@ void COdrikDlg::BuildPages() {
     tripLogPage_ = new gui::TripLogPage(model_.tripLog());
     pages_->insertWidget(HomePage, homePage_);
     pages_->insertWidget(TripLogPage, tripLogPage_);
-    pages_->insertWidget(DiagnosticPage, PlaceholderPage(tr("Diagnostic")));
-    pages_->insertWidget(ActivityLogPage, PlaceholderPage(tr("Activity Log")));
-    pages_->insertWidget(FuelEntryPage, PlaceholderPage(tr("Fuel Entry")));
+    diagnosticPage_ = new gui::DiagnosticPage(model_.diagnostic());
+    activityLogPage_ = new ListPage(model_.activityLog(), tr("Activity Log"));
+    activityLogPage_->filterBar()->printButton()->setEnabled(false);  // the page has no report
+    fuelEntryPage_ = new gui::FuelEntryPage(model_.fuelEntry());
+    pages_->insertWidget(DiagnosticPage, diagnosticPage_);
+    pages_->insertWidget(ActivityLogPage, activityLogPage_);
+    pages_->insertWidget(FuelEntryPage, fuelEntryPage_);
+    // The toolbar keeps its seven items; the Activity Log has a key of its own (and a button on the
+    // Setup page).
+    auto* activityLog = new QAction(tr("Activity Log"), this);
+    activityLog->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    activityLog->setShortcutContext(Qt::WindowShortcut);
+    connect(activityLog, &QAction::triggered, this, [this] { ShowPage(ActivityLogPage); });
+    addAction(activityLog);
     ShowPage(HomePage);
 }
 

@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace odrik::gui {
 
+class DiagnosticPage;
+class FuelEntryPage;
 class ListPage;
 class TitleBar;
 class TripLogPage;
@@ -45,6 +47,9 @@ public:
     QWidget* page(Page page) const;
     ListPage* homePage() const { return homePage_; }
     gui::TripLogPage* tripLogPage() const { return tripLogPage_; }
+    gui::DiagnosticPage* diagnosticPage() const { return diagnosticPage_; }
+    ListPage* activityLogPage() const { return activityLogPage_; }
+    gui::FuelEntryPage* fuelEntryPage() const { return fuelEntryPage_; }
     QList<QToolButton*> toolbarItems() const { return toolbarItems_; }
     TitleBar* titleBar() const { return titleBar_; }
     QString titleLine() const;
@@ -90,6 +95,9 @@ private:
     QStackedWidget* pages_ = nullptr;
     ListPage* homePage_ = nullptr;
     gui::TripLogPage* tripLogPage_ = nullptr;
+    gui::DiagnosticPage* diagnosticPage_ = nullptr;
+    ListPage* activityLogPage_ = nullptr;
+    gui::FuelEntryPage* fuelEntryPage_ = nullptr;
     QButtonGroup* pageButtons_ = nullptr;
     QList<QToolButton*> toolbarItems_;
 };

@@ -7,7 +7,7 @@
 
 namespace odrik::gui {
 
-ListPage::ListPage(vm::TripListPage& model, const QString& listName, QWidget* parent)
+ListPage::ListPage(vm::ListPageModel& model, const QString& listName, QWidget* parent)
     : QWidget(parent),
       model_(model),
       filterBar_(new FilterBar(model.filters(), this)),

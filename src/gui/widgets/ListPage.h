@@ -1,19 +1,19 @@
 #pragma once
 #include <QWidget>
 
-#include "viewmodels/app/TripListPage.h"
+#include "viewmodels/app/ListPageModel.h"
 
 namespace odrik::gui {
 
 class FilterBar;
 class TextTableView;
 
-// A page that lists trips for its filters: the filter bar above, the list below. Search asks the
+// A page that lists rows for its filters: the filter bar above, the list below. Search asks the
 // view model and shows its rows.
 class ListPage : public QWidget {
     Q_OBJECT
 public:
-    ListPage(vm::TripListPage& model, const QString& listName, QWidget* parent = nullptr);
+    ListPage(vm::ListPageModel& model, const QString& listName, QWidget* parent = nullptr);
 
     FilterBar* filterBar() const { return filterBar_; }
     TextTableView* list() const { return list_; }
@@ -23,7 +23,7 @@ public:
     void ShowFilters();
 
 private:
-    vm::TripListPage& model_;
+    vm::ListPageModel& model_;
     FilterBar* filterBar_;
     TextTableView* list_;
 };

@@ -6,15 +6,22 @@
 namespace odrik::vm {
 
 MainModel::MainModel(ProgramContext& program, DateRange dates)
-    : program_(program), home_(program, dates), tripLog_(program, dates) {}
+    : program_(program), home_(program, dates),
+      tripLog_(program, dates),
+      diagnostic_(program, dates),
+      activityLog_(program, dates),
+      fuelEntry_(program, dates) {}
 
 std::string MainModel::Title(bool connected) const { return ConnectionTitle(program_.settings().company, connected); }
 
 std::string MainModel::HelpPath() const { return program_.home().HelpPath(program_.settings().helpFile); }
 
 void MainModel::RefreshPageFilters() {
+    diagnostic_.RefillFilters();
+    activityLog_.RefillFilters();
     tripLog_.RefillFilters();
     home_.RefillFilters();
+    fuelEntry_.RefillFilters();
     if (filtersRefilled) filtersRefilled();
 }
 

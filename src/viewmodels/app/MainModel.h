@@ -3,7 +3,10 @@
 #include <string>
 
 #include "viewmodels/app/HomeModel.h"
+#include "viewmodels/pages/ActivityLogModel.h"
+#include "viewmodels/pages/FuelEntryModel.h"
 #include "viewmodels/pages/TripLogModel.h"
+#include "viewmodels/setup/DiagnosticModel.h"
 
 namespace odrik {
 class ProgramContext;
@@ -20,6 +23,9 @@ public:
     ProgramContext& program() { return program_; }
     HomeModel& home() { return home_; }
     TripLogModel& tripLog() { return tripLog_; }
+    DiagnosticModel& diagnostic() { return diagnostic_; }
+    ActivityLogModel& activityLog() { return activityLog_; }
+    FuelEntryModel& fuelEntry() { return fuelEntry_; }
 
     // The company text, "  --- " and the device's state.
     std::string Title(bool connected) const;
@@ -36,6 +42,9 @@ private:
     ProgramContext& program_;
     HomeModel home_;
     TripLogModel tripLog_;
+    DiagnosticModel diagnostic_;
+    ActivityLogModel activityLog_;
+    FuelEntryModel fuelEntry_;
 };
 
 }  // namespace odrik::vm

@@ -5,6 +5,7 @@
 
 #include "core/trip/TripRecord.h"
 #include "viewmodels/app/FilterBar.h"
+#include "viewmodels/app/ListPageModel.h"
 #include "viewmodels/app/TextTable.h"
 
 namespace odrik {
@@ -16,19 +17,17 @@ namespace odrik::vm {
 
 // A page that lists stored trips (or groups of them) for its filters: Search reads the filters,
 // runs the page's query and refills the rows. What a row shows is the page's own.
-class TripListPage {
+class TripListPage : public ListPageModel {
 public:
     using Query = bool (*)(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
                            const std::string& driver, const std::string& device, int32_t from, int32_t to);
 
-    virtual ~TripListPage() = default;
-
-    FilterBarModel& filters() { return filters_; }
-    const TextTable& table() const { return table_; }
+    FilterBarModel& filters() override { return filters_; }
+    const TextTable& table() const override { return table_; }
     const std::vector<TripRecord>& trips() const { return trips_; }
 
     // False after a database error (reported); the rows then show what was read before it.
-    bool Search();
+    bool Search() override;
     void RefillFilters();
 
 protected:

@@ -3,6 +3,7 @@
 #include "core/session/ProgramContext.h"
 #include "core/database/RecordMaintenance.h"
 #include "support/TestProgram.h"
+#include "viewmodels/TableColumn.h"
 #include "viewmodels/app/MainModel.h"
 
 namespace odrik::vm {
@@ -18,12 +19,6 @@ protected:
     TripRecord& Store(int32_t dateF, int32_t timeF, const std::string& vehicle, const std::string& vin) {
         stored.push_back(program.StoreTrip(dateF, timeF, vehicle, vin));
         return stored.back();
-    }
-
-    static std::vector<std::string> Column(const TextTable& table, size_t column) {
-        std::vector<std::string> cells;
-        for (const auto& row : table.rows) cells.push_back(row[column]);
-        return cells;
     }
 
     test::TestProgram program;

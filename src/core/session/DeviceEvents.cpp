@@ -1,0 +1,37 @@
+#include "core/session/DeviceEvents.h"
+
+#include "core/app/Reporter.h"
+
+namespace odrik {
+namespace {
+
+// The serial number only names the event; failing to read it is not worth a message of its own.
+class QuietReporter final : public Reporter {
+public:
+    void ShowMessage(std::string_view, std::string_view) override {}
+    bool Confirm(std::string_view) override { return false; }
+};
+
+}  // namespace
+
+std::string QuietSerialNumber(DeviceLink& link) {
+    QuietReporter quiet;
+    return GetSerialNumber(link, quiet).value_or(std::string());
+}
+
+bool SetClockAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db, const DeviceClock& clock) {
+    const std::string deviceNo = QuietSerialNumber(link);
+    if (!SetClock(link, reporter, clock)) return false;
+    RecordActivity(db, ActivityEvent::kClockAltered, deviceNo);
+    return true;
+}
+
+ClearMemoryOutcome ClearMemoryAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
+                                        const std::function<void(int)>& progress, const std::stop_token& stop) {
+    const std::string deviceNo = QuietSerialNumber(link);
+    const ClearMemoryOutcome outcome = ClearMemory(link, reporter, progress, stop);
+    if (outcome == ClearMemoryOutcome::kCleared) RecordActivity(db, ActivityEvent::kMemoryCleared, deviceNo);
+    return outcome;
+}
+
+}  // namespace odrik

@@ -1,0 +1,94 @@
+#include "gui/pages/CAddFuelEntryDlg.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/widgets/QtText.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kOkMessage = 233;
+constexpr int kCancelMessage = 234;
+
+QLineEdit* AddNumberRow(QFormLayout* form, const QString& caption, const std::string& unit, QLineEdit*& unitEdit,
+                        QWidget* parent) {
+    auto* number = new QLineEdit(parent);
+    number->setAccessibleName(caption);
+    unitEdit = new QLineEdit(ToQt(unit), parent);
+    unitEdit->setAccessibleName(QObject::tr("%1 unit").arg(caption));
+    unitEdit->setMaximumWidth(90);
+    auto* row = new QHBoxLayout;
+    row->addWidget(number, 1);
+    row->addWidget(unitEdit);
+    form->addRow(caption, row);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(row))) label->setBuddy(number);
+    return number;
+}
+
+}  // namespace
+
+CAddFuelEntryDlg::CAddFuelEntryDlg(vm::FuelEntryModel& model, QWidget* parent)
+    : QDialog(parent), model_(model), form_(model.NewEntryForm()) {
+    setObjectName(QStringLiteral("fuelEntryDialog"));
+    setWindowTitle(tr("Fuel Entry"));
+    auto* form = new QFormLayout(this);
+    form->setContentsMargins(18, 18, 18, 14);
+    form->setHorizontalSpacing(14);
+    form->setVerticalSpacing(10);
+    date_ = new QDateEdit(QDate(form_.dateF / 10000, form_.dateF / 100 % 100, form_.dateF % 100), this);
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_->setAccessibleName(tr("Date"));
+    form->addRow(tr("&Date"), date_);
+    vehicle_ = new QComboBox(this);
+    vehicle_->setEditable(true);
+    vehicle_->setInsertPolicy(QComboBox::NoInsert);
+    vehicle_->setMinimumWidth(220);
+    for (const std::string& entry : form_.vehicle.entries) vehicle_->addItem(ToQt(entry));
+    vehicle_->setCurrentIndex(-1);
+    vehicle_->setAccessibleName(tr("Vehicle"));
+    form->addRow(tr("&Vehicle"), vehicle_);
+    amount_ = AddNumberRow(form, tr("Amount"), form_.amountUnit, amountUnit_, this);
+    bill_ = AddNumberRow(form, tr("Bill"), form_.billUnit, billUnit_, this);
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("entryHint"));
+    hint_->hide();
+    form->addRow(hint_);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(MessageText(kOkMessage), QDialogButtonBox::AcceptRole);
+    buttons->addButton(MessageText(kCancelMessage), QDialogButtonBox::RejectRole);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAddFuelEntryDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CAddFuelEntryDlg::accept() {
+    const QDate date = date_->date();
+    form_.dateF = date.year() * 10000 + date.month() * 100 + date.day();
+    form_.vehicle.text = FromQt(vehicle_->currentText());
+    form_.amount = FromQt(amount_->text());
+    form_.bill = FromQt(bill_->text());
+    form_.amountUnit = FromQt(amountUnit_->text());
+    form_.billUnit = FromQt(billUnit_->text());
+    if (!model_.AcceptEntry(form_)) {
+        // The dialog stays open on the first field that is no number.
+        double number = 0.0;
+        QLineEdit* wrong = vm::ParseNumberText(form_.amount, number) ? bill_ : amount_;
+        wrong->setFocus();
+        wrong->selectAll();
+        hint_->setText(tr("%1 must be a number.").arg(wrong == amount_ ? tr("Amount") : tr("Bill")));
+        hint_->show();
+        return;
+    }
+    QDialog::accept();
+}
+
+}  // namespace odrik::gui

@@ -1,0 +1,102 @@
+#include "gui/setup/CDiagnosticInfoDlg.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/TextTableView.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kPrintMessage = 238;
+constexpr int kDeleteMessage = 240;
+
+}  // namespace
+
+CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<TripRecord>& trips, size_t current,
+                                       QWidget* parent)
+    : QDialog(parent), model_(program, trips, current) {
+    setObjectName(QStringLiteral("diagnosticInfo"));
+    setWindowTitle(tr("Diagnostic info"));
+    resize(980, 560);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+
+    auto* selectorRow = new QHBoxLayout;
+    auto* tripLabel = new QLabel(tr("Trip"), this);
+    tripSelector_ = new QComboBox(this);
+    for (const std::string& number : model_.TripNumbers()) tripSelector_->addItem(ToQt(number));
+    tripSelector_->setCurrentIndex(static_cast<int>(model_.current()));
+    tripSelector_->setAccessibleName(tr("Trip"));
+    tripSelector_->setMinimumWidth(80);
+    tripLabel->setBuddy(tripSelector_);
+    auto* count = new QLabel(tr("of %1").arg(model_.tripCount()), this);
+    selectorRow->addWidget(tripLabel);
+    selectorRow->addWidget(tripSelector_);
+    selectorRow->addWidget(count);
+    selectorRow->addStretch(1);
+    layout->addLayout(selectorRow);
+
+    tabs_ = new QTabWidget(this);
+    const std::pair<const vm::TextTable*, QString> pages[] = {{&model_.readiness(), tr("I/M Readiness")},
+                                                              {&model_.trouble(), tr("Trouble")},
+                                                              {&model_.freezeFrames(), tr("Freeze Frame")}};
+    for (const auto& [table, caption] : pages) {
+        auto* list = new TextTableView(*table, caption, tabs_);
+        lists_.push_back(list);
+        tabs_->addTab(list, caption);
+    }
+    layout->addWidget(tabs_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    delete_ = new QPushButton(MessageText(kDeleteMessage), this);
+    auto* print = new QPushButton(MessageText(kPrintMessage), this);
+    // The diagnostic report is not written yet; the button says so rather than doing nothing.
+    print->setEnabled(false);
+    print->setToolTip(tr("Reports come with a later version"));
+    auto* exit = new QPushButton(tr("Exit"), this);
+    buttons->addWidget(delete_);
+    buttons->addStretch(1);
+    buttons->addWidget(print);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+
+    connect(tripSelector_, &QComboBox::activated, this, &CDiagnosticInfoDlg::ChooseTrip);
+    connect(tabs_, &QTabWidget::currentChanged, this, &CDiagnosticInfoDlg::ShowTab);
+    connect(delete_, &QPushButton::clicked, this, &CDiagnosticInfoDlg::DeleteShownList);
+    connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    ShowTab(vm::DiagnosticDetailModel::kReadinessTab);
+    tabs_->setFocus();
+}
+
+void CDiagnosticInfoDlg::ChooseTrip(int index) {
+    if (index < 0) return;
+    model_.SetCurrent(static_cast<size_t>(index));
+    Refresh();
+}
+
+void CDiagnosticInfoDlg::ShowTab(int tab) {
+    // The readiness words belong to the trip's header; only the frame lists can be deleted.
+    delete_->setEnabled(tab != vm::DiagnosticDetailModel::kReadinessTab);
+}
+
+void CDiagnosticInfoDlg::DeleteShownList() {
+    const bool trouble = tabs_->currentIndex() == vm::DiagnosticDetailModel::kTroubleTab;
+    if (!trouble && tabs_->currentIndex() != vm::DiagnosticDetailModel::kFreezeFrameTab) return;
+    const QString question = trouble ? tr("Delete the trouble codes of trip %1?") : tr("Delete the freeze frames of trip %1?");
+    if (QMessageBox::question(this, windowTitle(), question.arg(model_.current() + 1)) != QMessageBox::Yes) return;
+    if (trouble ? model_.DeleteTroubleCodes() : model_.DeleteFreezeFrames()) Refresh();
+}
+
+void CDiagnosticInfoDlg::Refresh() {
+    for (TextTableView* list : lists_) list->Refresh();
+}
+
+}  // namespace odrik::gui

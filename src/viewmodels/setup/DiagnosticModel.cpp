@@ -1,0 +1,55 @@
+#include "viewmodels/setup/DiagnosticModel.h"
+
+#include "core/app/Messages.h"
+#include "core/base/TripEncodings.h"
+#include "core/database/ReportQueries.h"
+
+namespace odrik::vm {
+namespace {
+
+constexpr int kHeadingsMessage = 227;
+// The ID, Freeze Frame and Driver columns are hidden.
+const std::vector<int> kColumnWidths = {0, 60, 115, 115, 100, 120, 120, 0, 0};
+
+// The trips of the filters, each with its trouble-code and freeze-frame frames.
+bool QueryDiagnosticTrips(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
+                          const std::string& driver, const std::string& device, int32_t from, int32_t to) {
+    bool read = QueryTrips(db, list, vehicle, driver, device, from, to);
+    for (TripRecord& trip : list) {
+        if (!read) break;
+        read = QueryDtcFrames(db, trip.dtcFrames, trip.ID) && QueryFreezeFrames(db, trip.freezeFrames, trip.ID);
+    }
+    return read;
+}
+
+}  // namespace
+
+std::string DtcCountText(const TripRecord& trip) {
+    return std::to_string(trip.dtcFrames.empty() ? 0 : trip.dtcFrames.front().CodeCount());
+}
+
+DiagnosticModel::DiagnosticModel(ProgramContext& program, DateRange dates)
+    : TripListPage(program, QueryDiagnosticTrips, {.vehicle = true, .driver = true}, dates,
+                   MakeColumns(Msg(kHeadingsMessage), EmptyHeadings::DropLast, kColumnWidths)) {
+    RefillFilters();
+}
+
+void DiagnosticModel::Displayed() {
+    if (displayed_) return;
+    displayed_ = true;
+    Search();
+}
+
+std::vector<std::string> DiagnosticModel::RowTexts(const TripRecord& trip, size_t position, int) const {
+    return {"",
+            std::to_string(position + 1),
+            FormatDateTime(trip.TimeF, trip.DateF),
+            FormatDateTime(trip.TimeE, trip.DateE),
+            trip.Vehicle,
+            DtcCountText(trip),
+            std::to_string(trip.freezeFrames.size()),
+            "",
+            trip.Driver};
+}
+
+}  // namespace odrik::vm
