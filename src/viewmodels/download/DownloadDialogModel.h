@@ -1,0 +1,130 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/device/SectorReader.h"
+#include "core/trip/DownloadSession.h"
+#include "viewmodels/download/RunProgress.h"
+
+namespace odrik {
+
+class DeviceLink;
+
+// Runs a task later on the interface thread, in the order given. The window posts to its event
+// loop (a task for a window that is gone is dropped); tests keep a queue of their own.
+using PostToInterface = std::function<void(std::function<void()> task)>;
+
+// What the model tells its view, always on the interface thread.
+class DownloadDialogListener {
+public:
+    virtual ~DownloadDialogListener() = default;
+    // Buttons, progress, status line or notice changed.
+    virtual void OnDialogChanged() {}
+    // The rows were added to or rebuilt.
+    virtual void OnRowsChanged() {}
+    // A run brought trips: the view shows the identification over Records() and then calls
+    // FinishIdentification().
+    virtual void OnIdentify() {}
+};
+
+// The download dialog without widgets: the session behind it, the trip list with its check marks,
+// the progress line and what the dialog says about how a run ended. Every call is made on the
+// interface thread; the session's workers reach the model through PostToInterface only.
+class DownloadDialogModel final : private DownloadObserver {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // `serviceMode` is Debug != 0: the import, Clear and the status line, and the raw trip file of
+    // a download. `onSaved` runs after every save (the pages' filters are refreshed).
+    DownloadDialogModel(DownloadServices services, bool serviceMode, PostToInterface post,
+                        DownloadDialogListener& listener, std::function<void()> onSaved = {},
+                        Clock clock = std::chrono::steady_clock::now);
+    ~DownloadDialogModel() override;
+
+    bool ServiceMode() const { return serviceMode_; }
+    SessionState State() const { return state_; }
+    // Download, Delete, Save and Exit act only while idle.
+    bool ActionsEnabled() const { return state_ == SessionState::Idle; }
+    // A run or a save can be cancelled while it goes on.
+    bool CanCancel() const;
+
+    int ProgressPosition() const { return progressPosition_; }
+    int ProgressRange() const { return progressRange_; }
+    // Sectors read and the time left at the rate measured so far; trips saved; empty when idle.
+    std::string ProgressText() const;
+    // "Trip Num=%d,Read Trip=%d,Deal Trip=%d" (service mode).
+    const std::string& StatusLine() const { return statusLine_; }
+    // How the last run or save ended when that is worth telling: cancelled, or incomplete.
+    const std::string& Notice() const { return notice_; }
+
+    // The trip list: message 225's headings, one row per record not removed.
+    std::vector<std::string> Headings() const;
+    size_t RowCount() const { return rows_.size(); }
+    const std::string& Cell(size_t row, size_t column) const { return rows_[row].cells[column]; }
+    bool IsChecked(size_t row) const { return checked_[row]; }
+    void SetChecked(size_t row, bool checked);
+
+    // Download: the checks before the run exchange with the device and report their failures; in
+    // service mode `askRawFile` is then asked for the trip file to write (nothing: no run). False
+    // when no run started.
+    bool Download(DeviceLink& link, const std::function<std::optional<std::string>()>& askRawFile = {});
+    bool ImportFile(const std::string& path);
+    // Removes the checked rows from the list; Save deletes the stored ones among them.
+    bool DeleteChecked();
+    bool Save();
+    bool Clear();
+    // True when the dialog may close (message 197 asked when trips are unsaved).
+    bool Exit();
+    // Ends the reading of a run (the blocks read are still decoded) or a save (after the trip
+    // being stored).
+    void Cancel();
+
+    // The identification step of a run with trips: the records to name, then the end of it.
+    std::vector<TripRecord>& Records() { return session_.Records(); }
+    void FinishIdentification();
+
+    // The raw trip file for the name the user chose: ".dat" is added unless it ends so already.
+    static std::string RawFilePathFor(const std::string& chosen);
+
+private:
+    // DownloadObserver, on any thread: each call posts its news.
+    void OnStateChanged(SessionState state) override;
+    void OnProgress(int position, int range) override;
+    void OnRowsAdded(const std::vector<TripListRow>& rows) override;
+    void OnRowsReset(const std::vector<TripListRow>& rows) override;
+    void OnStatusChanged(const std::string& statusLine) override;
+
+    void StateArrived(SessionState state);
+    void BeginTracking(RunKind kind);
+    // What a run or save that did not start leaves: the session's state, nothing tracked.
+    bool Started(bool started);
+    std::string EndNotice() const;
+
+    DownloadServices services_;
+    const bool serviceMode_;
+    PostToInterface post_;
+    DownloadDialogListener& listener_;
+    std::function<void()> onSaved_;
+    Clock clock_;
+
+    SessionState state_ = SessionState::Idle;
+    int progressPosition_ = 0;
+    int progressRange_ = 0;
+    std::string statusLine_;
+    std::string notice_;
+    std::vector<TripListRow> rows_;
+    std::vector<bool> checked_;
+
+    RunProgress progress_;
+    std::optional<SectorReadResult> lastRead_;  // of the last download, once its reading ended
+    bool cancelled_ = false;
+
+    // Declared last: its workers stop before anything above goes.
+    DownloadSession session_;
+};
+
+}  // namespace odrik
