@@ -4,7 +4,7 @@
 
 #include "core/trip/DeviceDownload.h"
 
-namespace odrik {
+namespace odrik::vm {
 namespace {
 
 constexpr const char* kTripsKept = "The whole trips that arrived are listed and can be saved.";
@@ -206,4 +206,4 @@ std::string DownloadDialogModel::EndNotice() const {
            kTripsKept;
 }
 
-}  // namespace odrik
+}  // namespace odrik::vm

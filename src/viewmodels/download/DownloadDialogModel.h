@@ -10,9 +10,7 @@
 #include "core/trip/DownloadSession.h"
 #include "viewmodels/download/RunProgress.h"
 
-namespace odrik {
-
-class DeviceLink;
+namespace odrik::vm {
 
 // Runs a task later on the interface thread, in the order given. The window posts to its event
 // loop (a task for a window that is gone is dropped); tests keep a queue of their own.
@@ -127,4 +125,4 @@ private:
     DownloadSession session_;
 };
 
-}  // namespace odrik
+}  // namespace odrik::vm

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace odrik {
+namespace odrik::vm {
 namespace {
 
 // VINs are upper case, but a hand-typed one may not be.
@@ -41,4 +41,4 @@ std::vector<std::pair<std::string, int32_t>> BusTypeChoices(const BusTypeList& b
     return choices;
 }
 
-}  // namespace odrik
+}  // namespace odrik::vm

@@ -9,7 +9,7 @@
 #include "core/database/Records.h"
 #include "core/trip/TripIdentification.h"
 
-namespace odrik {
+namespace odrik::vm {
 
 // The "Identify Vehicle/ Driver" dialog without widgets. Beyond walking the trips, it recognises a
 // new trip's car: a trip without a vehicle whose VIN a known vehicle carries is shown with that
@@ -50,4 +50,4 @@ private:
 // with its ID, in list order.
 std::vector<std::pair<std::string, int32_t>> BusTypeChoices(const BusTypeList& busTypes);
 
-}  // namespace odrik
+}  // namespace odrik::vm

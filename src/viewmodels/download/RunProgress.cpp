@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace odrik {
+namespace odrik::vm {
 namespace {
 
 // "1:05", or "1:02:05" past the hour.
@@ -44,4 +44,4 @@ std::string RunProgress::Text(int sectorCount, size_t blocksRead, int position, 
     return line;
 }
 
-}  // namespace odrik
+}  // namespace odrik::vm

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace odrik {
+namespace odrik::vm {
 
 enum class RunKind { None, Download, Import, Save };
 
@@ -29,4 +29,4 @@ private:
     TimePoint start_{};
 };
 
-}  // namespace odrik
+}  // namespace odrik::vm

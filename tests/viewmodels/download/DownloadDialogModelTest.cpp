@@ -11,7 +11,7 @@
 #include "support/TestSupport.h"
 #include "viewmodels/download/DownloadDialogModel.h"
 
-namespace odrik {
+namespace odrik::vm {
 namespace {
 
 using sim::FlashImage;
@@ -165,4 +165,4 @@ TEST(RawFilePathTest, DatIsAddedOnlyWhenMissing) {
 }
 
 }  // namespace
-}  // namespace odrik
+}  // namespace odrik::vm

@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 #include "viewmodels/download/IdentificationModel.h"
 
-namespace odrik {
+namespace odrik::vm {
 namespace {
 
 class IdentificationModelTest : public testing::Test {
@@ -71,4 +71,4 @@ TEST(BusTypeChoicesTest, AnEmptyEntryForNoneThenEveryBusTypeWithItsId) {
 }
 
 }  // namespace
-}  // namespace odrik
+}  // namespace odrik::vm

@@ -2,7 +2,7 @@
 
 #include "viewmodels/download/RunProgress.h"
 
-namespace odrik {
+namespace odrik::vm {
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,4 +35,4 @@ TEST(RunProgressTest, TellsWhatIsReadAndTheTimeLeftAtTheMeasuredRate) {
 }
 
 }  // namespace
-}  // namespace odrik
+}  // namespace odrik::vm
