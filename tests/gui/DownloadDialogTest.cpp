@@ -314,6 +314,7 @@ private slots:
         ExpectIdleButtons(dialog);
         QVERIFY2(Find<QLabel>(dialog, "notice")->text().startsWith("Download cancelled after"),
                  qPrintable(Find<QLabel>(dialog, "notice")->text()));
+        Picture(dialog, "download-dialog-cancelled.png");
         QCOMPARE(session.reporter().Messages(), QStringList());
         QCOMPARE(session.Count("TripLog"), 0);
     }

@@ -86,7 +86,7 @@ CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::f
 CGetTriplogDlg::~CGetTriplogDlg() = default;
 
 void CGetTriplogDlg::BuildControls() {
-    resize(820, 460);
+    resize(920, 480);
     auto* layout = new QVBoxLayout(this);
 
     // Created in reading order, which is also the keyboard's order.
