@@ -319,6 +319,16 @@ private slots:
         QCOMPARE(session.Count("TripLog"), 0);
     }
 
+    void downloadWithoutALoggerSaysSoAndStaysIdle() {
+        Session session("");
+        auto* dialog = session.OpenDialog();
+        Click(dialog, "Download");
+        QTRY_VERIFY(dialog->model().ActionsEnabled());
+        QCOMPARE(session.reporter().Messages(), QStringList{"Device Disconnected"});
+        ExpectIdleButtons(dialog);
+        QCOMPARE(Find<QLabel>(dialog, "progressText")->text(), QString());
+    }
+
     void serviceModeImportsATripFileAndChoosesTheVehicleOfAKnownVin() {
         const std::string knownVin = "WVWZZZ1KZ8W000001";
         sim::FlashImage flash;

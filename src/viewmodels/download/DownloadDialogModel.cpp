@@ -32,10 +32,12 @@ DownloadDialogModel::DownloadDialogModel(DownloadServices services, bool service
 DownloadDialogModel::~DownloadDialogModel() = default;
 
 bool DownloadDialogModel::CanCancel() const {
-    return state_ == SessionState::Running || state_ == SessionState::Saving;
+    // The checks before a download end by themselves within their reply windows.
+    return !checking_ && (state_ == SessionState::Running || state_ == SessionState::Saving);
 }
 
 std::string DownloadDialogModel::ProgressText() const {
+    if (checking_) return "Asking the logger what it holds...";
     return progress_.Text(session_.SectorCount(), session_.BlocksRead(), progressPosition_, progressRange_, clock_());
 }
 
@@ -45,23 +47,41 @@ void DownloadDialogModel::SetChecked(size_t row, bool checked) {
     if (row < checked_.size()) checked_[row] = checked;
 }
 
-bool DownloadDialogModel::Download(DeviceLink& link, const std::function<std::optional<std::string>()>& askRawFile) {
+bool DownloadDialogModel::Download(DeviceLink& link, RawFileAsker askRawFile) {
     if (!ActionsEnabled()) return false;
-    const std::optional<int> sectorCount = PrepareDeviceDownload(link, services_.reporter);
-    if (!sectorCount) return false;
+    BeginTracking(RunKind::Download);
+    checking_ = true;
+    if (checks_.joinable()) checks_.join();  // the last download's, long done
+    // The device's reply windows are seconds long: the window must not wait for them.
+    checks_ = std::jthread([this, &link, askRawFile = std::move(askRawFile)] {
+        std::optional<int> sectorCount = PrepareDeviceDownload(link, services_.reporter);
+        post_([this, &link, sectorCount, askRawFile] { StartDownload(link, sectorCount, askRawFile); });
+    });
+    return true;
+}
+
+void DownloadDialogModel::StartDownload(DeviceLink& link, std::optional<int> sectorCount,
+                                        const RawFileAsker& askRawFile) {
+    checking_ = false;
+    if (!sectorCount) {
+        Started(false);
+        return;
+    }
     std::string rawFilePath;
     if (serviceMode_ && askRawFile) {
         const std::optional<std::string> chosen = askRawFile();
-        if (!chosen) return false;
+        if (!chosen) {
+            Started(false);
+            return;
+        }
         rawFilePath = RawFilePathFor(*chosen);
     }
-    BeginTracking(RunKind::Download);
     // The reader tells how it ended before it publishes its last block, so this news arrives
     // before the run's end.
     auto onEnd = [this](const SectorReadResult& result) {
         post_([this, result] { lastRead_ = result; });
     };
-    return Started(session_.StartRun(SectorProducer(link, services_.reporter, rawFilePath, onEnd), *sectorCount));
+    Started(session_.StartRun(SectorProducer(link, services_.reporter, rawFilePath, onEnd), *sectorCount));
 }
 
 bool DownloadDialogModel::ImportFile(const std::string& path) {
@@ -109,6 +129,7 @@ bool DownloadDialogModel::Clear() { return ActionsEnabled() && session_.Clear();
 bool DownloadDialogModel::Exit() { return session_.Exit(); }
 
 void DownloadDialogModel::Cancel() {
+    if (!CanCancel()) return;
     if (state_ == SessionState::Running) {
         cancelled_ = true;
         session_.StopReading();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/device/SectorReader.h"
@@ -66,10 +67,13 @@ public:
     bool IsChecked(size_t row) const { return checked_[row]; }
     void SetChecked(size_t row, bool checked);
 
-    // Download: the checks before the run exchange with the device and report their failures; in
-    // service mode `askRawFile` is then asked for the trip file to write (nothing: no run). False
-    // when no run started.
-    bool Download(DeviceLink& link, const std::function<std::optional<std::string>()>& askRawFile = {});
+    // Asks the user for the raw trip file of a download; nothing when cancelled.
+    using RawFileAsker = std::function<std::optional<std::string>()>;
+    // Download: the checks before the run (connected, user mode, the summary, a used sector) wait
+    // for the device's replies on a worker of their own and report their failures; then, on the
+    // interface thread, service mode asks `askRawFile` for the trip file to write (nothing: no
+    // run), and the run starts. False when the dialog is busy. `link` must outlive the model.
+    bool Download(DeviceLink& link, RawFileAsker askRawFile = {});
     bool ImportFile(const std::string& path);
     // Removes the checked rows from the list; Save deletes the stored ones among them.
     bool DeleteChecked();
@@ -96,6 +100,7 @@ private:
     void OnRowsReset(const std::vector<TripListRow>& rows) override;
     void OnStatusChanged(const std::string& statusLine) override;
 
+    void StartDownload(DeviceLink& link, std::optional<int> sectorCount, const RawFileAsker& askRawFile);
     void StateArrived(SessionState state);
     void BeginTracking(RunKind kind);
     // What a run or save that did not start leaves: the session's state, nothing tracked.
@@ -121,8 +126,11 @@ private:
     std::optional<SectorReadResult> lastRead_;  // of the last download, once its reading ended
     bool cancelled_ = false;
 
-    // Declared last: its workers stop before anything above goes.
+    bool checking_ = false;  // the checks before a download are going on
+
+    // Declared last: the workers stop before anything above goes.
     DownloadSession session_;
+    std::jthread checks_;
 };
 
 }  // namespace odrik::vm
