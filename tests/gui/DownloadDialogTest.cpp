@@ -170,6 +170,23 @@ void ExpectIdleButtons(gui::CGetTriplogDlg* dialog) {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// A download from a logger that sends at the line rate (a few seconds a sector), under way with
+// its first trip listed.
+struct PacedDownload {
+    test::TempDir folder;
+    test::LoggerSimProcess logger{folder.path(), {"--trips", "5", "--seed", "3", "--pace"}};
+    Session session{""};
+    gui::CGetTriplogDlg* dialog = nullptr;
+
+    void Start() {
+        QVERIFY(logger.Ready());
+        QVERIFY(session.Connect(logger.Link()));
+        dialog = session.OpenDialog();
+        Click(dialog, "Download");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->model().RowCount() >= 1, kRunTimeoutMs);
+    }
+};
+
 }  // namespace
 
 class DownloadDialogTest : public QObject {
@@ -259,14 +276,10 @@ private slots:
     }
 
     void unpluggedLoggerLeavesTheDialogIdleWithTheWholeTripsToSave() {
-        test::TempDir folder;
-        test::LoggerSimProcess logger(folder.path(), {"--trips", "5", "--seed", "3", "--pace"});
-        QVERIFY(logger.Ready());
-        Session session("");
-        QVERIFY(session.Connect(logger.Link()));
-        auto* dialog = session.OpenDialog();
-        Click(dialog, "Download");
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->model().RowCount() >= 1, kRunTimeoutMs);
+        PacedDownload run;
+        run.Start();
+        if (QTest::currentTestFailed()) return;
+        auto& [folder, logger, session, dialog] = run;
         QVERIFY(!dialog->model().ActionsEnabled());
         QVERIFY(Find<QPushButton>(dialog, "Cancel")->isEnabled());
 
@@ -291,14 +304,10 @@ private slots:
     }
 
     void cancelEndsTheRunAtOnce() {
-        test::TempDir folder;
-        test::LoggerSimProcess logger(folder.path(), {"--trips", "5", "--seed", "3", "--pace"});
-        QVERIFY(logger.Ready());
-        Session session("");
-        QVERIFY(session.Connect(logger.Link()));
-        auto* dialog = session.OpenDialog();
-        Click(dialog, "Download");
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->model().RowCount() >= 1, kRunTimeoutMs);
+        PacedDownload run;
+        run.Start();
+        if (QTest::currentTestFailed()) return;
+        auto& [folder, logger, session, dialog] = run;
         // The bar's words change with each sector; wait for the next to see the time left.
         QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(dialog, "progressText")->text().contains(" left"), kRunTimeoutMs);
         const QString progress = Find<QLabel>(dialog, "progressText")->text();
