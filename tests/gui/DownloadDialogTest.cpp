@@ -16,7 +16,7 @@
 #include "LoggerSimProcess.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/Messages.h"
-#include "core/app/ProgramContext.h"
+#include "core/session/ProgramContext.h"
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/download/TripListModel.h"
 

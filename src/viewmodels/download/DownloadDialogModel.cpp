@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/trip/DeviceDownload.h"
+#include "core/session/DeviceDownload.h"
 
 namespace odrik::vm {
 namespace {
@@ -160,16 +160,16 @@ void DownloadDialogModel::OnProgress(int position, int range) {
     });
 }
 
-void DownloadDialogModel::OnRowsAdded(const std::vector<TripListRow>& rows) {
-    post_([this, rows] {
+void DownloadDialogModel::OnRowsAdded(const std::vector<TripListEntry>& entries) {
+    post_([this, rows = MakeTripListRows(entries)] {
         rows_.insert(rows_.end(), rows.begin(), rows.end());
         checked_.resize(rows_.size(), false);
         listener_.OnRowsChanged();
     });
 }
 
-void DownloadDialogModel::OnRowsReset(const std::vector<TripListRow>& rows) {
-    post_([this, rows] {
+void DownloadDialogModel::OnRowsReset(const std::vector<TripListEntry>& entries) {
+    post_([this, rows = MakeTripListRows(entries)] {
         rows_ = rows;
         checked_.assign(rows_.size(), false);
         listener_.OnRowsChanged();

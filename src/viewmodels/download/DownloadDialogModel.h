@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/device/SectorReader.h"
-#include "core/trip/DownloadSession.h"
+#include "core/session/DownloadSession.h"
+#include "viewmodels/download/TripListRow.h"
 #include "viewmodels/download/RunProgress.h"
 
 namespace odrik::vm {
@@ -96,8 +97,8 @@ private:
     // DownloadObserver, on any thread: each call posts its news.
     void OnStateChanged(SessionState state) override;
     void OnProgress(int position, int range) override;
-    void OnRowsAdded(const std::vector<TripListRow>& rows) override;
-    void OnRowsReset(const std::vector<TripListRow>& rows) override;
+    void OnRowsAdded(const std::vector<TripListEntry>& entries) override;
+    void OnRowsReset(const std::vector<TripListEntry>& entries) override;
     void OnStatusChanged(const std::string& statusLine) override;
 
     void StartDownload(DeviceLink& link, std::optional<int> sectorCount, const RawFileAsker& askRawFile);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/database/Records.h"
-#include "core/trip/TripIdentification.h"
+#include "viewmodels/download/TripIdentification.h"
 
 namespace odrik::vm {
 
