@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -20,6 +21,8 @@
 #include "core/database/RecordMaintenance.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
+#include "gui/app/COdrikDlg.h"
+#include "gui/app/ProgramStyle.h"
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/download/CGetTriplogDlg.h"
 #include "gui/download/RecordEntryDlg.h"
@@ -192,6 +195,8 @@ struct PacedDownload {
 class DownloadDialogTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { gui::ApplyProgramStyle(); }
+
     void downloadIdentifyAndSaveStoresWhatTheCommandLineStores() {
         test::TempDir folder;
         test::LoggerSimProcess logger(folder.path(), {"--trips", "3", "--seed", "3"});
@@ -336,6 +341,50 @@ private slots:
         QCOMPARE(session.reporter().Messages(), QStringList{"Device Disconnected"});
         ExpectIdleButtons(dialog);
         QCOMPARE(Find<QLabel>(dialog, "progressText")->text(), QString());
+    }
+
+    // The main path in the window: the logger found on its link, Download, a vehicle created for
+    // every trip, Save; the pages' filters list the vehicle at once and their next Search finds the
+    // trips.
+    void mainPathFromTheWindowToThePages() {
+        test::TempDir folder;
+        test::LoggerSimProcess logger(folder.path(), {"--trips", "2", "--seed", "5"});
+        QVERIFY(logger.Ready());
+        Session session("[Device]\nPorts=" + logger.Link() + "\n");
+        gui::COdrikDlg window(session.context(), {19000101, 21001231});
+        window.show();
+        window.StartPresenceMonitor();
+        QTRY_VERIFY_WITH_TIMEOUT(window.titleLine().endsWith("Device Connected"), 20000);
+
+        QTest::mouseClick(window.toolbarItems()[5], Qt::LeftButton);
+        auto* dialog = Shown<gui::CGetTriplogDlg>(&window);
+        QVERIFY(dialog);
+        Click(dialog, "Download");
+        QTRY_VERIFY_WITH_TIMEOUT(Shown<gui::CGetTripEndDlg>(dialog), kRunTimeoutMs);
+        auto* identify = Shown<gui::CGetTripEndDlg>(dialog);
+        Click(identify, "New Vehicle");
+        QTRY_VERIFY(Shown<gui::RecordEntryDlg>(identify));
+        auto* entry = Shown<gui::RecordEntryDlg>(identify);
+        QTest::keyClicks(Find<QLineEdit>(entry, "Name"), "Van");
+        Click(entry, "OK");
+        QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));
+        const auto& vehicles = window.model().tripLog().filters().vehicle.entries;
+        QVERIFY(std::find(vehicles.begin(), vehicles.end(), "Van") != vehicles.end());
+        auto* vehicleBox = Find<QComboBox>(identify, "Vehicle");
+        vehicleBox->setCurrentIndex(vehicleBox->findText("Van"));
+        Click(identify, "Apply to All");
+        QTRY_VERIFY(Idle(dialog));
+        Click(dialog, "Save");
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(dialog), kRunTimeoutMs);
+        Click(dialog, "Exit");
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(session.reporter().Questions(), QStringList());
+
+        QVERIFY(window.model().tripLog().Search());
+        QCOMPARE(window.model().tripLog().table().rows.size(), size_t{2});
+        QCOMPARE(window.model().tripLog().trips().at(0).Vehicle, std::string("Van"));
+        QVERIFY(window.model().home().Search());
+        QVERIFY(!window.model().home().table().rows.empty());
     }
 
     void serviceModeImportsATripFileAndChoosesTheVehicleOfAKnownVin() {

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/Messages.h"
 #include "gui/download/RecordEntryDlg.h"
+#include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 namespace {
@@ -17,8 +17,6 @@ constexpr int kNewText = 239;
 constexpr int kApplyText = 243;
 constexpr int kApplyToAllText = 244;
 constexpr int kOkText = 233;
-
-QString Text(int messageId) { return QString::fromStdString(Msg(messageId)); }
 
 std::optional<size_t> Choice(int index) {
     if (index < 0) return std::nullopt;
@@ -57,7 +55,7 @@ void CGetTripEndDlg::BuildControls() {
         box->setMinimumWidth(260);
         box->setEditable(false);
         label->setBuddy(box);
-        newButton = new QPushButton(Text(kNewText), this);
+        newButton = new QPushButton(MessageText(kNewText), this);
         newButton->setObjectName(QStringLiteral("New ") + what);
         newButton->setAccessibleDescription(tr("Add a new %1").arg(what.toLower()));
         newButton->setAutoDefault(false);
@@ -72,9 +70,9 @@ void CGetTripEndDlg::BuildControls() {
     layout->addSpacing(10);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* apply = buttons->addButton(Text(kApplyText), QDialogButtonBox::ActionRole);
-    auto* applyToAll = buttons->addButton(Text(kApplyToAllText), QDialogButtonBox::ActionRole);
-    auto* ok = buttons->addButton(Text(kOkText), QDialogButtonBox::RejectRole);
+    auto* apply = buttons->addButton(MessageText(kApplyText), QDialogButtonBox::ActionRole);
+    auto* applyToAll = buttons->addButton(MessageText(kApplyToAllText), QDialogButtonBox::ActionRole);
+    auto* ok = buttons->addButton(MessageText(kOkText), QDialogButtonBox::RejectRole);
     for (QPushButton* button : {apply, applyToAll, ok}) button->setObjectName(button->text());
     apply->setDefault(true);
     layout->addWidget(buttons);
@@ -92,14 +90,14 @@ void CGetTripEndDlg::BuildControls() {
 void CGetTripEndDlg::FillChoices(QComboBox* box, const std::vector<std::string>& choices,
                                  std::optional<size_t> selection) {
     box->clear();
-    for (const std::string& choice : choices) box->addItem(QString::fromStdString(choice));
+    for (const std::string& choice : choices) box->addItem(ToQt(choice));
     // No selection reads as an empty text.
     box->setCurrentIndex(selection ? static_cast<int>(*selection) : -1);
 }
 
 void CGetTripEndDlg::ShowTrip() {
     const auto texts = model_.Texts();
-    for (size_t i = 0; i < lines_.size(); ++i) lines_[i]->setText(QString::fromStdString(texts[i]));
+    for (size_t i = 0; i < lines_.size(); ++i) lines_[i]->setText(ToQt(texts[i]));
     FillChoices(vehicleBox_, model_.VehicleChoices(), model_.VehicleSelection());
     FillChoices(driverBox_, model_.DriverChoices(), model_.DriverSelection());
 }
@@ -119,9 +117,9 @@ void CGetTripEndDlg::ApplyToAllClicked() {
 }
 
 void CGetTripEndDlg::NewVehicleClicked() {
-    auto* entry = NewVehicleEntry(QString::fromStdString(model_.CurrentVin()), busTypes_, this);
+    auto* entry = NewVehicleEntry(ToQt(model_.CurrentVin()), busTypes_, this);
     connect(entry, &QDialog::accepted, this, [this, entry] {
-        model_.NewVehicle(entry->Text(0).toStdString(), entry->Text(1).toStdString(), entry->ChoiceValue(2));
+        model_.NewVehicle(FromQt(entry->Text(0)), FromQt(entry->Text(1)), entry->ChoiceValue(2));
         FillChoices(vehicleBox_, model_.VehicleChoices(), model_.VehicleSelection());
     });
     entry->open();
@@ -130,7 +128,7 @@ void CGetTripEndDlg::NewVehicleClicked() {
 void CGetTripEndDlg::NewDriverClicked() {
     auto* entry = NewDriverEntry(this);
     connect(entry, &QDialog::accepted, this, [this, entry] {
-        model_.NewDriver(entry->Text(0).toStdString(), entry->Text(1).toStdString());
+        model_.NewDriver(FromQt(entry->Text(0)), FromQt(entry->Text(1)));
         FillChoices(driverBox_, model_.DriverChoices(), model_.DriverSelection());
     });
     entry->open();

@@ -3,20 +3,18 @@
 #include <QFileDialog>
 #include <algorithm>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app/Messages.h"
 #include "core/session/ProgramContext.h"
 #include "gui/download/CGetTripEndDlg.h"
-#include "gui/download/TripListModel.h"
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/TextTableView.h"
+#include "gui/widgets/TextTableModel.h"
 
 namespace odrik::gui {
 namespace {
@@ -28,31 +26,12 @@ constexpr int kExitText = 247;
 constexpr int kClearText = 248;
 constexpr int kCancelText = 234;
 
-QString Text(int messageId) { return QString::fromStdString(Msg(messageId)); }
-
 QPushButton* Button(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(text);
     button->setAutoDefault(false);
     return button;
 }
-
-// Space toggles the check box of the current row, wherever the focus cell is: the list selects
-// whole rows, so the row is what the user sees as chosen.
-class RowCheckToggler final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* view = static_cast<QTableView*>(watched);
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
-        const QModelIndex current = view->currentIndex();
-        if (!current.isValid()) return false;
-        const QModelIndex box = current.siblingAtColumn(kTripNumberColumn);
-        const bool checked = box.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-        view->model()->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -61,7 +40,7 @@ CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::f
     : QDialog(parent), context_(context), link_(link), refreshPageFilters_(std::move(refreshPageFilters)) {
     setWindowTitle(tr("Download..."));
     askRawFile_ = [this]() -> std::optional<QString> {
-        const QString name = QFileDialog::getSaveFileName(this, Text(kSaveText), {}, QStringLiteral("*.dat"));
+        const QString name = QFileDialog::getSaveFileName(this, MessageText(kSaveText), {}, QStringLiteral("*.dat"));
         if (name.isEmpty()) return std::nullopt;
         return name;
     };
@@ -83,7 +62,11 @@ CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::f
     OnDialogChanged();
 }
 
-CGetTriplogDlg::~CGetTriplogDlg() = default;
+CGetTriplogDlg::~CGetTriplogDlg() {
+    // The list shows the model's table until it goes, and Qt deletes children only after the
+    // members: the list goes first.
+    delete tripList_;
+}
 
 void CGetTriplogDlg::BuildControls() {
     resize(920, 480);
@@ -91,10 +74,10 @@ void CGetTriplogDlg::BuildControls() {
 
     // Created in reading order, which is also the keyboard's order.
     auto* actions = new QHBoxLayout;
-    downloadButton_ = Button(Text(kDownloadText), this);
-    deleteButton_ = Button(Text(kDeleteText), this);
-    saveButton_ = Button(Text(kSaveText), this);
-    cancelButton_ = Button(Text(kCancelText), this);
+    downloadButton_ = Button(MessageText(kDownloadText), this);
+    deleteButton_ = Button(MessageText(kDeleteText), this);
+    saveButton_ = Button(MessageText(kSaveText), this);
+    cancelButton_ = Button(MessageText(kCancelText), this);
     cancelButton_->setToolTip(tr("End the download or the save that is going on"));
     for (QPushButton* button : {downloadButton_, deleteButton_, saveButton_, cancelButton_}) actions->addWidget(button);
     actions->addStretch();
@@ -104,28 +87,16 @@ void CGetTriplogDlg::BuildControls() {
     importButton_->setObjectName(QStringLiteral("Import"));
     importButton_->setAccessibleName(tr("Import"));
     importButton_->setToolTip(tr("Import a trip file"));
-    clearButton_ = Button(Text(kClearText), this);
+    clearButton_ = Button(MessageText(kClearText), this);
     clearButton_->setToolTip(tr("Delete every trip from the database"));
     actions->addWidget(importButton_);
     actions->addWidget(clearButton_);
     layout->addLayout(actions);
 
-    rows_ = new TripListModel(*model_, this);
-    tripList_ = new QTableView(this);
+    tripList_ = new TextTableView(model_->Table(), tr("Trips"), this);
     tripList_->setObjectName(QStringLiteral("tripList"));
-    tripList_->setAccessibleName(tr("Trips"));
-    tripList_->setModel(rows_);
-    tripList_->setShowGrid(true);
-    tripList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tripList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tripList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tripList_->verticalHeader()->hide();
-    tripList_->horizontalHeader()->setStretchLastSection(true);
-    tripList_->installEventFilter(new RowCheckToggler(tripList_));
-    for (size_t column = 0; column < kTripListColumnCount; ++column) {
-        tripList_->setColumnWidth(static_cast<int>(column), kTripListColumnWidths[column]);
-    }
-    tripList_->setColumnHidden(kSequenceColumn, true);
+    tripList_->textModel()->SetCheckHandler([this](size_t row, bool checked) { model_->SetChecked(row, checked); });
     layout->addWidget(tripList_, 1);
 
     notice_ = new QLabel(this);
@@ -145,7 +116,7 @@ void CGetTriplogDlg::BuildControls() {
     progressText_->setObjectName(QStringLiteral("progressText"));
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("statusLine"));
-    exitButton_ = Button(Text(kExitText), this);
+    exitButton_ = Button(MessageText(kExitText), this);
     footer->addWidget(progressText_, 1);
     footer->addWidget(statusLine_);
     footer->addSpacing(12);
@@ -170,14 +141,14 @@ void CGetTriplogDlg::DownloadClicked() {
     model_->Download(link_, [this]() -> std::optional<std::string> {
         const std::optional<QString> chosen = askRawFile_();
         if (!chosen) return std::nullopt;
-        return chosen->toStdString();
+        return FromQt(*chosen);
     });
 }
 
 void CGetTriplogDlg::ImportClicked() {
     // Outside idle the button stays enabled and does nothing.
     if (!model_->ActionsEnabled()) return;
-    if (const std::optional<QString> path = askImportFile_()) model_->ImportFile(path->toStdString());
+    if (const std::optional<QString> path = askImportFile_()) model_->ImportFile(FromQt(*path));
 }
 
 void CGetTriplogDlg::DeleteClicked() { model_->DeleteChecked(); }
@@ -198,22 +169,13 @@ void CGetTriplogDlg::OnDialogChanged() {
     cancelButton_->setEnabled(model_->CanCancel());
     progressBar_->setRange(0, std::max(model_->ProgressRange(), 0));
     progressBar_->setValue(std::clamp(model_->ProgressPosition(), 0, std::max(model_->ProgressRange(), 0)));
-    progressText_->setText(QString::fromStdString(model_->ProgressText()));
-    statusLine_->setText(QString::fromStdString(model_->StatusLine()));
-    notice_->setText(QString::fromStdString(model_->Notice()));
+    progressText_->setText(ToQt(model_->ProgressText()));
+    statusLine_->setText(ToQt(model_->StatusLine()));
+    notice_->setText(ToQt(model_->Notice()));
     notice_->setVisible(!model_->Notice().empty());
 }
 
-void CGetTriplogDlg::OnRowsChanged() {
-    rows_->Refresh();
-    // The set widths are the least a column gets; times and VINs need more in most fonts.
-    for (int column = 0; column < static_cast<int>(kTripListColumnCount); ++column) {
-        if (column == kSequenceColumn) continue;
-        tripList_->resizeColumnToContents(column);
-        const int least = kTripListColumnWidths[static_cast<size_t>(column)];
-        if (tripList_->columnWidth(column) < least) tripList_->setColumnWidth(column, least);
-    }
-}
+void CGetTriplogDlg::OnRowsChanged() { tripList_->Refresh(); }
 
 void CGetTriplogDlg::OnIdentify() {
     IdentificationLists lists{context_.database(), context_.vehicles(), context_.drivers(), context_.vehicleCounter(),

@@ -10,7 +10,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace odrik {
@@ -20,7 +19,7 @@ class ProgramContext;
 
 namespace odrik::gui {
 
-class TripListModel;
+class TextTableView;
 
 // The download dialog ("Download..."): brings the logger's trips, or a trip file's in service mode,
 // into the trip database. The widgets only show DownloadDialogModel and forward the user's actions;
@@ -69,12 +68,11 @@ private:
     QPushButton* exitButton_ = nullptr;
     QToolButton* importButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;
-    QTableView* tripList_ = nullptr;
+    TextTableView* tripList_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QLabel* progressText_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QLabel* notice_ = nullptr;
-    TripListModel* rows_ = nullptr;
 
     // Last: its workers stop before the widgets they post to go.
     std::unique_ptr<vm::DownloadDialogModel> model_;

@@ -6,17 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/app/Messages.h"
 #include "core/trip/TripRecord.h"
-#include "viewmodels/download/IdentificationModel.h"
+#include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 namespace {
 
 constexpr int kOkText = 233;
 constexpr int kCancelText = 234;
-
-QString MessageText(int messageId) { return QString::fromStdString(Msg(messageId)); }
 
 }  // namespace
 
@@ -46,10 +43,13 @@ void RecordEntryDlg::AddText(const QString& caption, const QString& initial, int
     fields_.append(edit);
 }
 
-void RecordEntryDlg::AddChoice(const QString& caption, const std::vector<std::pair<QString, int>>& choices) {
+void RecordEntryDlg::AddChoice(const QString& caption, const vm::ChoiceBox& choices) {
     auto* box = new QComboBox(this);
     box->setObjectName(caption);
-    for (const auto& [text, value] : choices) box->addItem(text, value);
+    for (size_t i = 0; i < choices.entries.size(); ++i) {
+        box->addItem(ToQt(choices.entries[i]), i < choices.values.size() ? choices.values[i] : 0);
+    }
+    box->setCurrentIndex(choices.selected ? static_cast<int>(*choices.selected) : -1);
     form_->addRow(caption + QLatin1Char(':'), box);
     fields_.append(box);
 }
@@ -69,8 +69,8 @@ RecordEntryDlg* NewVehicleEntry(const QString& vin, const BusTypeList& busTypes,
     auto* entry = new RecordEntryDlg(QObject::tr("Vehicle"), parent);
     entry->AddText(QStringLiteral("VIN"), vin, static_cast<int>(width::kVin) - 1);
     entry->AddText(QStringLiteral("Name"), {}, static_cast<int>(width::kName) - 1);
-    std::vector<std::pair<QString, int>> manufacturers;
-    for (const auto& [name, id] : vm::BusTypeChoices(busTypes)) manufacturers.emplace_back(QString::fromStdString(name), id);
+    vm::ChoiceBox manufacturers;
+    vm::FillBusTypeChoice(manufacturers, busTypes);
     entry->AddChoice(QStringLiteral("Manufacturer"), manufacturers);
     return entry;
 }

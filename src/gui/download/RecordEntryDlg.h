@@ -1,9 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QList>
-#include <vector>
 
 #include "core/database/Records.h"
+#include "viewmodels/app/ChoiceLists.h"
 
 class QComboBox;
 class QFormLayout;
@@ -19,8 +19,8 @@ public:
     RecordEntryDlg(const QString& title, QWidget* parent);
 
     void AddText(const QString& caption, const QString& initial = {}, int maxLength = 0);
-    // Each choice carries a value; the first is chosen.
-    void AddChoice(const QString& caption, const std::vector<std::pair<QString, int>>& choices);
+    // The entries of `choices`, each with its value, the chosen one chosen.
+    void AddChoice(const QString& caption, const vm::ChoiceBox& choices);
 
     // Field `index` in the order added.
     QString Text(int index) const;

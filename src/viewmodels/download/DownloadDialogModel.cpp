@@ -27,6 +27,11 @@ DownloadDialogModel::DownloadDialogModel(DownloadServices services, bool service
       clock_(std::move(clock)),
       session_(services, this) {
     statusLine_ = session_.StatusLine();
+    const std::vector<std::string> headings = TripListHeadings();
+    for (size_t column = 0; column < kTripListColumnCount; ++column) {
+        table_.columns.push_back({headings[column], kTripListColumnWidths[column]});
+    }
+    table_.checkable = true;
 }
 
 DownloadDialogModel::~DownloadDialogModel() = default;
@@ -41,10 +46,8 @@ std::string DownloadDialogModel::ProgressText() const {
     return progress_.Text(session_.SectorCount(), session_.BlocksRead(), progressPosition_, progressRange_, clock_());
 }
 
-std::vector<std::string> DownloadDialogModel::Headings() const { return TripListHeadings(); }
-
 void DownloadDialogModel::SetChecked(size_t row, bool checked) {
-    if (row < checked_.size()) checked_[row] = checked;
+    if (row < table_.checks.size()) table_.checks[row] = checked;
 }
 
 bool DownloadDialogModel::Download(DeviceLink& link, RawFileAsker askRawFile) {
@@ -112,8 +115,8 @@ bool DownloadDialogModel::Started(bool started) {
 bool DownloadDialogModel::DeleteChecked() {
     if (!ActionsEnabled()) return false;
     std::vector<size_t> records;
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        if (checked_[row]) records.push_back(rows_[row].recordIndex);
+    for (size_t row = 0; row < RowCount(); ++row) {
+        if (table_.checks[row]) records.push_back(rowRecords_[row]);
     }
     return session_.Delete(records);
 }
@@ -161,19 +164,23 @@ void DownloadDialogModel::OnProgress(int position, int range) {
 }
 
 void DownloadDialogModel::OnRowsAdded(const std::vector<TripListEntry>& entries) {
-    post_([this, rows = MakeTripListRows(entries)] {
-        rows_.insert(rows_.end(), rows.begin(), rows.end());
-        checked_.resize(rows_.size(), false);
-        listener_.OnRowsChanged();
-    });
+    post_([this, rows = MakeTripListRows(entries)] { AddRows(rows); });
 }
 
 void DownloadDialogModel::OnRowsReset(const std::vector<TripListEntry>& entries) {
     post_([this, rows = MakeTripListRows(entries)] {
-        rows_ = rows;
-        checked_.assign(rows_.size(), false);
-        listener_.OnRowsChanged();
+        table_.ClearRows();
+        rowRecords_.clear();
+        AddRows(rows);
     });
+}
+
+void DownloadDialogModel::AddRows(const std::vector<TripListRow>& rows) {
+    for (const TripListRow& row : rows) {
+        table_.AddRow({row.cells.begin(), row.cells.end()});
+        rowRecords_.push_back(row.recordIndex);
+    }
+    listener_.OnRowsChanged();
 }
 
 void DownloadDialogModel::OnStatusChanged(const std::string& statusLine) {

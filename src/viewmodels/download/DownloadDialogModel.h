@@ -10,6 +10,7 @@
 #include "core/device/SectorReader.h"
 #include "core/session/DownloadSession.h"
 #include "viewmodels/download/TripListRow.h"
+#include "viewmodels/app/TextTable.h"
 #include "viewmodels/download/RunProgress.h"
 
 namespace odrik::vm {
@@ -61,11 +62,12 @@ public:
     // How the last run or save ended when that is worth telling: cancelled, or incomplete.
     const std::string& Notice() const { return notice_; }
 
-    // The trip list: message 225's headings, one row per record not removed.
-    std::vector<std::string> Headings() const;
-    size_t RowCount() const { return rows_.size(); }
-    const std::string& Cell(size_t row, size_t column) const { return rows_[row].cells[column]; }
-    bool IsChecked(size_t row) const { return checked_[row]; }
+    // The trip list: message 225's headings, one row per record not removed, each with a check
+    // box (Delete removes the ticked rows).
+    const TextTable& Table() const { return table_; }
+    size_t RowCount() const { return table_.rows.size(); }
+    const std::string& Cell(size_t row, size_t column) const { return table_.rows[row][column]; }
+    bool IsChecked(size_t row) const { return table_.checks[row]; }
     void SetChecked(size_t row, bool checked);
 
     // Asks the user for the raw trip file of a download; nothing when cancelled.
@@ -103,6 +105,7 @@ private:
 
     void StartDownload(DeviceLink& link, std::optional<int> sectorCount, const RawFileAsker& askRawFile);
     void StateArrived(SessionState state);
+    void AddRows(const std::vector<TripListRow>& rows);
     void BeginTracking(RunKind kind);
     // What a run or save that did not start leaves: the session's state, nothing tracked.
     bool Started(bool started);
@@ -120,8 +123,8 @@ private:
     int progressRange_ = 0;
     std::string statusLine_;
     std::string notice_;
-    std::vector<TripListRow> rows_;
-    std::vector<bool> checked_;
+    TextTable table_;
+    std::vector<size_t> rowRecords_;  // the record of each row
 
     RunProgress progress_;
     std::optional<SectorReadResult> lastRead_;  // of the last download, once its reading ended

@@ -35,10 +35,4 @@ void IdentificationModel::ChooseVehicleByVin() {
     if (known != vehicles_.end()) SelectVehicle(static_cast<size_t>(known - vehicles_.begin()) + 1);
 }
 
-std::vector<std::pair<std::string, int32_t>> BusTypeChoices(const BusTypeList& busTypes) {
-    std::vector<std::pair<std::string, int32_t>> choices{{std::string(), 0}};
-    for (const BusTypeRecord& busType : busTypes) choices.emplace_back(busType.BusName, busType.ID);
-    return choices;
-}
-
 }  // namespace odrik::vm

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/database/Records.h"
@@ -45,9 +44,5 @@ private:
     const VehicleList& vehicles_;
     TripIdentification identification_;
 };
-
-// The new vehicle entry's Manufacturer choices: an empty entry for bus type 0, then every bus name
-// with its ID, in list order.
-std::vector<std::pair<std::string, int32_t>> BusTypeChoices(const BusTypeList& busTypes);
 
 }  // namespace odrik::vm

@@ -112,7 +112,8 @@ TEST_F(DownloadDialogModelTest, ImportIdentifyDeleteAndSaveThroughTheInterfaceTh
     EXPECT_EQ(model.StatusLine(), "Trip Num=0,Read Trip=3,Deal Trip=3");
     EXPECT_EQ(model.ProgressText(), "");
     EXPECT_EQ(model.Notice(), "");
-    EXPECT_EQ(model.Headings().at(kVinColumn), "VIN");
+    EXPECT_EQ(model.Table().columns.at(kVinColumn).heading, "VIN");
+    EXPECT_EQ(model.Table().columns.at(kSequenceColumn).width, 0) << "hidden";
     ASSERT_EQ(model.RowCount(), 3u);
     EXPECT_EQ(model.Cell(2, kStartTimeColumn), "2012-05-29 10:00:00");
     EXPECT_EQ(model.Cell(2, kTripTypeColumn), "New");

@@ -64,11 +64,5 @@ TEST_F(IdentificationModelTest, NewVehicleResetsTheChoiceToTheBlankEntry) {
     EXPECT_EQ(vehicles.back().VIN, "1HGCM82633A004351");
 }
 
-TEST(BusTypeChoicesTest, AnEmptyEntryForNoneThenEveryBusTypeWithItsId) {
-    const auto choices = BusTypeChoices({{4, "Ford"}, {9, "Volkswagen"}});
-    const std::vector<std::pair<std::string, int32_t>> expected = {{"", 0}, {"Ford", 4}, {"Volkswagen", 9}};
-    EXPECT_EQ(choices, expected);
-}
-
 }  // namespace
 }  // namespace odrik::vm
