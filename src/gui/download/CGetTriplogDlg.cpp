@@ -69,7 +69,7 @@ CGetTriplogDlg::~CGetTriplogDlg() {
 }
 
 void CGetTriplogDlg::BuildControls() {
-    resize(920, 480);
+    resize(1010, 500);
     auto* layout = new QVBoxLayout(this);
 
     // Created in reading order, which is also the keyboard's order.
