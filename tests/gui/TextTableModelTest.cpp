@@ -50,6 +50,35 @@ private slots:
         // The hidden columns' texts stay in the model for whoever reads them.
         QCOMPARE(view.model()->data(view.model()->index(0, 3)).toString(), QStringLiteral("Anna"));
     }
+    // A checkable list: the boxes sit in the first column only, the user's ticks go to the handler,
+    // and Space ticks the current row wherever the focus cell is.
+    void checkBoxesGoToTheirHandlerAndSpaceTicksTheCurrentRow() {
+        vm::TextTable table;
+        table.columns = {{"Trip", 40}, {"VIN", 100}};
+        table.checkable = true;
+        table.AddRow({"1", "A"});
+        table.AddRow({"2", "B"});
+        gui::TextTableView view(table, QStringLiteral("Trips"));
+        QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::vector<std::pair<size_t, bool>> ticks;
+        view.textModel()->SetCheckHandler([&](size_t row, bool checked) {
+            table.checks[row] = checked;
+            ticks.emplace_back(row, checked);
+        });
+        const QAbstractItemModel* model = view.model();
+        QCOMPARE(model->data(model->index(1, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+        QVERIFY(!model->data(model->index(1, 1), Qt::CheckStateRole).isValid());
+        QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable));
+
+        view.setCurrentIndex(model->index(1, 1));
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(model->data(model->index(1, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(ticks, (std::vector<std::pair<size_t, bool>>{{1, true}, {1, false}}));
+        table.ClearRows();
+        QVERIFY(table.checks.empty());
+    }
 };
 
 QTEST_MAIN(TextTableModelTest)

@@ -88,8 +88,9 @@ SectorReadResult DownloadSession::LastRead() const {
     return lastRead_;
 }
 
-bool DownloadSession::StartRun(BlockProducer producer, int sectorCount) {
+bool DownloadSession::StartRun(BlockProducer producer, int sectorCount, std::optional<std::string> deviceNo) {
     if (!BeginRun(sectorCount)) return false;
+    downloadedFrom_ = std::move(deviceNo);
     StartWorkers(std::move(producer));
     return true;
 }
@@ -208,14 +209,18 @@ bool DownloadSession::Save() {
     ResetStoreCounts();
     SetProgress(0, ToInt(records_.size()));
     SetState(SessionState::Saving);
-    saver_ = std::jthread([this](std::stop_token stop) { SaveRecords(stop); });
+    saveStop_ = std::stop_source();
+    saver_ = std::jthread([this, userStop = saveStop_.get_token()](std::stop_token stop) { SaveRecords(stop, userStop); });
     return true;
 }
 
-void DownloadSession::SaveRecords(std::stop_token stop) {
+void DownloadSession::StopSaving() { saveStop_.request_stop(); }
+
+void DownloadSession::SaveRecords(std::stop_token stop, std::stop_token userStop) {
     int newTrips = 0;
     for (TripRecord& trip : records_) {
         if (stop.stop_requested()) return;  // the session is closing; each trip is stored whole or not at all
+        if (userStop.stop_requested()) break;
         // A failure is reported where it happens; the next trip is stored all the same.
         const StoreOutcome outcome = StoreTrip(services_.database, trip);
         if (!outcome) ++failedStores_;
@@ -276,7 +281,7 @@ void DownloadSession::ResetRows() {
 
 std::string DownloadSession::StatusLine() const {
     char text[96];
-    std::snprintf(text, sizeof text, kStatusFormat, sectorCount_, ToInt(blocks_.ReadCount()),
+    std::snprintf(text, sizeof text, kStatusFormat, sectorCount_.load(), ToInt(blocks_.ReadCount()),
                   ToInt(blocks_.DealIndex()));
     return text;
 }

@@ -92,9 +92,14 @@ public:
     bool ImportFile(const std::string& path);
     // Starts a run fed by `producer`; `sectorCount` (what the device announced, 0 when unknown)
     // sets the progress range and the status line.
-    bool StartRun(BlockProducer producer, int sectorCount);
+    // `deviceNo`: the serial number of the logger the blocks come from; a save that stores new trips
+    // then records the download in the activity log.
+    bool StartRun(BlockProducer producer, int sectorCount, std::optional<std::string> deviceNo = std::nullopt);
     // Asks the producer to stop; the blocks read so far are still decoded and the run ends as usual.
     void StopReading();
+    // Ends a save after the trip being stored (each trip is stored whole or not at all); the session
+    // returns to idle with the records as they are, so saving again stores the rest.
+    void StopSaving();
     // Blocks until no run and no save is going on.
     void WaitUntilSettled();
 
@@ -121,6 +126,9 @@ public:
     std::vector<TripRecord>& Records() { return records_; }
     // "Trip Num=%d,Read Trip=%d,Deal Trip=%d": sectors announced, blocks read, blocks decoded.
     std::string StatusLine() const;
+    // The parts of the status line, readable at any time.
+    int SectorCount() const { return sectorCount_; }
+    size_t BlocksRead() const { return blocks_.ReadCount(); }
     // What the last save did: trips that failed to store (each reported as it happened), trips
     // inserted, and trips found stored (before the run, or by another run meanwhile) and renamed.
     size_t FailedStores() const { return failedStores_; }
@@ -133,7 +141,7 @@ private:
     bool BeginRun(int sectorCount);
     void StartWorkers(BlockProducer producer);
     void DecodeBlocks(std::stop_token stop);
-    void SaveRecords(std::stop_token stop);
+    void SaveRecords(std::stop_token stop, std::stop_token userStop);
     void SetState(SessionState state);
     void SetProgress(int position, int range);
     void StepProgress();
@@ -163,7 +171,7 @@ private:
 
     AppSettings runSettings_;  // the decoder worker's copy, taken before it starts
     BlockTable blocks_;
-    int sectorCount_ = 0;
+    std::atomic<int> sectorCount_ = 0;
     std::atomic<int> incompleteTrips_ = 0;
     bool reportCutOff_ = false;  // a trip file's run: the decoder says when it ends inside a trip
     // The serial number of the device the last run downloaded from; nothing for an import.
@@ -175,6 +183,7 @@ private:
     std::atomic<size_t> renamedStores_ = 0;
 
     std::stop_source readStop_;  // the user's Cancel of the reading
+    std::stop_source saveStop_;  // the user's Cancel of the saving
     // Declared last: stopped and joined before anything they use goes.
     std::jthread reader_;
     std::jthread decoder_;

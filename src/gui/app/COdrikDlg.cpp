@@ -20,6 +20,7 @@
 
 #include "core/device/SerialPortList.h"
 #include "gui/app/TitleBar.h"
+#include "gui/download/CGetTriplogDlg.h"
 #include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
 #include "gui/setup/DiagnosticPage.h"
@@ -139,6 +140,7 @@ void COdrikDlg::BuildToolbar(QWidget* header) {
     connect(addItem(tr("Setup")), &QToolButton::clicked, this, &COdrikDlg::setupRequested);
     addPageItem(tr("Fuel Entry"), FuelEntryPage);
     connect(addItem(MessageText(kDownloadMessage)), &QToolButton::clicked, this, &COdrikDlg::downloadRequested);
+    connect(this, &COdrikDlg::downloadRequested, this, &COdrikDlg::OpenDownload);
     connect(addItem(tr("Help")), &QToolButton::clicked, this, &COdrikDlg::OpenHelp);
     row->addStretch(1);
     header->layout()->addWidget(toolbar);
@@ -202,6 +204,13 @@ void COdrikDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The keyboard starts in the page, not on the window's minimize button.
     if (!event->spontaneous()) pages_->currentWidget()->setFocus();
+}
+
+void COdrikDlg::OpenDownload() {
+    // Modal; new vehicles and drivers, and saved trips, reach the pages' filters at once.
+    auto* dialog = new CGetTriplogDlg(context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void COdrikDlg::OpenHelp() {

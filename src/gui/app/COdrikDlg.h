@@ -75,6 +75,7 @@ private:
     QWidget* BuildFooter();
     void BuildToolbar(QWidget* header);
     void BuildPages();
+    void OpenDownload();
     void OpenHelp();
     void UpdateTitle();
     Qt::Edges EdgesAt(const QPoint& position) const;

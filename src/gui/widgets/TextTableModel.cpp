@@ -31,6 +31,9 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
         return ToQt(table_.rows[row][static_cast<size_t>(index.column())]);
     case Qt::AccessibleTextRole:
         return ToQt(table_.rows[row][static_cast<size_t>(index.column())]).trimmed();
+    case Qt::CheckStateRole:
+        if (index.column() != 0 || !table_.checkable || row >= table_.checks.size()) return {};
+        return table_.checks[row] ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
         // Rows of trips without a VIN stand out on light grey.
         if (row < table_.shades.size() && table_.shades[row] == vm::RowShade::Muted) return QBrush(QColor(240, 240, 240));
@@ -38,6 +41,22 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+Qt::ItemFlags TextTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == 0 && table_.checkable) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !onCheck_ || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        index.column() != 0 || !table_.checkable || static_cast<size_t>(index.row()) >= table_.checks.size()) {
+        return false;
+    }
+    onCheck_(static_cast<size_t>(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,7 @@
 #include "gui/widgets/TextTableView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "gui/widgets/TextTableModel.h"
@@ -39,6 +40,16 @@ std::vector<size_t> TextTableView::SelectedRows() const {
     for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(static_cast<size_t>(index.row()));
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void TextTableView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex box = currentIndex().siblingAtColumn(0);
+    if (event->key() != Qt::Key_Space || !table_.checkable || !box.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const bool checked = box.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    model_->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 void TextTableView::HideColumns() {

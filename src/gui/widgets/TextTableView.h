@@ -22,6 +22,11 @@ public:
     // The selected rows, top to bottom.
     std::vector<size_t> SelectedRows() const;
 
+protected:
+    // Space ticks the check box of the current row, wherever the focus cell is: the list selects
+    // whole rows, so the row is what the user sees as chosen.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void HideColumns();
     void FitColumns();

@@ -17,15 +17,21 @@ struct TextTable {
     std::vector<TextColumn> columns;
     std::vector<std::vector<std::string>> rows;  // each as wide as `columns`
     std::vector<RowShade> shades;                // one per row
+    // A list that marks rows for an action (the download's Delete) has a check box in front of each
+    // row's first cell: `checkable` set, then one mark per row, each row added unmarked.
+    bool checkable = false;
+    std::vector<bool> checks;
 
     void ClearRows() {
         rows.clear();
         shades.clear();
+        checks.clear();
     }
     void AddRow(std::vector<std::string> cells, RowShade shade = RowShade::Plain) {
         cells.resize(columns.size());
         rows.push_back(std::move(cells));
         shades.push_back(shade);
+        if (checkable) checks.push_back(false);
     }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 
@@ -264,6 +265,37 @@ TEST_F(DownloadSessionTest, ClosingDuringARunStopsItsWorkers) {
         ASSERT_TRUE(session.StartRun(WaitingReader(flash.Sectors()), 1));
         firstRows.wait();
     }  // must return: the reader is stopped and the decoder woken
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+// Cancels the save as soon as the first trip is stored (called on the save worker).
+class CancellingObserver : public DownloadObserver {
+public:
+    void OnStateChanged(SessionState state) override { saving = state == SessionState::Saving; }
+    void OnProgress(int position, int /*range*/) override {
+        DownloadSession* target = session;
+        if (saving && position == 1 && target != nullptr) target->StopSaving();
+    }
+    std::atomic<bool> saving = false;
+    std::atomic<DownloadSession*> session = nullptr;
+};
+
+TEST_F(DownloadSessionTest, CancelledSaveKeepsWholeTripsAndSavingAgainStoresTheRest) {
+    const std::string path = WriteTripFile(ThreeTrips());
+    CancellingObserver observer;
+    DownloadSession session(Services(), &observer);
+    observer.session = &session;
+    Import(session, path);
+    SaveAll(session);
+    EXPECT_EQ(Count("TripLog"), 1);
+    EXPECT_EQ(Count("TripFlow"), 6000) << "the first trip whole";
+    EXPECT_GT(session.Records()[0].ID, 0);
+    EXPECT_EQ(session.Records()[1].ID, 0);
+
+    observer.session = nullptr;
+    SaveAll(session);
+    EXPECT_EQ(Count("TripLog"), 3);
+    EXPECT_EQ(Count("TripFlow"), 6050);
     EXPECT_TRUE(reporter.messages.empty());
 }
 
