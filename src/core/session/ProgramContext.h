@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "core/app/AppSettings.h"
@@ -39,6 +40,8 @@ public:
     // False when the driver, vehicle or device list could not be read at start-up (reported): the
     // lists are then empty or partial, not the database's.
     bool TripListsLoaded() const { return tripListsLoaded_; }
+    // The highest vehicle number handed out in this run of the program (new vehicles count on from it).
+    int32_t& vehicleCounter() { return vehicleCounter_; }
 
 private:
     HomeFolder home_;
@@ -52,6 +55,7 @@ private:
     VehicleList vehicles_;
     DeviceList devices_;
     bool tripListsLoaded_ = false;
+    int32_t vehicleCounter_ = 0;
 };
 
 }  // namespace odrik
