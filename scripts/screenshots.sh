@@ -40,11 +40,18 @@ Xvfb "$display" -screen 0 1280x780x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
-shoot() {  # page, file
+# A simulated logger on a link the program searches, for the device dialogs.
+"$bin/odrik-logger-sim" --link "$work/port" --state "$work/logger" --trips 40 --seed 5 >"$work/sim.out" &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do grep -q ready "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
+printf '\n[Device]\nPorts=%s\n' "$work/port" >>"$home/Odrik.ini"
+
+shoot() {  # page, file, the title of the window to take (default: the main window's)
   DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" &
-  local pid=$! window=
+  local pid=$! window= title=${3:-ODRIK Vehicle Monitor}
   for _ in $(seq 150); do
-    window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk '/"ODRIK Vehicle Monitor/ {print $1; exit}')
+    window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk -v title="\"$title" 'index($0, title) {print $1; exit}')
     [[ -n "$window" ]] && break
     sleep 0.2
   done
@@ -57,3 +64,6 @@ shoot() {  # page, file
 }
 shoot home home.png
 shoot trip-log trip-log.png
+shoot setup setup.png 'Setup"'
+shoot device-info device-info.png 'Device Info"'
+shoot vehicles vehicles.png 'Vehicle"'

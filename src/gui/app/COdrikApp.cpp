@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
+#include "gui/records/CRecordsDlg.h"
+#include "gui/setup/CSetupSysDlg.h"
 
 namespace odrik::gui {
 
@@ -29,17 +32,41 @@ std::string Option(int argc, char** argv, const char* name) {
 }
 
 // --from and --to (YYYY-MM-DD) set the dates the pages open on, --page trip-log the page shown
-// first: for a shortcut to a period, and for the screenshots of the documentation.
+// first, and --page setup, vehicles or device-info (once the logger is found) a dialog opened over
+// the window: for a shortcut to a period, and for the screenshots of the documentation.
 struct StartView {
     vm::DateRange dates;
     COdrikDlg::Page page = COdrikDlg::HomePage;
+    std::string dialog;
 };
+
+void OpenStartDialog(COdrikDlg& window, Reporter& reporter, const std::string& dialog) {
+    if (dialog == "setup") {
+        QTimer::singleShot(0, &window, [&window] { window.OpenSetup(); });
+    } else if (dialog == "vehicles") {
+        QTimer::singleShot(0, &window, [&window] {
+            RunVehicleRecords(window.context(), &window);
+            window.RefreshPageFilters();
+        });
+    } else if (dialog == "device-info") {
+        auto* waitForLogger = new QTimer(&window);
+        QObject::connect(waitForLogger, &QTimer::timeout, &window, [&window, &reporter, waitForLogger] {
+            if (!window.deviceLink().isConnected()) return;
+            waitForLogger->deleteLater();
+            waitForLogger->stop();
+            CSetupSysDlg(window.deviceLink(), reporter, &window).exec();
+        });
+        waitForLogger->start(200);
+    }
+}
 
 StartView StartViewOptions(int argc, char** argv) {
     StartView view;
     view.dates.from = DateTextToDateF(Option(argc, argv, "--from"));
     view.dates.to = DateTextToDateF(Option(argc, argv, "--to"));
-    if (Option(argc, argv, "--page") == "trip-log") view.page = COdrikDlg::TripLogPage;
+    const std::string page = Option(argc, argv, "--page");
+    if (page == "trip-log") view.page = COdrikDlg::TripLogPage;
+    if (page == "setup" || page == "vehicles" || page == "device-info") view.dialog = page;
     return view;
 }
 
@@ -72,6 +99,7 @@ int COdrikApp::Run(int argc, char** argv) {
     window.ShowPage(view.page);
     reporter.SetOwner(&window);
     window.StartPresenceMonitor();
+    OpenStartDialog(window, reporter, view.dialog);
     window.exec();
     return 0;
 }

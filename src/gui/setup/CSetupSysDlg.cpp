@@ -21,6 +21,8 @@ CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent
     chart_->SetRange(0, 100);
     chart_->SetValue(30);
     chart_->SetColors(QColor(0, 0, 255), QColor(255, 0, 255));
+    chart_->setFixedSize(240, 150);
+    setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
     layout->addWidget(chart_, 0, Qt::AlignHCenter);

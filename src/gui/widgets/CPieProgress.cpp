@@ -66,11 +66,12 @@ void CPieProgress::paintEvent(QPaintEvent*) {
         const QPen rim(QColor(40, 40, 60, 120), 1);
         // The side wall: the front half of the rim (180 to 360 degrees), one degree at a time, each in
         // the darker colour of the part of the disc above it.
-        painter.setPen(Qt::NoPen);
         for (int degree = 180; degree < 360; ++degree) {
             const double clockwiseFromTop = std::fmod(90.0 - (degree + 0.5) + 360.0, 360.0);
             const bool used = clockwiseFromTop < *percent * 3.6;
-            painter.setBrush((used ? used_ : free_).darker(150));
+            const QColor wall = (used ? used_ : free_).darker(150);
+            painter.setPen(QPen(wall, 1.2));  // the pieces overlap, so no seam shows between them
+            painter.setBrush(wall);
             painter.drawPath(WallPath(top, degree, degree + 1.0));
         }
         painter.setPen(rim);
