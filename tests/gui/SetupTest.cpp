@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 
-#include "GuiTestSupport.h"
 #include "LoggerSimProcess.h"
 #include "core/database/CatalogueLoading.h"
 #include "core/device/CSerialPort.h"
@@ -27,6 +26,7 @@
 #include "gui/widgets/CPieProgress.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
+#include "support/TestProgram.h"
 
 using namespace odrik;
 
@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(dialog.RowText("Free:"), QStringLiteral("   12 Sectors"));
         QCOMPARE(dialog.RowText("Total:"), QStringLiteral("   12 Sectors"));
         QCOMPARE(dialog.RowText("Serial No:"), QStringLiteral("ODK1234567"));
-        QCOMPARE(dialog.RowText("HD Version:"), "V" + test::Q(logger.Setting("hardwareVersion")));
-        QCOMPARE(dialog.RowText("SW Version:"), "V" + test::Q(logger.Setting("softwareVersion")));
+        QCOMPARE(dialog.RowText("HD Version:"), "V" + QString::fromStdString(logger.Setting("hardwareVersion")));
+        QCOMPARE(dialog.RowText("SW Version:"), "V" + QString::fromStdString(logger.Setting("softwareVersion")));
         QCOMPARE(dialog.chart()->value(), 0);
         QVERIFY(reporter.messages.empty());
     }
@@ -171,7 +171,7 @@ private slots:
     void switchesReachTheLoggersFlagsAndResetRestoresThem() {
         SimulatedLogger logger({});
         QVERIFY(logger.Connect());
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         gui::CSetupDlg setup(program.context, logger.link, {});
         // The boxes open unticked, whatever the logger's state: the first click sends 1.
@@ -193,7 +193,7 @@ private slots:
     }
 
     void aSwitchWithoutLoggerSaysDisconnectedAndStaysTicked() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         CSerialPort port;
         DeviceLink link(port, [] { return std::vector<std::string>{}; });
@@ -242,7 +242,7 @@ private slots:
     }
 
     void thresholdDialogKeepsItsValuesThroughOk() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         program.context.settings().Metric = 0;
         gui::CSetupThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration);
@@ -255,7 +255,7 @@ private slots:
     }
 
     void vehicleDialogFromATripRegistersItsVin() {
-        test::GuiProgram program;
+        test::TestProgram program;
         program.Start();
         program.context.busTypes() = {{5, "Ford"}};
         // The entry dialog opens at once with the trip's VIN; the user types a name, picks the

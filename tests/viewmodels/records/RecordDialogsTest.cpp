@@ -4,7 +4,7 @@
 #include "core/database/RecordMaintenance.h"
 #include "core/database/TripStorage.h"
 #include "core/session/ProgramContext.h"
-#include "support/TestSupport.h"
+#include "support/TestProgram.h"
 #include "viewmodels/records/RecordDialogModel.h"
 
 namespace odrik::vm {
@@ -12,10 +12,7 @@ namespace {
 
 class RecordDialogsTest : public ::testing::Test {
 protected:
-    RecordDialogsTest() : program(HomeFolder{dir.path()}, reporter) {
-        program.Start();
-        reporter.messages.clear();
-    }
+    RecordDialogsTest() { testProgram.Start(); }
 
     int Count(const std::string& sql) {
         int count = -1;
@@ -37,9 +34,9 @@ protected:
         ASSERT_TRUE(StoreTrip(program.database(), trip));
     }
 
-    test::TempDir dir;
-    test::RecordingReporter reporter;
-    ProgramContext program;
+    test::TestProgram testProgram;
+    ProgramContext& program = testProgram.context;
+    test::RecordingReporter& reporter = testProgram.reporter;
 };
 
 TEST_F(RecordDialogsTest, TwoRowsWithOneDeviceNumberLeaveOneDeviceWithTheLastName) {
