@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -279,7 +280,49 @@ private slots:
                  std::vector<std::string>{"Van|5"});
     }
 
+    // Tab walks every control in reading order, and each is named by its caption.
+    void everyControlIsReachedByTabAndNamedByItsCaption() {
+        test::TestProgram program;
+        program.Start();
+        CSerialPort port;
+        DeviceLink link(port, [] { return std::vector<std::string>{}; });
+        gui::CSetupDlg setup(program.context, link, {});
+        QCOMPARE(TabOrder(setup).mid(0, 15),
+                 (QStringList{"Device Info", "Clear Memory", "Set Device Clock", "Reset Device", "Braking", "Acceleration",
+                              "Speed Bands", "Set Parameter", "Driver", "Vehicle", "Unit", "Device", "PID",
+                              "Reset Check Engine Light", "Enable LED"}));
+        gui::CSetupSpeedBandDlg bands(program.context.settings());
+        QCOMPARE(TabOrder(bands), (QStringList{"Speed Band 1 to", "Speed Band 2 to", "Speed Band 3 to", "OK", "Default",
+                                               "Cancel"}));
+        program.context.settings().Metric = 0;
+        gui::CUnitsDlg units(program.context.settings());
+        QCOMPARE(TabOrder(units), (QStringList{"Metric", "S.I.", "Save", "Cancel"}));
+        // A click on the choice already selected selects the other one.
+        units.show();
+        units.siChoice()->click();
+        QVERIFY(units.metricChoice()->isChecked());
+        QVERIFY(!units.siChoice()->isChecked());
+        auto vehicles = gui::MakeVehicleRecords(program.context, nullptr);
+        QCOMPARE(TabOrder(*vehicles), (QStringList{"Vehicle", "New", "Delete", "Manufacturer", "Save", "Cancel"}));
+    }
+
 private:
+    // The accessible names of the controls Tab reaches, in its order, from the dialog's first one.
+    static QStringList TabOrder(QWidget& dialog) {
+        dialog.show();
+        QStringList names;
+        QWidget* first = nullptr;
+        for (QWidget* widget = dialog.nextInFocusChain(); widget != &dialog && widget != first;
+             widget = widget->nextInFocusChain()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || !widget->isEnabled()) continue;
+            if (!first) first = widget;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            names << (accessible ? accessible->text(QAccessible::Name) : QString());
+        }
+        dialog.hide();
+        return names;
+    }
+
     // Acts on the next modal dialog of that type once it shows (a modal dialog blocks the test).
     template <typename Dialog>
     static void WhenModal(std::function<void(Dialog*)> act) {

@@ -60,6 +60,8 @@ QPushButton* CRecordsDlg::AddExtraButton(const QString& caption) {
     extra->setObjectName(caption);
     extra->setAutoDefault(false);
     buttons_->insertWidget(extraButtonAt_++, extra);
+    // Tab follows the buttons as they stand: after Delete, before Save.
+    setTabOrder(button(MessageText(kDeleteMessage)), extra);
     return extra;
 }
 
@@ -85,43 +87,38 @@ void CRecordsDlg::Save() {
 
 // ---- the four kinds ---------------------------------------------------------------------------
 
-std::unique_ptr<CRecordsDlg> MakeDeviceRecords(ProgramContext& program, QWidget* parent) {
-    auto model = std::make_unique<vm::DeviceRecordsModel>(program);
-    auto* devices = model.get();
+namespace {
+
+// A dialog whose New asks `ask` and hands the entry to the model's New.
+template <typename Model, typename Ask, typename AddEntry>
+std::unique_ptr<CRecordsDlg> MakeRecords(ProgramContext& program, QWidget* parent, Ask ask, AddEntry add) {
+    auto model = std::make_unique<Model>(program);
+    Model* records = model.get();
     return std::make_unique<CRecordsDlg>(
         std::move(model), program,
-        [devices](QWidget* dialog) {
-            const auto entry = AskNewDevice(dialog);
-            if (entry) devices->New(entry->key, entry->name);
+        [records, ask, add](QWidget* dialog) {
+            const auto entry = ask(dialog);
+            if (entry) add(*records, *entry);
             return entry.has_value();
         },
         parent);
+}
+
+}  // namespace
+
+std::unique_ptr<CRecordsDlg> MakeDeviceRecords(ProgramContext& program, QWidget* parent) {
+    return MakeRecords<vm::DeviceRecordsModel>(program, parent, AskNewDevice,
+                                               [](auto& devices, const KeyAndName& e) { devices.New(e.key, e.name); });
 }
 
 std::unique_ptr<CRecordsDlg> MakeDriverRecords(ProgramContext& program, QWidget* parent) {
-    auto model = std::make_unique<vm::DriverRecordsModel>(program);
-    auto* drivers = model.get();
-    return std::make_unique<CRecordsDlg>(
-        std::move(model), program,
-        [drivers](QWidget* dialog) {
-            const auto entry = AskNewDriver(dialog);
-            if (entry) drivers->New(entry->key, entry->name);
-            return entry.has_value();
-        },
-        parent);
+    return MakeRecords<vm::DriverRecordsModel>(program, parent, AskNewDriver,
+                                               [](auto& drivers, const KeyAndName& e) { drivers.New(e.key, e.name); });
 }
 
 std::unique_ptr<CRecordsDlg> MakeBusTypeRecords(ProgramContext& program, QWidget* parent) {
-    auto model = std::make_unique<vm::BusTypeRecordsModel>(program);
-    auto* busTypes = model.get();
-    return std::make_unique<CRecordsDlg>(
-        std::move(model), program,
-        [busTypes](QWidget* dialog) {
-            const auto entry = AskNewBusType(dialog);
-            if (entry) busTypes->New(entry->id, entry->name);
-            return entry.has_value();
-        },
-        parent);
+    return MakeRecords<vm::BusTypeRecordsModel>(program, parent, AskNewBusType,
+                                                [](auto& types, const BusTypeEntry& e) { types.New(e.id, e.name); });
 }
 
 std::unique_ptr<CRecordsDlg> MakeVehicleRecords(ProgramContext& program, QWidget* parent, const std::string& vin) {

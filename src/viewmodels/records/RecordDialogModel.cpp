@@ -72,22 +72,33 @@ bool Synchronise(std::vector<Record>& list, const std::vector<Record>& rows, con
 std::string Number(int32_t value) { return std::to_string(value); }
 int32_t ParseNumber(const std::string& text) { return static_cast<int32_t>(ParseLeadingInt(text)); }
 
-// Drivers and devices: a key and a name, in the first two columns.
+// The statements of drivers and devices, which are a key and a name.
 template <typename Record>
-std::vector<Record> KeyedRows(const TextTable& table, std::string Record::*key, size_t keyWidth) {
-    std::vector<Record> records;
+struct KeyedStatements {
+    CTripDatabase& db;
+    int (*insert)(CTripDatabase&, const std::string& key, const std::string& name);
+    int (*update)(CTripDatabase&, const std::string& key, const std::string& name);
+    std::function<int(const Record&)> remove;
+};
+
+// Drivers and devices: the key and the name in the first two columns.
+template <typename Record>
+bool SaveKeyed(const TextTable& table, std::vector<Record>& list, std::string Record::*key, size_t keyWidth,
+               const KeyedStatements<Record>& statements) {
+    std::vector<Record> rows;
     for (const auto& cells : table.rows) {
         Record record;
         record.*key = CutToWidth(cells[0], keyWidth);
         record.Name = CutToWidth(cells[1], width::kName);
-        records.push_back(std::move(record));
+        rows.push_back(std::move(record));
     }
-    return records;
-}
-
-template <typename Record>
-bool SameName(const Record& stored, const Record& row) {
-    return stored.Name == row.Name;
+    CTripDatabase& db = statements.db;
+    const SyncRules<Record, std::string> rules{
+        [key](const Record& record) { return record.*key; },
+        [](const Record& stored, const Record& row) { return stored.Name == row.Name; },
+        [&](const Record& record) { return statements.insert(db, record.*key, record.Name); },
+        [&](const Record& record) { return statements.update(db, record.*key, record.Name); }, statements.remove};
+    return Synchronise(list, rows, rules);
 }
 
 }  // namespace
@@ -132,12 +143,10 @@ void DeviceRecordsModel::New(const std::string& deviceNo, const std::string& nam
 
 bool DeviceRecordsModel::Save() {
     CTripDatabase& db = program_.database();
-    const SyncRules<DeviceRecord, std::string> rules{
-        [](const DeviceRecord& record) { return record.DeviceNo; }, SameName<DeviceRecord>,
-        [&](const DeviceRecord& record) { return InsertDevice(db, record.DeviceNo, record.Name); },
-        [&](const DeviceRecord& record) { return UpdateDevice(db, record.DeviceNo, record.Name); },
-        [&](const DeviceRecord& record) { return DeleteDevice(db, record.DeviceNo); }};
-    return Synchronise(program_.devices(), KeyedRows(table_, &DeviceRecord::DeviceNo, width::kDeviceNo), rules);
+    return SaveKeyed<DeviceRecord>(table_, program_.devices(), &DeviceRecord::DeviceNo, width::kDeviceNo,
+                                   {db, InsertDevice, UpdateDevice, [&db](const DeviceRecord& record) {
+                                        return DeleteDevice(db, record.DeviceNo);
+                                    }});
 }
 
 // ---- drivers ----------------------------------------------------------------------------------
@@ -153,17 +162,13 @@ void DriverRecordsModel::New(const std::string& driverId, const std::string& nam
 
 bool DriverRecordsModel::Save() {
     CTripDatabase& db = program_.database();
-    const SyncRules<DriverRecord, std::string> rules{
-        [](const DriverRecord& record) { return record.DriverID; }, SameName<DriverRecord>,
-        [&](const DriverRecord& record) { return InsertDriver(db, record.DriverID, record.Name); },
-        [&](const DriverRecord& record) { return UpdateDriver(db, record.DriverID, record.Name); },
-        [&](const DriverRecord& record) {
-            // The trips go only with their driver: a driver that stays keeps them.
-            if (DeleteDriver(db, record.DriverID) != 1) return 0;
-            DeleteDriverTrips(db, record.Name);
-            return 1;
-        }};
-    return Synchronise(program_.drivers(), KeyedRows(table_, &DriverRecord::DriverID, width::kDriverId), rules);
+    return SaveKeyed<DriverRecord>(table_, program_.drivers(), &DriverRecord::DriverID, width::kDriverId,
+                                   {db, InsertDriver, UpdateDriver, [&db](const DriverRecord& record) {
+                                        // The trips go only with their driver: a driver that stays keeps them.
+                                        if (DeleteDriver(db, record.DriverID) != 1) return 0;
+                                        DeleteDriverTrips(db, record.Name);
+                                        return 1;
+                                    }});
 }
 
 // ---- vehicles ---------------------------------------------------------------------------------
