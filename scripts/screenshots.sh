@@ -48,6 +48,13 @@ Xvfb "$display" -screen 0 1280x780x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
+# A simulated logger on a link the program searches, for the device dialogs.
+"$bin/odrik-logger-sim" --link "$work/port" --state "$work/logger" --trips 40 --seed 5 >"$work/sim.out" &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do grep -q ready "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
+printf '\n[Device]\nPorts=%s\n' "$work/port" >>"$home/Odrik.ini"
+
 shoot() {  # page, file, [window title, more options]
   local title=${3:-ODRIK Vehicle Monitor}
   DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" "${@:4}" &
@@ -70,6 +77,9 @@ shoot diagnostic diagnostic.png
 shoot diagnostic diagnostic-trouble.png "Diagnostic info" --detail trouble
 shoot diagnostic diagnostic-freeze-frame.png "Diagnostic info" --detail freeze-frame
 shoot fuel-entry fuel-entry.png
+shoot setup setup.png 'Setup"'
+shoot device-info device-info.png 'Device Info"'
+shoot vehicles vehicles.png 'Vehicle"'
 
 # The download and identification dialogs: the widget test drives them against the simulated logger
 # and pictures them on the way (a test build; ODRIK_TEST_BUILD_DIR, default build/test).

@@ -25,7 +25,7 @@
 #include "gui/app/ProgramStyle.h"
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/download/CGetTriplogDlg.h"
-#include "gui/download/RecordEntryDlg.h"
+#include "gui/records/RecordEntryDlg.h"
 #include "support/TestSupport.h"
 
 using namespace odrik;

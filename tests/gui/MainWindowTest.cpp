@@ -42,7 +42,14 @@ private slots:
         QCOMPARE(window.page(gui::COdrikDlg::TripLogPage), tripLog);  // hidden, not recreated
         QSignalSpy setup(&window, &gui::COdrikDlg::setupRequested);
         QSignalSpy download(&window, &gui::COdrikDlg::downloadRequested);
+        // Setup opens its modal page; it is closed as soon as it shows.
+        QTimer closeSetup;
+        QObject::connect(&closeSetup, &QTimer::timeout, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        });
+        closeSetup.start(20);
         QTest::mouseClick(window.toolbarItems()[3], Qt::LeftButton);
+        closeSetup.stop();
         QTest::mouseClick(window.toolbarItems()[5], Qt::LeftButton);
         QCOMPARE(setup.count(), 1);
         QCOMPARE(download.count(), 1);

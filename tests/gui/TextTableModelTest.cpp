@@ -52,7 +52,7 @@ private slots:
     }
     // A checkable list: the boxes sit in the first column only, the user's ticks go to the handler,
     // and Space ticks the current row wherever the focus cell is.
-    void checkBoxesGoToTheirHandlerAndSpaceTicksTheCurrentRow() {
+    void checkBoxesGoToTheirEditorAndSpaceTicksTheCurrentRow() {
         vm::TextTable table;
         table.columns = {{"Trip", 40}, {"VIN", 100}};
         table.checkable = true;
@@ -60,24 +60,32 @@ private slots:
         table.AddRow({"2", "B"});
         gui::TextTableView view(table, QStringLiteral("Trips"));
         QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        std::vector<std::pair<size_t, bool>> ticks;
-        view.textModel()->SetCheckHandler([&](size_t row, bool checked) {
-            table.checks[row] = checked;
-            ticks.emplace_back(row, checked);
-        });
+        // Ticks reach the view model, which changes the table; the cells cannot be edited.
+        struct RecordingEditor final : vm::TableEditor {
+            explicit RecordingEditor(vm::TextTable& table) : table(table) {}
+            void SetChecked(size_t row, bool checked) override {
+                table.checked[row] = checked;
+                ticks.emplace_back(row, checked);
+            }
+            void SetCell(size_t, size_t, const std::string&) override { QFAIL("no cell is editable"); }
+            vm::TextTable& table;
+            std::vector<std::pair<size_t, bool>> ticks;
+        } editor(table);
+        view.EnableEditing(&editor);
         const QAbstractItemModel* model = view.model();
         QCOMPARE(model->data(model->index(1, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
         QVERIFY(!model->data(model->index(1, 1), Qt::CheckStateRole).isValid());
         QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
         QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable));
+        QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
 
         view.setCurrentIndex(model->index(1, 1));
         QTest::keyClick(&view, Qt::Key_Space);
         QCOMPARE(model->data(model->index(1, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
         QTest::keyClick(&view, Qt::Key_Space);
-        QCOMPARE(ticks, (std::vector<std::pair<size_t, bool>>{{1, true}, {1, false}}));
+        QCOMPARE(editor.ticks, (std::vector<std::pair<size_t, bool>>{{1, true}, {1, false}}));
         table.ClearRows();
-        QVERIFY(table.checks.empty());
+        QVERIFY(table.checked.empty());
     }
 };
 

@@ -146,6 +146,9 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {1106, "The trip file ends inside a trip: %d incomplete trip(s) at its end could not be read."},
         {1107, "Not a trip file: %s is not a regular file."},
         // Messages of the pages beyond the original table.
+        // Messages of the setup dialogs beyond the original table.
+        {1301, "The logger keeps at most %d logged parameters. Tick every parameter, or at most %d, and save again."},
+        {1302, "The logger's clock holds the years 2000 to 2099 only."},
         {1201, "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
     };
     return table;

@@ -17,6 +17,8 @@
 #include "gui/setup/DiagnosticPage.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
+#include "gui/records/CRecordsDlg.h"
+#include "gui/setup/CSetupSysDlg.h"
 
 namespace odrik::gui {
 
@@ -31,14 +33,36 @@ std::string Option(int argc, char** argv, const char* name) {
 }
 
 // --from and --to (YYYY-MM-DD) set the dates the pages open on, --page (trip-log, diagnostic,
-// fuel-entry, activity-log) the page shown first, --detail (readiness, trouble, freeze-frame) a tab
-// of the diagnostic detail of the first trip with trouble codes (freeze frames): for a shortcut to a period, and for the screenshots of the
-// documentation.
+// fuel-entry, activity-log) the page shown first, or (setup, vehicles, device-info once the logger is
+// found) a dialog opened over the window, and --detail (readiness, trouble, freeze-frame) a tab of the
+// diagnostic detail of the first trip with trouble codes (freeze frames): for a shortcut to a period,
+// and for the screenshots of the documentation.
 struct StartView {
     vm::DateRange dates;
     COdrikDlg::Page page = COdrikDlg::HomePage;
+    std::string dialog;
     int detailTab = -1;
 };
+
+void OpenStartDialog(COdrikDlg& window, Reporter& reporter, const std::string& dialog) {
+    if (dialog == "setup") {
+        QTimer::singleShot(0, &window, [&window] { window.OpenSetup(); });
+    } else if (dialog == "vehicles") {
+        QTimer::singleShot(0, &window, [&window] {
+            RunVehicleRecords(window.context(), &window);
+            window.RefreshPageFilters();
+        });
+    } else if (dialog == "device-info") {
+        auto* waitForLogger = new QTimer(&window);
+        QObject::connect(waitForLogger, &QTimer::timeout, &window, [&window, &reporter, waitForLogger] {
+            if (!window.deviceLink().isConnected()) return;
+            waitForLogger->deleteLater();
+            waitForLogger->stop();
+            CSetupSysDlg(window.deviceLink(), reporter, &window).exec();
+        });
+        waitForLogger->start(200);
+    }
+}
 
 StartView StartViewOptions(int argc, char** argv) {
     StartView view;
@@ -57,6 +81,7 @@ StartView StartViewOptions(int argc, char** argv) {
     for (int tab = 0; tab < 3; ++tab) {
         if (detail == tabs[tab]) view.detailTab = tab;
     }
+    if (page == "setup" || page == "vehicles" || page == "device-info") view.dialog = page;
     return view;
 }
 
@@ -102,6 +127,7 @@ int COdrikApp::Run(int argc, char** argv) {
             window.diagnosticPage()->OpenDetail(row, tab);
         });
     }
+    OpenStartDialog(window, reporter, view.dialog);
     window.exec();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "gui/pages/TripLogPage.h"
 #include "gui/setup/DiagnosticPage.h"
 #include "gui/widgets/FilterBar.h"
+#include "gui/setup/CSetupDlg.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/FilterBar.h"
@@ -74,6 +75,7 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     pageArea->addWidget(pages_);
     layout->addLayout(pageArea, 1);
     layout->addWidget(BuildFooter());
+    connect(this, &COdrikDlg::setupRequested, this, &COdrikDlg::OpenSetup);
     model_.filtersRefilled = [this] {
         homePage_->ShowFilters();
         tripLogPage_->listPage()->ShowFilters();
@@ -234,6 +236,11 @@ void COdrikDlg::UpdateTitle() {
     // The style sheet colours the state by the property; it is read again only on a new polish.
     deviceState_->style()->unpolish(deviceState_);
     deviceState_->style()->polish(deviceState_);
+}
+
+void COdrikDlg::OpenSetup() {
+    CSetupDlg setup(context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
+    setup.exec();
 }
 
 void COdrikDlg::ToggleMaximized() {

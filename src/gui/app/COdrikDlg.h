@@ -57,6 +57,8 @@ public:
     // Refills every page's filters from the program's lists (after a dialog changed them).
     void RefreshPageFilters() { model_.RefreshPageFilters(); }
     void ToggleMaximized();
+    // The Setup page, modal; the pages' filters are refilled after its record dialogs.
+    void OpenSetup();
     bool isWindowMaximized() const { return maximized_; }
 
 signals:

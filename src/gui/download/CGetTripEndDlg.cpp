@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/download/RecordEntryDlg.h"
+#include "gui/records/RecordEntryDlg.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -117,9 +117,9 @@ void CGetTripEndDlg::ApplyToAllClicked() {
 }
 
 void CGetTripEndDlg::NewVehicleClicked() {
-    auto* entry = NewVehicleEntry(ToQt(model_.CurrentVin()), busTypes_, this);
+    auto* entry = NewVehicleEntry(model_.CurrentVin(), busTypes_, this);
     connect(entry, &QDialog::accepted, this, [this, entry] {
-        model_.NewVehicle(FromQt(entry->Text(0)), FromQt(entry->Text(1)), entry->ChoiceValue(2));
+        model_.NewVehicle(entry->Text(0), entry->Text(1), entry->ChoiceValue(2));
         FillChoices(vehicleBox_, model_.VehicleChoices(), model_.VehicleSelection());
     });
     entry->open();
@@ -128,7 +128,7 @@ void CGetTripEndDlg::NewVehicleClicked() {
 void CGetTripEndDlg::NewDriverClicked() {
     auto* entry = NewDriverEntry(this);
     connect(entry, &QDialog::accepted, this, [this, entry] {
-        model_.NewDriver(FromQt(entry->Text(0)), FromQt(entry->Text(1)));
+        model_.NewDriver(entry->Text(0), entry->Text(1));
         FillChoices(driverBox_, model_.DriverChoices(), model_.DriverSelection());
     });
     entry->open();

@@ -96,7 +96,7 @@ void CGetTriplogDlg::BuildControls() {
     tripList_ = new TextTableView(model_->Table(), tr("Trips"), this);
     tripList_->setObjectName(QStringLiteral("tripList"));
     tripList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tripList_->textModel()->SetCheckHandler([this](size_t row, bool checked) { model_->SetChecked(row, checked); });
+    tripList_->EnableEditing(model_.get());
     layout->addWidget(tripList_, 1);
 
     notice_ = new QLabel(this);

@@ -14,6 +14,10 @@ void TextTableModel::Reset() {
     endResetModel();
 }
 
+void TextTableModel::CellsChanged() {
+    if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+}
+
 int TextTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int TextTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
@@ -27,13 +31,14 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
     const size_t row = static_cast<size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::ToolTipRole:
         return ToQt(table_.rows[row][static_cast<size_t>(index.column())]);
+    case Qt::CheckStateRole:
+        if (!table_.checkable || index.column() != 0 || row >= table_.checked.size()) return {};
+        return table_.checked[row] ? Qt::Checked : Qt::Unchecked;
     case Qt::AccessibleTextRole:
         return ToQt(table_.rows[row][static_cast<size_t>(index.column())]).trimmed();
-    case Qt::CheckStateRole:
-        if (index.column() != 0 || !table_.checkable || row >= table_.checks.size()) return {};
-        return table_.checks[row] ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
         // Rows of trips without a VIN stand out on light grey.
         if (row < table_.shades.size() && table_.shades[row] == vm::RowShade::Muted) return QBrush(QColor(240, 240, 240));
@@ -45,17 +50,27 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags TextTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == 0 && table_.checkable) flags |= Qt::ItemIsUserCheckable;
+    if (!editor_ || !index.isValid() || static_cast<size_t>(index.column()) >= table_.columns.size()) return flags;
+    if (table_.checkable && index.column() == 0) flags |= Qt::ItemIsUserCheckable;
+    if (table_.columns[static_cast<size_t>(index.column())].edit != vm::CellEdit::None) flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole || !onCheck_ || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        index.column() != 0 || !table_.checkable || static_cast<size_t>(index.row()) >= table_.checks.size()) {
+    if (!editor_ || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        static_cast<size_t>(index.row()) >= table_.rows.size()) {
         return false;
     }
-    onCheck_(static_cast<size_t>(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
+    const auto row = static_cast<size_t>(index.row());
+    if (role == Qt::CheckStateRole && table_.checkable && index.column() == 0) {
+        editor_->SetChecked(row, value.value<Qt::CheckState>() == Qt::Checked);
+    } else if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
+        editor_->SetCell(row, static_cast<size_t>(index.column()), FromQt(value.toString()));
+    } else {
+        return false;
+    }
+    // The view model may have changed other rows too (a row that must stay ticked).
+    CellsChanged();
     return true;
 }
 

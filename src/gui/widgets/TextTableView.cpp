@@ -1,12 +1,55 @@
 #include "gui/widgets/TextTableView.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 
 namespace odrik::gui {
+namespace {
+
+// A drop-down of the column's fixed choices for the cells of Choice columns; a text box elsewhere.
+class CellEditorDelegate final : public QStyledItemDelegate {
+public:
+    CellEditorDelegate(const vm::TextTable& table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const vm::TextColumn* column = ChoiceColumn(index);
+        if (!column) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        for (const std::string& choice : column->choices) box->addItem(ToQt(choice));
+        box->setAccessibleName(ToQt(column->heading).trimmed());
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    const vm::TextColumn* ChoiceColumn(const QModelIndex& index) const {
+        const auto column = static_cast<size_t>(index.column());
+        if (column >= table_.columns.size() || table_.columns[column].edit != vm::CellEdit::Choice) return nullptr;
+        return &table_.columns[column];
+    }
+    const vm::TextTable& table_;
+};
+
+}  // namespace
 
 TextTableView::TextTableView(const vm::TextTable& table, const QString& accessibleName, QWidget* parent)
     : QTableView(parent), table_(table), model_(new TextTableModel(table, this)) {
@@ -42,14 +85,26 @@ std::vector<size_t> TextTableView::SelectedRows() const {
     return rows;
 }
 
+void TextTableView::EnableEditing(vm::TableEditor* editor) {
+    model_->SetEditor(editor);
+    setItemDelegate(new CellEditorDelegate(table_, this));
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
 void TextTableView::keyPressEvent(QKeyEvent* event) {
-    const QModelIndex box = currentIndex().siblingAtColumn(0);
-    if (event->key() != Qt::Key_Space || !table_.checkable || !box.isValid()) {
-        QTableView::keyPressEvent(event);
+    // Space ticks the current row, wherever the focus cell is: the list selects whole rows, so the
+    // row is what the user sees as chosen.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Space && table_.checkable && current.isValid() &&
+        (model_->flags(current.siblingAtColumn(0)) & Qt::ItemIsUserCheckable)) {
+        const QModelIndex box = current.siblingAtColumn(0);
+        const bool checked = box.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        model_->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        event->accept();
         return;
     }
-    const bool checked = box.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-    model_->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    QTableView::keyPressEvent(event);
 }
 
 void TextTableView::HideColumns() {

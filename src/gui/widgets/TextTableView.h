@@ -21,6 +21,9 @@ public:
     TextTableModel* textModel() const { return model_; }
     // The selected rows, top to bottom.
     std::vector<size_t> SelectedRows() const;
+    // Lets the user tick rows with a click or Space, and edit the editable columns in place (a click
+    // on a cell of the selected row, F2, or typing); drop-down columns offer their choices.
+    void EnableEditing(vm::TableEditor* editor);
 
 protected:
     // Space ticks the check box of the current row, wherever the focus cell is: the list selects

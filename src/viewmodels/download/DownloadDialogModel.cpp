@@ -47,7 +47,7 @@ std::string DownloadDialogModel::ProgressText() const {
 }
 
 void DownloadDialogModel::SetChecked(size_t row, bool checked) {
-    if (row < table_.checks.size()) table_.checks[row] = checked;
+    if (row < table_.checked.size()) table_.checked[row] = checked;
 }
 
 bool DownloadDialogModel::Download(DeviceLink& link, RawFileAsker askRawFile) {
@@ -117,7 +117,7 @@ bool DownloadDialogModel::DeleteChecked() {
     if (!ActionsEnabled()) return false;
     std::vector<size_t> records;
     for (size_t row = 0; row < RowCount(); ++row) {
-        if (table_.checks[row]) records.push_back(rowRecords_[row]);
+        if (table_.checked[row]) records.push_back(rowRecords_[row]);
     }
     return session_.Delete(records);
 }

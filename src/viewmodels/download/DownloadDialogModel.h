@@ -35,7 +35,7 @@ public:
 // The download dialog without widgets: the session behind it, the trip list with its check marks,
 // the progress line and what the dialog says about how a run ended. Every call is made on the
 // interface thread; the session's workers reach the model through PostToInterface only.
-class DownloadDialogModel final : private DownloadObserver {
+class DownloadDialogModel final : private DownloadObserver, public TableEditor {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -67,8 +67,10 @@ public:
     const TextTable& Table() const { return table_; }
     size_t RowCount() const { return table_.rows.size(); }
     const std::string& Cell(size_t row, size_t column) const { return table_.rows[row][column]; }
-    bool IsChecked(size_t row) const { return table_.checks[row]; }
-    void SetChecked(size_t row, bool checked);
+    bool IsChecked(size_t row) const { return table_.checked[row]; }
+    void SetChecked(size_t row, bool checked) override;
+    // The trip list's cells are not edited in place.
+    void SetCell(size_t, size_t, const std::string&) override {}
 
     // Asks the user for the raw trip file of a download; nothing when cancelled.
     using RawFileAsker = std::function<std::optional<std::string>()>;

@@ -1,0 +1,61 @@
+#include "gui/setup/CSetupClearDlg.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/widgets/QtText.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kClearMessage = 248;
+constexpr int kCancelMessage = 234;
+
+}  // namespace
+
+CSetupClearDlg::CSetupClearDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
+    : DeviceDialog(link, reporter, tr("Clear Memory"), parent) {
+    SetCancellable(true);
+    auto* layout = new QVBoxLayout(this);
+    question_ = new QLabel(tr("All trips and activities associated with the vehicle are to be deleted. This can not be "
+                              "undone. Are you sure to continue?"),
+                           this);
+    question_->setWordWrap(true);
+    question_->setMinimumWidth(380);
+    layout->addWidget(question_);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, kClearMemorySteps);
+    progress_->setAccessibleName(tr("Clearing"));
+    progress_->setVisible(false);
+    layout->addWidget(progress_);
+    QBoxLayout* buttons = ButtonRow();
+    clear_ = AddButton(MessageText(kClearMessage), buttons);
+    cancel_ = AddButton(MessageText(kCancelMessage), buttons);
+    cancel_->setProperty("cancels", true);
+    cancel_->setDefault(true);  // the safe answer
+    layout->addLayout(buttons);
+    connect(clear_, &QPushButton::clicked, this, &CSetupClearDlg::Clear);
+    connect(cancel_, &QPushButton::clicked, this, &CSetupClearDlg::reject);
+}
+
+void CSetupClearDlg::Clear() {
+    question_->setVisible(false);
+    progress_->setValue(0);
+    progress_->setVisible(true);
+    DeviceJob* job = &this->job();
+    QProgressBar* progress = progress_;
+    job->Start(
+        [this, job, progress](Reporter& said, std::stop_token stop) {
+            return ClearMemory(
+                link_, said, [job, progress](int step) { job->Post([progress, step] { progress->setValue(step); }); },
+                stop);
+        },
+        [this](ClearMemoryOutcome outcome) {
+            outcome_ = outcome;
+            accept();
+        });
+}
+
+}  // namespace odrik::gui

@@ -1,0 +1,158 @@
+#include "gui/setup/CSetupDlg.h"
+
+#include <QLabel>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app/Messages.h"
+#include "core/app/Reporter.h"
+#include "core/device/DeviceExchanges.h"
+#include "core/session/ProgramContext.h"
+#include "gui/records/CRecordsDlg.h"
+#include "gui/setup/CSetupClearDlg.h"
+#include "gui/setup/CSetupPidSetDlg.h"
+#include "gui/setup/CSetupSysDlg.h"
+#include "gui/setup/CSetupThresholdDlg.h"
+#include "gui/setup/CSetupTimeDlg.h"
+#include "gui/widgets/QtText.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kUpdateMessage = 252;
+constexpr int kDeviceInfoMessage = 253;
+constexpr int kClearMemoryMessage = 254;
+constexpr int kSetClockMessage = 255;
+constexpr int kBrakingMessage = 256;
+constexpr int kAccelerationMessage = 257;
+constexpr int kSpeedBandsMessage = 258;
+constexpr int kResetDeviceMessage = 259;
+constexpr int kSetParameterMessage = 260;
+constexpr int kDriverMessage = 261;
+constexpr int kVehicleMessage = 262;
+constexpr int kUnitMessage = 263;
+constexpr int kConfirmResetMessage = 216;
+
+}  // namespace
+
+CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<void()> refreshPageFilters,
+                     QWidget* parent)
+    : DeviceDialog(link, program.reporter(), tr("Setup"), parent),
+      program_(program),
+      refreshPageFilters_(std::move(refreshPageFilters)),
+      grid_(new QGridLayout) {
+    setObjectName(QStringLiteral("setupPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 18);
+    layout->setSpacing(18);
+    grid_->setSpacing(12);
+    layout->addLayout(grid_);
+    AppSettings& settings = program.settings();
+    const auto open = [this](auto makeDialog) {
+        return [this, makeDialog] { WhenReady([this, makeDialog] {
+            auto dialog = makeDialog();
+            runDialog(*dialog);
+        }); };
+    };
+    QPushButton* update = AddPageButton(MessageText(kUpdateMessage), [] {});
+    // The firmware update has a dialog of its own, not built yet.
+    update->setEnabled(false);
+    update->setToolTip(tr("Firmware update is not available in this version"));
+    AddPageButton(MessageText(kDeviceInfoMessage), open([this] { return std::make_unique<CSetupSysDlg>(link_, reporter_, this); }));
+    AddPageButton(MessageText(kClearMemoryMessage),
+                  open([this] { return std::make_unique<CSetupClearDlg>(link_, reporter_, this); }));
+    AddPageButton(MessageText(kSetClockMessage), open([this] { return std::make_unique<CSetupTimeDlg>(link_, reporter_, this); }));
+    AddPageButton(MessageText(kResetDeviceMessage), [this] { ResetDevice(); });
+    AddPageButton(MessageText(kBrakingMessage), [this, &settings] {
+        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Braking, this).exec();
+    });
+    AddPageButton(MessageText(kAccelerationMessage), [this, &settings] {
+        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Acceleration, this).exec();
+    });
+    AddPageButton(MessageText(kSpeedBandsMessage), [this, &settings] { CSetupSpeedBandDlg(settings, this).exec(); });
+    AddPageButton(MessageText(kSetParameterMessage), open([this] {
+                      return std::make_unique<CSetupPidSetDlg>(program_.pids(), link_, reporter_, this);
+                  }));
+    AddPageButton(MessageText(kDriverMessage), [this] { RunRecords([this] { RunDriverRecords(program_, this); }); });
+    AddPageButton(MessageText(kVehicleMessage), [this] { RunRecords([this] { RunVehicleRecords(program_, this); }); });
+    AddPageButton(MessageText(kUnitMessage), [this, &settings] { CUnitsDlg(settings, this).exec(); });
+    AddPageButton(tr("Device"), [this] { RunRecords([this] { RunDeviceRecords(program_, this); }); });
+    AddPageButton(tr("PID"), [this, &settings] { CSetupPidDlg(program_.pids(), settings.Metric, this).exec(); });
+
+    auto* switches = new QHBoxLayout;
+    switches->setSpacing(24);
+    for (QCheckBox* box : {AddSwitch(tr("Reset Check Engine Light"), vm::DeviceSwitch::CheckEngineLight),
+                           AddSwitch(tr("Enable LED"), vm::DeviceSwitch::Led),
+                           AddSwitch(tr("Enable Alarm"), vm::DeviceSwitch::Alarm)}) {
+        switches->addWidget(box);
+    }
+    switches->addStretch(1);
+    layout->addLayout(switches);
+    layout->addWidget(busyLine());
+    layout->addStretch(1);
+    QBoxLayout* foot = ButtonRow();
+    QPushButton* close = AddButton(tr("Close"), foot);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(foot);
+    connect(&job(), &DeviceJob::busyChanged, this, [this](bool busy) {
+        for (QCheckBox* box : findChildren<QCheckBox*>()) box->setEnabled(!busy);
+    });
+}
+
+QPushButton* CSetupDlg::AddPageButton(const QString& caption, const std::function<void()>& action) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(caption);
+    button->setAutoDefault(false);
+    button->setProperty("pageButton", true);
+    WaitsWhileBusy(button);
+    button->setMinimumSize(150, 64);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    grid_->addWidget(button, placed_ / kColumns, placed_ % kColumns);
+    ++placed_;
+    connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
+QCheckBox* CSetupDlg::AddSwitch(const QString& caption, vm::DeviceSwitch which) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(caption);
+    connect(box, &QCheckBox::clicked, this, [this, box, which](bool clicked) {
+        const bool started = job().Start(
+            [this, which, clicked](Reporter& said, std::stop_token) {
+                return vm::SetDeviceSwitch(link_, said, which, clicked);
+            },
+            [box, clicked](vm::SwitchOutcome outcome) { box->setChecked(vm::SwitchBoxState(clicked, outcome)); });
+        if (!started) box->setChecked(!clicked);
+    });
+    return box;
+}
+
+QPushButton* CSetupDlg::button(const QString& caption) const { return findChild<QPushButton*>(caption); }
+
+QCheckBox* CSetupDlg::checkBox(const QString& caption) const { return findChild<QCheckBox*>(caption); }
+
+void CSetupDlg::WhenReady(std::function<void()> open) {
+    job().Start([this](Reporter& said, std::stop_token) { return CheckDevicePreconditions(link_, said); },
+                [open = std::move(open)](bool ready) {
+                    if (ready) open();
+                });
+}
+
+void CSetupDlg::ResetDevice() {
+    WhenReady([this] {
+        // Asked here, on the window's thread; the reset itself then runs on the worker.
+        if (!reporter_.Confirm(Msg(kConfirmResetMessage))) return;
+        job().Start([this](Reporter& said, std::stop_token) { return FactoryReset(link_, said); }, [](bool) {});
+    });
+}
+
+void CSetupDlg::RunRecords(const std::function<void()>& run) {
+    run();
+    if (refreshPageFilters_) refreshPageFilters_();
+}
+
+}  // namespace odrik::gui

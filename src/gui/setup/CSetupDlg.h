@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+
+#include "gui/setup/DeviceDialog.h"
+#include "viewmodels/setup/DeviceSettings.h"
+
+class QCheckBox;
+class QGridLayout;
+
+namespace odrik {
+class ProgramContext;
+}
+
+namespace odrik::gui {
+
+// The Setup page: a grid of large buttons in reading order and the device's switches. Device work
+// (the checks before a device dialog, the switches, the factory reset) runs on a worker; the page
+// shows that it is busy meanwhile. After a record dialog the pages' filters are refilled.
+class CSetupDlg final : public DeviceDialog {
+    Q_OBJECT
+public:
+    CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<void()> refreshPageFilters,
+              QWidget* parent = nullptr);
+
+    QPushButton* button(const QString& caption) const;
+    QCheckBox* checkBox(const QString& caption) const;
+
+    // How a device dialog is shown once the checks passed; tests and screenshots replace it.
+    std::function<void(QDialog&)> runDialog = [](QDialog& dialog) { dialog.exec(); };
+
+private:
+    QPushButton* AddPageButton(const QString& caption, const std::function<void()>& action);
+    QCheckBox* AddSwitch(const QString& caption, vm::DeviceSwitch which);
+    // The preconditions on the worker, then `open` on the interface thread when they passed.
+    void WhenReady(std::function<void()> open);
+    void ResetDevice();
+    void RunRecords(const std::function<void()>& run);
+
+    ProgramContext& program_;
+    std::function<void()> refreshPageFilters_;
+    QGridLayout* grid_;
+    int placed_ = 0;
+};
+
+}  // namespace odrik::gui

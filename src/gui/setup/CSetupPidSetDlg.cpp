@@ -1,0 +1,87 @@
+#include "gui/setup/CSetupPidSetDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/device/DeviceExchanges.h"
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/TextTableModel.h"
+#include "gui/widgets/TextTableView.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kOkMessage = 233;
+constexpr int kCancelMessage = 234;
+constexpr int kSelectAllMessage = 235;
+constexpr int kDeselectAllMessage = 236;
+constexpr int kSaveMessage = 241;
+
+}  // namespace
+
+CSetupPidSetDlg::CSetupPidSetDlg(const PidCatalogue& catalogue, DeviceLink& link, Reporter& reporter, QWidget* parent)
+    : DeviceDialog(link, reporter, tr("Set Parameter"), parent), model_(catalogue) {
+    resize(560, 560);
+    auto* layout = new QVBoxLayout(this);
+    list_ = new TextTableView(model_.table(), tr("Parameters"), this);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->EnableEditing(&model_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(busyLine());
+    QBoxLayout* buttons = ButtonRow();
+    QPushButton* selectAll = AddButton(MessageText(kSelectAllMessage), buttons);
+    QPushButton* deselectAll = AddButton(MessageText(kDeselectAllMessage), buttons);
+    save_ = AddButton(MessageText(kSaveMessage), buttons);
+    QPushButton* cancel = AddButton(MessageText(kCancelMessage), buttons);
+    layout->addLayout(buttons);
+    connect(selectAll, &QPushButton::clicked, this, [this] {
+        model_.SelectAll();
+        ShowTicks();
+    });
+    connect(deselectAll, &QPushButton::clicked, this, [this] {
+        model_.DeselectAll();
+        ShowTicks();
+    });
+    connect(save_, &QPushButton::clicked, this, &CSetupPidSetDlg::Save);
+    connect(cancel, &QPushButton::clicked, this, &CSetupPidSetDlg::reject);
+    // A fixed PID that ticked itself again becomes the selected, focused row.
+    connect(list_->textModel(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (const auto row = model_.fixedRowTouched()) {
+            list_->selectRow(static_cast<int>(*row));
+            list_->setFocus();
+        }
+    });
+    job().Start([&link](Reporter& said, std::stop_token) { return GetLoggedPids(link, said); },
+                [this](std::optional<LoggedPids> logged) {
+                    model_.ShowLogged(logged);
+                    ShowTicks();
+                });
+}
+
+void CSetupPidSetDlg::ShowTicks() { list_->textModel()->CellsChanged(); }
+
+void CSetupPidSetDlg::Save() {
+    const auto pids = model_.PidsToSave(reporter_);
+    ShowTicks();
+    if (!pids) return;
+    job().Start([this, pids = *pids](Reporter& said, std::stop_token) { return SetLoggedPids(link_, said, pids); },
+                [](bool) {});
+}
+
+CSetupPidDlg::CSetupPidDlg(const PidCatalogue& catalogue, int metric, QWidget* parent)
+    : QDialog(parent), table_(vm::PidCatalogueTable(catalogue, metric)) {
+    setWindowTitle(tr("PID"));
+    resize(900, 520);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new TextTableView(table_, tr("PID catalogue"), this), 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(MessageText(kOkMessage), this);
+    ok->setDefault(true);
+    row->addWidget(ok);
+    layout->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace odrik::gui

@@ -1,0 +1,180 @@
+#include "gui/setup/CSetupThresholdDlg.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "gui/setup/DeviceDialog.h"
+#include "gui/widgets/QtText.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kOkMessage = 233;
+constexpr int kCancelMessage = 234;
+constexpr int kDefaultMessage = 250;
+constexpr int kSaveMessage = 241;
+
+QLineEdit* NumberField(const QString& name, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setAccessibleName(name);
+    field->setObjectName(name);
+    field->setMinimumWidth(110);
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+QPushButton* Button(int message, QBoxLayout* row, QWidget* parent) {
+    auto* button = new QPushButton(MessageText(message), parent);
+    button->setObjectName(button->text());
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    return button;
+}
+
+// OK, Default and Cancel of a setting dialog; Default puts the defaults in, then acts as OK.
+QPushButton* SettingButtons(QDialog* dialog, QBoxLayout* layout, const std::function<void()>& ok,
+                            const std::function<void()>& putDefaults) {
+    QBoxLayout* row = ButtonRow();
+    QPushButton* okButton = Button(kOkMessage, row, dialog);
+    okButton->setDefault(true);
+    QPushButton* defaults = Button(kDefaultMessage, row, dialog);
+    QPushButton* cancel = Button(kCancelMessage, row, dialog);
+    layout->addLayout(row);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
+    QObject::connect(defaults, &QPushButton::clicked, dialog, [ok, putDefaults] {
+        putDefaults();
+        ok();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return defaults;
+}
+
+}  // namespace
+
+// ---- thresholds -------------------------------------------------------------------------------
+
+CSetupThresholdDlg::CSetupThresholdDlg(AppSettings& settings, vm::ThresholdDialogModel::Kind kind, QWidget* parent)
+    : QDialog(parent), model_(settings, kind) {
+    setWindowTitle(ToQt(model_.Title()));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    const auto captions = model_.Captions();
+    for (int row = 0; row < 2; ++row) {
+        const QString caption = ToQt(captions[static_cast<size_t>(row)]);
+        QLineEdit* field = NumberField(caption, this);
+        field->setText(ToQt(model_.Fields()[static_cast<size_t>(row)]));
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        grid->addWidget(new QLabel(ToQt(model_.UnitText()), this), row, 2);
+        fields_[static_cast<size_t>(row)] = field;
+    }
+    layout->addLayout(grid);
+    default_ = SettingButtons(this, layout, [this] { Ok(); }, [this] {
+        const auto defaults = model_.DefaultFields();
+        for (size_t row = 0; row < 2; ++row) fields_[row]->setText(ToQt(defaults[row]));
+    });
+}
+
+void CSetupThresholdDlg::Ok() {
+    model_.Ok({FromQt(fields_[0]->text()), FromQt(fields_[1]->text())});
+    accept();
+}
+
+// ---- speed bands ------------------------------------------------------------------------------
+
+CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), model_(settings) {
+    setWindowTitle(tr("Set Speed Bands"));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    const QString unit = ToQt(model_.UnitText());
+    const QStringList rows = {tr("Speed Band 1:"), tr("Speed Band 2:"), tr("Speed Band 3:"), tr("Over the Top:")};
+    for (int row = 0; row < rows.size(); ++row) {
+        auto* caption = new QLabel(rows[row], this);
+        grid->addWidget(caption, row, 0);
+        QLineEdit* from = NumberField(rows[row].chopped(1) + tr(" from"), this);
+        from->setReadOnly(true);
+        from->setFocusPolicy(Qt::NoFocus);
+        from_[static_cast<size_t>(row)] = from;
+        grid->addWidget(from, row, 1);
+        grid->addWidget(new QLabel(unit, this), row, 2);
+        if (row == static_cast<int>(vm::SpeedBandDialogModel::kBands)) {
+            caption->setBuddy(from);
+            continue;
+        }
+        grid->addWidget(new QLabel(tr("to"), this), row, 3);
+        QLineEdit* to = NumberField(rows[row].chopped(1) + tr(" to"), this);
+        to_[static_cast<size_t>(row)] = to;
+        caption->setBuddy(to);
+        grid->addWidget(to, row, 4);
+        grid->addWidget(new QLabel(unit, this), row, 5);
+    }
+    layout->addLayout(grid);
+    default_ = SettingButtons(this, layout, [this] { Ok(); }, [this] {
+        const auto defaults = model_.DefaultFields();
+        for (size_t band = 0; band < defaults.size(); ++band) to_[band]->setText(ToQt(defaults[band]));
+    });
+    ShowFields();
+}
+
+void CSetupSpeedBandDlg::ShowFields() {
+    for (size_t band = 0; band < to_.size(); ++band) to_[band]->setText(ToQt(model_.ToFields()[band]));
+    const auto from = model_.FromFields();
+    for (size_t row = 0; row < from_.size(); ++row) from_[row]->setText(ToQt(from[row]));
+}
+
+void CSetupSpeedBandDlg::Ok() {
+    model_.Ok({FromQt(to_[0]->text()), FromQt(to_[1]->text()), FromQt(to_[2]->text())});
+    ShowFields();
+    accept();
+}
+
+// ---- units ------------------------------------------------------------------------------------
+
+CUnitsDlg::CUnitsDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), model_(settings) {
+    setWindowTitle(tr("Units"));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(tr("Units"), this);
+    auto* choices = new QVBoxLayout(group);
+    metric_ = new QRadioButton(tr("Metric"), group);
+    si_ = new QRadioButton(tr("S.I."), group);
+    for (QAbstractButton* choice : {metric_, si_}) {
+        // Every click inverts the choice, also a click on the one already selected.
+        choice->setAutoExclusive(false);
+        choice->setObjectName(choice->text());
+        choices->addWidget(choice);
+        connect(choice, &QAbstractButton::clicked, this, [this] {
+            model_.Click();
+            ShowChoice();
+        });
+    }
+    layout->addWidget(group);
+    QBoxLayout* row = ButtonRow();
+    QPushButton* save = Button(kSaveMessage, row, this);
+    save->setDefault(true);
+    QPushButton* cancel = Button(kCancelMessage, row, this);
+    layout->addLayout(row);
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ShowChoice();
+}
+
+void CUnitsDlg::ShowChoice() {
+    metric_->setChecked(model_.MetricSelected());
+    si_->setChecked(!model_.MetricSelected());
+}
+
+void CUnitsDlg::done(int result) {
+    model_.Close();
+    QDialog::done(result);
+}
+
+}  // namespace odrik::gui

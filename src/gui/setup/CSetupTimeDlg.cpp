@@ -1,0 +1,75 @@
+#include "gui/setup/CSetupTimeDlg.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "gui/widgets/QtText.h"
+#include "viewmodels/setup/DeviceSettings.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kOkMessage = 233;
+constexpr int kCancelMessage = 234;
+
+}  // namespace
+
+CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
+    : DeviceDialog(link, reporter, tr("Set Device Clock"), parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(14);
+    deviceClock_ = new QLineEdit(this);
+    deviceClock_->setReadOnly(true);
+    deviceClock_->setMinimumWidth(200);
+    deviceClock_->setAccessibleName(tr("Device clock"));
+    form->addRow(tr("Device clock"), deviceClock_);
+    const QDateTime now = QDateTime::currentDateTime();
+    date_ = new QDateEdit(now.date(), this);
+    date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date_->setCalendarPopup(true);
+    date_->setAccessibleName(tr("Computer date"));
+    time_ = new QTimeEdit(now.time(), this);
+    time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    time_->setAccessibleName(tr("Computer time"));
+    auto* computer = new QHBoxLayout;
+    computer->addWidget(date_);
+    computer->addWidget(time_);
+    auto* computerLabel = new QLabel(tr("Computer clock"), this);
+    computerLabel->setBuddy(date_);
+    form->addRow(computerLabel, computer);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(tr("Set the ODRIK clock equal to the computer clock?"), this));
+    layout->addWidget(busyLine());
+    QBoxLayout* buttons = ButtonRow();
+    read_ = AddButton(tr("Read"), buttons);
+    ok_ = AddButton(MessageText(kOkMessage), buttons);
+    QPushButton* cancel = AddButton(MessageText(kCancelMessage), buttons);
+    layout->addLayout(buttons);
+    connect(read_, &QPushButton::clicked, this, &CSetupTimeDlg::ReadClock);
+    connect(ok_, &QPushButton::clicked, this, &CSetupTimeDlg::SetClock);
+    connect(cancel, &QPushButton::clicked, this, &CSetupTimeDlg::reject);
+    ReadClock();
+}
+
+void CSetupTimeDlg::ReadClock() {
+    job().Start([this](Reporter& said, std::stop_token) { return vm::ReadDeviceClockText(link_, said); },
+                [this](std::string text) { deviceClock_->setText(ToQt(text)); });
+}
+
+void CSetupTimeDlg::SetClock() {
+    const QDate date = date_->date();
+    const QTime time = time_->time();
+    const vm::ComputerClock clock{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+    job().Start([this, clock](Reporter& said, std::stop_token) { return vm::SetDeviceClock(link_, said, clock); },
+                [](bool) {});
+}
+
+}  // namespace odrik::gui

@@ -1,0 +1,128 @@
+#include "viewmodels/setup/SettingDialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "core/app/AppSettings.h"
+#include "core/app/IniFile.h"
+#include "core/base/TripEncodings.h"
+#include "core/pid/Units.h"
+
+namespace odrik::vm {
+namespace {
+
+// The number a field holds, blanks around it allowed; nothing when it holds anything else.
+std::optional<double> FieldValue(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin) return std::nullopt;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end != '\0') return std::nullopt;
+    return value;
+}
+
+// Stores a field's value unless it holds no number or shows what it showed on opening.
+template <typename Convert>
+void TakeField(const std::string& field, const std::string& shown, float& stored, Convert fromEntry) {
+    if (field == shown) return;
+    if (const auto value = FieldValue(field)) stored = static_cast<float>(fromEntry(*value));
+}
+
+}  // namespace
+
+std::string FieldNumberText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", value);
+    return TrimNumberText(text);
+}
+
+// ---- thresholds -------------------------------------------------------------------------------
+
+ThresholdDialogModel::ThresholdDialogModel(AppSettings& settings, Kind kind) : settings_(settings), kind_(kind) {
+    shown_ = {FieldNumberText(ThresholdForDisplay(Hard(), settings_.Metric)),
+              FieldNumberText(ThresholdForDisplay(Extreme(), settings_.Metric))};
+}
+
+float& ThresholdDialogModel::Hard() const {
+    return kind_ == Kind::Braking ? settings_.brakingHard : settings_.accelerationHard;
+}
+
+float& ThresholdDialogModel::Extreme() const {
+    return kind_ == Kind::Braking ? settings_.brakingExtreme : settings_.accelerationExtreme;
+}
+
+std::string ThresholdDialogModel::Title() const {
+    return kind_ == Kind::Braking ? "Set Braking Thresholds" : "Set Acceleration Thresholds";
+}
+
+std::array<std::string, 2> ThresholdDialogModel::Captions() const {
+    if (kind_ == Kind::Braking) return {"Hard Deceleration", "Extreme Deceleration"};
+    return {"Hard Acceleration", "Extreme Acceleration"};
+}
+
+std::string ThresholdDialogModel::UnitText() const { return IsMetric(settings_.Metric) ? "G" : "m/s2"; }
+
+void ThresholdDialogModel::Ok(const std::array<std::string, 2>& fields) {
+    const int metric = settings_.Metric;
+    const auto fromEntry = [metric](double shown) { return ThresholdFromEntry(shown, metric); };
+    TakeField(fields[0], shown_[0], Hard(), fromEntry);
+    TakeField(fields[1], shown_[1], Extreme(), fromEntry);
+    const char* section = kind_ == Kind::Braking ? "Braking" : "Acceleration";
+    const IniFile ini(settings_.configPath);
+    // A file that cannot be written leaves the held values in force until the program ends.
+    WriteFloatSetting(ini, section, "Hard", Hard());
+    WriteFloatSetting(ini, section, "Extreme", Extreme());
+}
+
+std::array<std::string, 2> ThresholdDialogModel::DefaultFields() const {
+    const bool metric = IsMetric(settings_.Metric);
+    if (kind_ == Kind::Braking) return metric ? std::array<std::string, 2>{"0.35", "0.5"} : std::array<std::string, 2>{"3.4", "4.9"};
+    return metric ? std::array<std::string, 2>{"0.3", "0.45"} : std::array<std::string, 2>{"2.9", "4.4"};
+}
+
+// ---- speed bands ------------------------------------------------------------------------------
+
+SpeedBandDialogModel::SpeedBandDialogModel(AppSettings& settings) : settings_(settings) {
+    const float limits[kBands] = {settings_.speedBand1, settings_.speedBand2, settings_.speedBand3};
+    for (size_t band = 0; band < kBands; ++band) shown_[band] = FieldNumberText(SpeedBandForDisplay(limits[band], settings_.Metric));
+    to_ = shown_;
+}
+
+std::string SpeedBandDialogModel::UnitText() const { return IsMetric(settings_.Metric) ? "KPH" : "MPH"; }
+
+std::array<std::string, SpeedBandDialogModel::kBands + 1> SpeedBandDialogModel::FromFields() const {
+    return {"0", to_[0], to_[1], to_[2]};
+}
+
+void SpeedBandDialogModel::Ok(const std::array<std::string, kBands>& toFields) {
+    const int metric = settings_.Metric;
+    const auto fromEntry = [metric](double shown) { return SpeedBandFromEntry(shown, metric); };
+    float* limits[kBands] = {&settings_.speedBand1, &settings_.speedBand2, &settings_.speedBand3};
+    for (size_t band = 0; band < kBands; ++band) {
+        TakeField(toFields[band], shown_[band], *limits[band], fromEntry);
+        // A field without a number shows its stored value again, so every From repeats a real limit.
+        to_[band] = FieldValue(toFields[band]) ? toFields[band] : shown_[band];
+    }
+    const IniFile ini(settings_.configPath);
+    WriteFloatSetting(ini, "Speed", "Band1", settings_.speedBand1);
+    WriteFloatSetting(ini, "Speed", "Band2", settings_.speedBand2);
+    WriteFloatSetting(ini, "Speed", "Band3", settings_.speedBand3);
+}
+
+std::array<std::string, SpeedBandDialogModel::kBands> SpeedBandDialogModel::DefaultFields() const {
+    if (IsMetric(settings_.Metric)) return {"60", "90", "120"};
+    return {"37.282272", "55.92341", "74.564545"};
+}
+
+// ---- units ------------------------------------------------------------------------------------
+
+UnitsDialogModel::UnitsDialogModel(AppSettings& settings) : settings_(settings), metric_(IsMetric(settings.Metric) ? 1 : 0) {}
+
+void UnitsDialogModel::Close() {
+    settings_.Metric = metric_;
+    IniFile(settings_.configPath).WriteText("Units", "Metric", std::to_string(metric_));
+}
+
+}  // namespace odrik::vm

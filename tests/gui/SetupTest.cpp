@@ -1,0 +1,342 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QtTest>
+#include <fstream>
+#include <memory>
+
+#include "LoggerSimProcess.h"
+#include "core/database/CatalogueLoading.h"
+#include "core/device/CSerialPort.h"
+#include "core/device/DeviceLink.h"
+#include "gui/records/CRecordsDlg.h"
+#include "gui/records/RecordEntryDlg.h"
+#include "gui/setup/CSetupClearDlg.h"
+#include "gui/setup/CSetupDlg.h"
+#include "gui/setup/CSetupPidSetDlg.h"
+#include "gui/setup/CSetupSysDlg.h"
+#include "gui/setup/CSetupThresholdDlg.h"
+#include "gui/setup/CSetupTimeDlg.h"
+#include "gui/widgets/CPieProgress.h"
+#include "gui/widgets/TextTableModel.h"
+#include "gui/widgets/TextTableView.h"
+#include "support/TestProgram.h"
+
+using namespace odrik;
+
+namespace {
+
+// odrik-logger-sim on its link, and the program's link to it, connected.
+struct SimulatedLogger {
+    explicit SimulatedLogger(std::vector<std::string> options)
+        : sim(folder.path(), options), link(port, [this] { return std::vector<std::string>{sim.Link()}; }) {}
+
+    bool Connect() {
+        if (!sim.Ready()) return false;
+        auto lock = link.LockPort();
+        return link.FindDevice(lock);
+    }
+
+    // A line "key=value" of the simulator's saved state.
+    std::string Setting(const std::string& key) const {
+        std::ifstream in(folder.path() + "/state/logger.ini");
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+        }
+        return "(none)";
+    }
+
+    test::TempDir folder;
+    test::LoggerSimProcess sim;
+    CSerialPort port;
+    DeviceLink link;
+};
+
+// Waits (the window's events running) until the dialog's device work has ended.
+bool Idle(gui::DeviceDialog& dialog) {
+    return QTest::qWaitFor([&] { return !dialog.busy(); }, 20000);
+}
+
+std::vector<std::string> Texts(const std::vector<test::RecordingReporter::Entry>& messages) {
+    std::vector<std::string> texts;
+    for (const auto& message : messages) texts.push_back(message.text);
+    return texts;
+}
+
+}  // namespace
+
+class SetupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void deviceInfoShowsTheLoggersSerialVersionsAndSectors() {
+        SimulatedLogger logger({"--serial", "ODK1234567", "--capacity", "12", "--trips", "0"});
+        QVERIFY(logger.Connect());
+        test::RecordingReporter reporter;
+        gui::CSetupSysDlg dialog(logger.link, reporter);
+        QCOMPARE(dialog.chart()->value(), 30);  // until read
+        QVERIFY(dialog.busy());
+        QVERIFY(Idle(dialog));
+        QCOMPARE(dialog.RowText("Used:"), QStringLiteral("    0 Sector"));
+        QCOMPARE(dialog.RowText("Free:"), QStringLiteral("   12 Sectors"));
+        QCOMPARE(dialog.RowText("Total:"), QStringLiteral("   12 Sectors"));
+        QCOMPARE(dialog.RowText("Serial No:"), QStringLiteral("ODK1234567"));
+        QCOMPARE(dialog.RowText("HD Version:"), "V" + QString::fromStdString(logger.Setting("hardwareVersion")));
+        QCOMPARE(dialog.RowText("SW Version:"), "V" + QString::fromStdString(logger.Setting("softwareVersion")));
+        QCOMPARE(dialog.chart()->value(), 0);
+        QVERIFY(reporter.messages.empty());
+    }
+
+    void deviceInfoOfASilentLoggerEndsWithItsFieldsEmpty() {
+        // The logger answers the presence probe, then says nothing more.
+        SimulatedLogger logger({"--silence-after", "6"});
+        QVERIFY(logger.Connect());
+        test::RecordingReporter reporter;
+        gui::CSetupSysDlg dialog(logger.link, reporter);
+        dialog.show();
+        QElapsedTimer waited;
+        waited.start();
+        // The window keeps painting meanwhile: its events run while the worker waits.
+        QVERIFY(QTest::qWaitFor([&] { return waited.elapsed() > 500; }));
+        QVERIFY(dialog.busy());
+        QVERIFY(!dialog.findChild<QPushButton*>("OK")->isEnabled());
+        QVERIFY(Idle(dialog));
+        QCOMPARE(dialog.RowText("Serial No:"), QStringLiteral("____"));
+        QCOMPARE(dialog.chart()->value(), 30);
+        QCOMPARE(Texts(reporter.messages), std::vector<std::string>{"Invalid data! Failed to process the data!"});
+    }
+
+    void setDeviceClockSetsTheLoggersClock() {
+        SimulatedLogger logger({});
+        QVERIFY(logger.Connect());
+        test::RecordingReporter reporter;
+        gui::CSetupTimeDlg dialog(logger.link, reporter);
+        QVERIFY(Idle(dialog));
+        QCOMPARE(dialog.deviceClock()->text().size(), 19);  // "2009-03-07 14:05:09"
+        dialog.dateEdit()->setDate(QDate(2031, 5, 6));
+        dialog.timeEdit()->setTime(QTime(10, 11, 12));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QVERIFY(Idle(dialog));
+        QCOMPARE(Texts(reporter.messages), std::vector<std::string>{"Setting done!"});
+        QTest::mouseClick(dialog.readButton(), Qt::LeftButton);
+        QVERIFY(Idle(dialog));
+        QVERIFY2(dialog.deviceClock()->text().startsWith("2031-05-06 10:1"), qPrintable(dialog.deviceClock()->text()));
+    }
+
+    void setParameterReadsAndWritesTheLoggedPids() {
+        SimulatedLogger logger({"--pids", "01,0C,0D"});
+        QVERIFY(logger.Connect());
+        test::RecordingReporter reporter;
+        CTripDatabase catalogueDb(reporter);
+        QVERIFY(catalogueDb.OpenCatalogueDatabase(test::TestEnv("ODRIK_SHARE_DIR") + "/data/ENGLISH.dat"));
+        PidCatalogue catalogue;
+        LoadPidCatalogue(catalogueDb, catalogue);
+        QVERIFY(catalogue.size() > 40);
+        gui::CSetupPidSetDlg dialog(catalogue, logger.link, reporter);
+        QVERIFY(Idle(dialog));
+        std::vector<std::string> ticked;
+        const vm::TextTable& table = dialog.model().table();
+        for (size_t row = 0; row < table.rows.size(); ++row) {
+            if (dialog.model().Ticked(row)) ticked.push_back(table.rows[row][vm::SetParameterModel::kHexColumn]);
+        }
+        QCOMPARE(ticked, (std::vector<std::string>{"01", "0c", "0d"}));
+        // Untick 0x0C as a click on its box does, and save: 5A 05 10 02 01 0D 7F.
+        gui::TextTableModel* rows = dialog.list()->textModel();
+        const auto rowOf = [&](const char* hex) {
+            for (size_t row = 0; row < table.rows.size(); ++row) {
+                if (table.rows[row][vm::SetParameterModel::kHexColumn] == hex) return static_cast<int>(row);
+            }
+            return -1;
+        };
+        QVERIFY(rows->setData(rows->index(rowOf("0c"), 0), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(!rows->setData(rows->index(rowOf("0d"), 0), Qt::Unchecked, Qt::CheckStateRole) ||
+                dialog.model().Ticked(static_cast<size_t>(rowOf("0d"))));
+        QCOMPARE(dialog.list()->currentIndex().row(), rowOf("0d"));  // the fixed row came forward
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        QVERIFY(Idle(dialog));
+        QCOMPARE(logger.Setting("loggedPids"), std::string("01 0D"));
+        // Every row: the all-PIDs form, 5A 03 10 FF 6C.
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Select All"), Qt::LeftButton);
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        QVERIFY(Idle(dialog));
+        QCOMPARE(logger.Setting("loggedPids"), std::string("all"));
+        QCOMPARE(Texts(reporter.messages), (std::vector<std::string>{"Setting done!", "Setting done!"}));
+    }
+
+    void switchesReachTheLoggersFlagsAndResetRestoresThem() {
+        SimulatedLogger logger({});
+        QVERIFY(logger.Connect());
+        test::TestProgram program;
+        program.Start();
+        gui::CSetupDlg setup(program.context, logger.link, {});
+        // The boxes open unticked, whatever the logger's state: the first click sends 1.
+        for (const char* caption : {"Enable LED", "Enable LED", "Reset Check Engine Light"}) {
+            const bool ticked = !setup.checkBox(caption)->isChecked();
+            QTest::mouseClick(setup.checkBox(caption), Qt::LeftButton);
+            QVERIFY(Idle(setup));
+            QCOMPARE(setup.checkBox(caption)->isChecked(), ticked);
+        }
+        QCOMPARE(logger.Setting("led"), std::string("0"));
+        QCOMPARE(logger.Setting("resetCheckEngineLight"), std::string("1"));
+        QTest::mouseClick(setup.button("Reset Device"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return program.reporter.messages.size() == 4; }, 20000));
+        QVERIFY(Idle(setup));
+        QCOMPARE(program.reporter.questions.back().substr(0, 28), std::string("The ODRIK is about to be set"));
+        QCOMPARE(program.reporter.messages.back().text, std::string("Reset Done!"));
+        QCOMPARE(logger.Setting("led"), std::string("1"));
+        QCOMPARE(logger.Setting("resetCheckEngineLight"), std::string("0"));
+    }
+
+    void aSwitchWithoutLoggerSaysDisconnectedAndStaysTicked() {
+        test::TestProgram program;
+        program.Start();
+        CSerialPort port;
+        DeviceLink link(port, [] { return std::vector<std::string>{}; });
+        gui::CSetupDlg setup(program.context, link, {});
+        QTest::mouseClick(setup.checkBox("Enable LED"), Qt::LeftButton);
+        QVERIFY(Idle(setup));
+        QVERIFY(setup.checkBox("Enable LED")->isChecked());
+        QCOMPARE(Texts(program.reporter.messages), std::vector<std::string>{"Device Disconnected"});
+        // A device dialog does not open either.
+        bool opened = false;
+        setup.runDialog = [&](QDialog&) { opened = true; };
+        QTest::mouseClick(setup.button("Device Info"), Qt::LeftButton);
+        QVERIFY(Idle(setup));
+        QVERIFY(!opened);
+    }
+
+    void clearMemoryEmptiesTheLoggerAndCancelEndsAWaitThatNeverEnds() {
+        {
+            SimulatedLogger logger({"--trips", "3"});
+            QVERIFY(logger.Connect());
+            test::RecordingReporter reporter;
+            gui::CSetupClearDlg dialog(logger.link, reporter);
+            QTest::mouseClick(dialog.clearButton(), Qt::LeftButton);
+            QVERIFY(dialog.progressBar()->isVisibleTo(&dialog));
+            QVERIFY(Idle(dialog));
+            QCOMPARE(dialog.outcome(), ClearMemoryOutcome::kCleared);
+            QCOMPARE(Texts(reporter.messages), std::vector<std::string>{"Memory Cleared!"});
+            QCOMPARE(test::ReadFile(logger.sim.FlashFile()).size(), size_t{0});
+        }
+        SimulatedLogger logger({"--clear-never"});
+        QVERIFY(logger.Connect());
+        test::RecordingReporter reporter;
+        gui::CSetupClearDlg dialog(logger.link, reporter);
+        dialog.show();
+        QTest::mouseClick(dialog.clearButton(), Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY(dialog.busy());
+        QVERIFY(dialog.cancelButton()->isEnabled());
+        QElapsedTimer cancelled;
+        cancelled.start();
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(Idle(dialog));
+        QVERIFY(cancelled.elapsed() < 2000);
+        QVERIFY(reporter.messages.empty());
+    }
+
+    void thresholdDialogKeepsItsValuesThroughOk() {
+        test::TestProgram program;
+        program.Start();
+        program.context.settings().Metric = 0;
+        gui::CSetupThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration);
+        QCOMPARE(dialog.field(0)->text(), QStringLiteral("2.941995"));
+        QCOMPARE(dialog.field(0)->accessibleName(), QStringLiteral("Hard Acceleration"));
+        dialog.show();
+        QTest::keyClick(dialog.field(0), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(program.context.settings().accelerationHard, 0.3f);
+    }
+
+    void vehicleDialogFromATripRegistersItsVin() {
+        test::TestProgram program;
+        program.Start();
+        program.context.busTypes() = {{5, "Ford"}};
+        // The entry dialog opens at once with the trip's VIN; the user types a name, picks the
+        // manufacturer and presses OK, then Save.
+        WhenModal<gui::RecordEntryDlg>([](gui::RecordEntryDlg* entry) {
+            QCOMPARE(entry->Text(0), std::string("WVWZZZ1JZ3W386752"));
+            QTest::keyClicks(entry->Field(1), "Van");
+            entry->findChild<QComboBox*>("Manufacturer")->setCurrentIndex(1);
+            WhenModal<gui::CRecordsDlg>([](gui::CRecordsDlg* vehicles) {
+                QCOMPARE(vehicles->model().table().rows.size(), size_t{1});
+                QTest::mouseClick(vehicles->button("Save"), Qt::LeftButton);
+            });
+            QTest::mouseClick(entry->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        });
+        gui::RunVehicleRecords(program.context, nullptr, "WVWZZZ1JZ3W386752");
+        QCOMPARE(program.context.vehicles().size(), size_t{1});
+        QCOMPARE(program.context.vehicles()[0].Name, std::string("Van"));
+        QCOMPARE(program.context.vehicles()[0].BusType, 5);
+        QCOMPARE(program.context.vehicles()[0].VIN, std::string("WVWZZZ1JZ3W386752"));
+        QCOMPARE(test::QueryRows(program.dir.File("trip.db"), "SELECT Name, BusType FROM Vehicle"),
+                 std::vector<std::string>{"Van|5"});
+    }
+
+    // Tab walks every control in reading order, and each is named by its caption.
+    void everyControlIsReachedByTabAndNamedByItsCaption() {
+        test::TestProgram program;
+        program.Start();
+        CSerialPort port;
+        DeviceLink link(port, [] { return std::vector<std::string>{}; });
+        gui::CSetupDlg setup(program.context, link, {});
+        QCOMPARE(TabOrder(setup).mid(0, 15),
+                 (QStringList{"Device Info", "Clear Memory", "Set Device Clock", "Reset Device", "Braking", "Acceleration",
+                              "Speed Bands", "Set Parameter", "Driver", "Vehicle", "Unit", "Device", "PID",
+                              "Reset Check Engine Light", "Enable LED"}));
+        gui::CSetupSpeedBandDlg bands(program.context.settings());
+        QCOMPARE(TabOrder(bands), (QStringList{"Speed Band 1 to", "Speed Band 2 to", "Speed Band 3 to", "OK", "Default",
+                                               "Cancel"}));
+        program.context.settings().Metric = 0;
+        gui::CUnitsDlg units(program.context.settings());
+        QCOMPARE(TabOrder(units), (QStringList{"Metric", "S.I.", "Save", "Cancel"}));
+        // A click on the choice already selected selects the other one.
+        units.show();
+        units.siChoice()->click();
+        QVERIFY(units.metricChoice()->isChecked());
+        QVERIFY(!units.siChoice()->isChecked());
+        auto vehicles = gui::MakeVehicleRecords(program.context, nullptr);
+        QCOMPARE(TabOrder(*vehicles), (QStringList{"Vehicle", "New", "Delete", "Manufacturer", "Save", "Cancel"}));
+    }
+
+private:
+    // The accessible names of the controls Tab reaches, in its order, from the dialog's first one.
+    static QStringList TabOrder(QWidget& dialog) {
+        dialog.show();
+        QStringList names;
+        QWidget* first = nullptr;
+        for (QWidget* widget = dialog.nextInFocusChain(); widget != &dialog && widget != first;
+             widget = widget->nextInFocusChain()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || !widget->isEnabled()) continue;
+            if (!first) first = widget;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            names << (accessible ? accessible->text(QAccessible::Name) : QString());
+        }
+        dialog.hide();
+        return names;
+    }
+
+    // Acts on the next modal dialog of that type once it shows (a modal dialog blocks the test).
+    template <typename Dialog>
+    static void WhenModal(std::function<void(Dialog*)> act) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        });
+        poll->start(20);
+    }
+};
+
+QTEST_MAIN(SetupTest)
+#include "SetupTest.moc"

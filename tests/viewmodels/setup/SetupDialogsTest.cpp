@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "core/app/AppSettings.h"
+#include "core/app/IniFile.h"
+#include "core/device/CommandBuilders.h"
+#include "support/TestSupport.h"
+#include "viewmodels/setup/DeviceSettings.h"
+#include "viewmodels/setup/SetParameterModel.h"
+#include "viewmodels/setup/SettingDialogs.h"
+
+namespace odrik::vm {
+namespace {
+
+class SettingDialogsTest : public ::testing::Test {
+protected:
+    SettingDialogsTest() { settings.configPath = dir.File("Odrik.ini"); }
+    std::string Written(const char* section, const char* key) const {
+        return IniFile(settings.configPath).ReadText(section, key, "missing");
+    }
+
+    test::TempDir dir;
+    AppSettings settings;
+};
+
+TEST_F(SettingDialogsTest, ThresholdsShowInTheirUnitSystemAndSurviveOkUnchanged) {
+    settings.Metric = 0;
+    ThresholdDialogModel dialog(settings, ThresholdDialogModel::Kind::Acceleration);
+    EXPECT_EQ(dialog.UnitText(), "m/s2");
+    EXPECT_EQ(dialog.Fields()[0], "2.941995");
+    EXPECT_EQ(dialog.Fields()[1].substr(0, 7), "4.41299");
+    dialog.Ok(dialog.Fields());
+    EXPECT_EQ(settings.accelerationHard, 0.3f);
+    EXPECT_EQ(settings.accelerationExtreme, 0.45f);
+    EXPECT_EQ(Written("Acceleration", "Hard"), "0.300000");
+    EXPECT_EQ(Written("Acceleration", "Extreme"), "0.450000");
+
+    settings.Metric = 1;
+    ThresholdDialogModel braking(settings, ThresholdDialogModel::Kind::Braking);
+    EXPECT_EQ(braking.UnitText(), "G");
+    EXPECT_EQ(braking.Fields(), (std::array<std::string, 2>{"0.35", "0.5"}));
+    EXPECT_EQ(braking.Captions()[1], "Extreme Deceleration");
+}
+
+TEST_F(SettingDialogsTest, ThresholdEntriesConvertAndNonNumbersKeepTheStoredValue) {
+    settings.Metric = 0;
+    ThresholdDialogModel dialog(settings, ThresholdDialogModel::Kind::Braking);
+    dialog.Ok({"9.80665", "lots"});
+    EXPECT_FLOAT_EQ(settings.brakingHard, 1.0f);
+    EXPECT_EQ(settings.brakingExtreme, 0.5f);
+    EXPECT_EQ(Written("Braking", "Hard"), "1.000000");
+}
+
+TEST_F(SettingDialogsTest, ThresholdDefaultsFollowTheUnitSystem) {
+    struct Case {
+        int metric;
+        ThresholdDialogModel::Kind kind;
+        std::array<std::string, 2> fields;
+        float hard;
+    };
+    for (const Case& c : {Case{1, ThresholdDialogModel::Kind::Acceleration, {"0.3", "0.45"}, 0.3f},
+                          Case{0, ThresholdDialogModel::Kind::Acceleration, {"2.9", "4.4"}, float(2.9 / 9.80665)},
+                          Case{1, ThresholdDialogModel::Kind::Braking, {"0.35", "0.5"}, 0.35f},
+                          Case{0, ThresholdDialogModel::Kind::Braking, {"3.4", "4.9"}, float(3.4 / 9.80665)}}) {
+        settings.Metric = c.metric;
+        ThresholdDialogModel dialog(settings, c.kind);
+        EXPECT_EQ(dialog.DefaultFields(), c.fields);
+        dialog.Ok(dialog.DefaultFields());
+        const float hard = c.kind == ThresholdDialogModel::Kind::Braking ? settings.brakingHard : settings.accelerationHard;
+        EXPECT_FLOAT_EQ(hard, c.hard) << c.metric;
+    }
+}
+
+TEST_F(SettingDialogsTest, SpeedBandsRepeatEachLimitAsTheNextFromAndDefaultInBothSystems) {
+    SpeedBandDialogModel metric(settings);
+    EXPECT_EQ(metric.UnitText(), "KPH");
+    EXPECT_EQ(metric.ToFields(), (std::array<std::string, 3>{"60", "80", "120"}));
+    EXPECT_EQ(metric.FromFields(), (std::array<std::string, 4>{"0", "60", "80", "120"}));
+    metric.Ok(metric.DefaultFields());
+    EXPECT_EQ(metric.FromFields(), (std::array<std::string, 4>{"0", "60", "90", "120"}));
+    EXPECT_EQ(settings.speedBand2, 90.0f);
+    EXPECT_EQ(Written("Speed", "Band2"), "90.000000");
+
+    settings.Metric = 0;
+    SpeedBandDialogModel si(settings);
+    EXPECT_EQ(si.UnitText(), "MPH");
+    EXPECT_EQ(si.ToFields()[0], "37.282272");
+    EXPECT_EQ(si.DefaultFields(), (std::array<std::string, 3>{"37.282272", "55.92341", "74.564545"}));
+    si.Ok({"50", "x", "74.564545"});
+    EXPECT_NEAR(settings.speedBand1, 80.4672, 1e-4);
+    EXPECT_EQ(settings.speedBand2, 90.0f);  // no number: kept
+    EXPECT_NEAR(settings.speedBand3, 120.0, 1e-4);
+    EXPECT_EQ(si.FromFields()[1], "50");
+    EXPECT_EQ(si.FromFields()[2], "55.923408");  // the stored limit, shown again
+    SpeedBandDialogModel again(settings);
+    again.Ok(again.DefaultFields());
+    EXPECT_NEAR(settings.speedBand1, 60.0, 1e-4);
+    EXPECT_NEAR(settings.speedBand2, 90.0, 1e-4);
+}
+
+TEST_F(SettingDialogsTest, UnitsClickInvertsAndClosingWritesEitherWay) {
+    UnitsDialogModel dialog(settings);
+    EXPECT_TRUE(dialog.MetricSelected());
+    dialog.Click();  // "S.I."
+    EXPECT_FALSE(dialog.MetricSelected());
+    dialog.Click();  // "Metric", or "S.I." again: a click always inverts
+    dialog.Click();
+    dialog.Close();  // Cancel closes the same way
+    EXPECT_EQ(settings.Metric, 0);
+    EXPECT_EQ(Written("Units", "Metric"), "0");
+    settings.Metric = 7;  // any value but 0 is metric
+    EXPECT_TRUE(UnitsDialogModel(settings).MetricSelected());
+}
+
+TEST(DeviceInfoTexts, SectorCountsAndTheChartShare) {
+    EXPECT_EQ(SectorCountText(0), "    0 Sector");
+    EXPECT_EQ(SectorCountText(12), "   12 Sectors");
+    EXPECT_EQ(SectorCountText(1), "    1 Sectors");
+    EXPECT_EQ(SectorCountText(0, true), "    0 Sectors");
+    EXPECT_EQ(UsedPercent(0, 12), 0);
+    EXPECT_EQ(UsedPercent(1, 0), 100);
+    EXPECT_EQ(UsedPercent(1, 2), 33);
+    EXPECT_EQ(UsedPercent(0, 0), 0);
+    EXPECT_EQ(ChartPercent(0, 100, 30), 30);
+    EXPECT_EQ(ChartPercent(10, 20, 15), 50);
+    EXPECT_EQ(ChartPercent(0, 100, 101), std::nullopt);
+    EXPECT_EQ(ChartPercent(5, 5, 5), std::nullopt);
+    EXPECT_EQ(DeviceInfoTexts{}.serialNumber, "____");
+    EXPECT_EQ(DeviceInfoTexts{}.chartValue, 30);
+}
+
+PidCatalogue Catalogue(int count) {
+    PidCatalogue catalogue;
+    for (int id = 1; id <= count; ++id) {
+        PidInfo pid;
+        pid.ID = static_cast<uint8_t>(id);
+        pid.szDesc = "PID " + std::to_string(id);
+        catalogue.push_back(pid);
+    }
+    return catalogue;
+}
+
+std::vector<uint8_t> FrameOf(const LoggedPids& pids) {
+    DeviceFrame frame;
+    BuildSetLoggedPids(frame, pids);
+    const auto bytes = frame.Bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(SetParameter, RowsColumnsAndTheTicksOfWhatTheLoggerLogs) {
+    SetParameterModel dialog(Catalogue(40));
+    const TextTable& table = dialog.table();
+    ASSERT_EQ(table.columns.size(), 4u);
+    EXPECT_EQ(table.columns[0].heading, "No ");
+    EXPECT_EQ(table.columns[1].width, 0);
+    EXPECT_EQ(table.columns[3].width, 400);
+    EXPECT_EQ(table.rows[12], (std::vector<std::string>{"13", "13", "0d", "PID 13"}));
+
+    dialog.ShowLogged(LoggedPids{true, {}});
+    for (size_t row = 0; row < 40; ++row) EXPECT_TRUE(dialog.Ticked(row));
+    test::RecordingReporter reporter;
+    EXPECT_EQ(FrameOf(*dialog.PidsToSave(reporter)), (std::vector<uint8_t>{0x5A, 0x03, 0x10, 0xFF, 0x6C}));
+
+    dialog.ShowLogged(LoggedPids{false, {0x01, 0x0C, 0x0D}});
+    for (size_t row = 0; row < 40; ++row) EXPECT_EQ(dialog.Ticked(row), row == 0 || row == 11 || row == 12) << row;
+    dialog.SetChecked(11, false);
+    EXPECT_EQ(dialog.fixedRowTouched(), std::nullopt);
+    EXPECT_EQ(FrameOf(*dialog.PidsToSave(reporter)), (std::vector<uint8_t>{0x5A, 0x05, 0x10, 0x02, 0x01, 0x0D, 0x7F}));
+
+    dialog.ShowLogged(std::nullopt);  // could not be read
+    EXPECT_FALSE(dialog.Ticked(0));
+}
+
+TEST(SetParameter, FixedPidsStayTicked) {
+    SetParameterModel dialog(Catalogue(20));
+    dialog.SelectAll();
+    dialog.DeselectAll();
+    for (size_t row = 0; row < 20; ++row) EXPECT_EQ(dialog.Ticked(row), row == 0 || row == 12) << row;
+    dialog.SetChecked(12, false);
+    EXPECT_TRUE(dialog.Ticked(12));
+    EXPECT_EQ(dialog.fixedRowTouched(), 12u);
+}
+
+TEST(SetParameter, MoreThanTheLoggerKeepsIsRefusedUnlessEveryRowIsTicked) {
+    test::RecordingReporter reporter;
+    SetParameterModel dialog(Catalogue(120));
+    dialog.SelectAll();
+    EXPECT_EQ(dialog.PidsToSave(reporter), (LoggedPids{true, {}}));
+    dialog.SetChecked(50, false);
+    EXPECT_EQ(dialog.PidsToSave(reporter), std::nullopt);
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_NE(reporter.messages[0].text.find("at most 100"), std::string::npos);
+    dialog.DeselectAll();
+    for (size_t row = 0; row < 100; ++row) dialog.SetChecked(row, true);
+    EXPECT_EQ(dialog.PidsToSave(reporter)->pids.size(), 100u);
+}
+
+TEST(SetParameter, CatalogueDisplayShowsTheUnitOfTheSystem) {
+    PidCatalogue catalogue = Catalogue(2);
+    catalogue[1].szUnit = "km/h";
+    catalogue[1].szSIUnit = "mph";
+    catalogue[1].Func1 = {"X1"};
+    const TextTable metric = PidCatalogueTable(catalogue, 1);
+    EXPECT_EQ(metric.rows[1], (std::vector<std::string>{"2", "02", "PID 2", "km/h", "0", "0", "0", "X1", ""}));
+    EXPECT_EQ(PidCatalogueTable(catalogue, 0).rows[1][3], "mph");
+}
+
+}  // namespace
+}  // namespace odrik::vm
