@@ -1,5 +1,6 @@
 #include <QScreen>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "support/TestProgram.h"
 #include "LoggerSimProcess.h"
 #include "gui/app/COdrikDlg.h"
+#include "gui/setup/CSetupDlg.h"
 #include "gui/app/TitleBar.h"
 
 using namespace odrik;
@@ -54,6 +56,23 @@ private slots:
         QCOMPARE(setup.count(), 1);
         QCOMPARE(download.count(), 1);
         QCOMPARE(window.currentPage(), gui::COdrikDlg::HomePage);
+    }
+
+    // The Activity Log, outside the toolbar's seven items, is reached from the Setup page.
+    void setupPageShowsTheActivityLog() {
+        test::TestProgram program;
+        gui::COdrikDlg window(program.context);
+        QTimer pressActivityLog;
+        QObject::connect(&pressActivityLog, &QTimer::timeout, [&pressActivityLog] {
+            auto* setup = qobject_cast<gui::CSetupDlg*>(QApplication::activeModalWidget());
+            if (!setup) return;
+            pressActivityLog.stop();
+            QTest::mouseClick(setup->button(QStringLiteral("Activity Log")), Qt::LeftButton);
+        });
+        pressActivityLog.start(20);
+        QTest::mouseClick(window.toolbarItems()[3], Qt::LeftButton);
+        QCOMPARE(window.currentPage(), gui::COdrikDlg::ActivityLogPage);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // The title follows the presence monitor: the simulator's link named in Odrik.ini is found, and

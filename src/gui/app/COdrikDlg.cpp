@@ -240,6 +240,7 @@ void COdrikDlg::UpdateTitle() {
 
 void COdrikDlg::OpenSetup() {
     CSetupDlg setup(context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
+    setup.showActivityLog = [this] { ShowPage(ActivityLogPage); };
     setup.exec();
 }
 

@@ -82,6 +82,11 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
     AddPageButton(MessageText(kUnitMessage), [this, &settings] { CUnitsDlg(settings, this).exec(); });
     AddPageButton(tr("Device"), [this] { RunRecords([this] { RunDeviceRecords(program_, this); }); });
     AddPageButton(tr("PID"), [this, &settings] { CSetupPidDlg(program_.pids(), settings.Metric, this).exec(); });
+    AddPageButton(tr("Activity Log"), [this] {
+        if (!showActivityLog) return;
+        accept();
+        showActivityLog();
+    });
 
     auto* switches = new QHBoxLayout;
     switches->setSpacing(24);

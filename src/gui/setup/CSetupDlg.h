@@ -27,6 +27,8 @@ public:
 
     // How a device dialog is shown once the checks passed; tests and screenshots replace it.
     std::function<void(QDialog&)> runDialog = [](QDialog& dialog) { dialog.exec(); };
+    // The Activity Log button closes the Setup page and shows the window's activity log with this.
+    std::function<void()> showActivityLog;
 
 private:
     QPushButton* AddPageButton(const QString& caption, const std::function<void()>& action);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kSearchMessage = 237;
 constexpr int kPrintMessage = 238;
+constexpr int kAllMessage = 281;
 
 QDate FromDateF(int32_t dateF) { return QDate(dateF / 10000, dateF / 100 % 100, dateF % 100); }
 int32_t ToDateF(const QDate& date) { return date.year() * 10000 + date.month() * 100 + date.day(); }
@@ -75,6 +76,8 @@ QComboBox* FilterBar::AddBox(const QString& caption, bool shown) {
     box->setMinimumWidth(150);
     box->setAccessibleName(caption);
     box->lineEdit()->setAccessibleName(caption);
+    // An empty box filters nothing, as "All" does: say so rather than show a blank.
+    box->lineEdit()->setPlaceholderText(MessageText(kAllMessage));
     label->setBuddy(box);
     layout()->addWidget(label);
     layout()->addWidget(box);
