@@ -11,12 +11,16 @@ using namespace odrik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const AppSettings settings;
+    // Made once, as a download session does: a table per input would spend the run filling tables.
+    static const auto airFlow = MakeAirFlowTable(fuzz::ShippedCatalogue());
     // Some headers count as stored, so that path is taken too.
-    TripStreamDecoder decoder({fuzz::ShippedCatalogue(), settings, [](TripRecord& trip) {
+    TripStreamDecoder decoder({fuzz::ShippedCatalogue(), settings,
+                               [](TripRecord& trip) {
                                    if (trip.TimeF % 7 != 0) return false;
                                    trip.ID = 1;
                                    return true;
-                               }});
+                               },
+                               airFlow});
     size_t position = 0;
     while (size - position >= 2) {
         size_t length = data[position] | static_cast<size_t>(data[position + 1]) << 8;
