@@ -12,7 +12,8 @@ using namespace odrik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const AppSettings settings;
-    TripStreamDecoder decoder({fuzz::ShippedCatalogue(), settings, {}});
+    static const auto airFlow = MakeAirFlowTable(fuzz::ShippedCatalogue());  // once, as a session does
+    TripStreamDecoder decoder({fuzz::ShippedCatalogue(), settings, {}, airFlow});
     size_t blockBytes = 0;
     SplitTripBytes(data, size, [&](std::vector<uint8_t> block) {
         // Whole pages, at most one sector, and nothing made up.
