@@ -46,8 +46,7 @@ inline double Median(std::vector<double> values) {
 // both. Counters: each side's median wall and processor time, the median wall ratio with the lowest
 // and highest pair, and the median ratio of the calling thread's processor time.
 template <typename RunA, typename RunB>
-void RunPaired(benchmark::State& state, const std::string& nameA, const std::string& nameB, RunA&& runA,
-               RunB&& runB) {
+void RunPaired(benchmark::State& state, const std::string& nameA, const std::string& nameB, RunA&& runA, RunB&& runB) {
     std::vector<double> a, b, cpuA, cpuB, ratios, cpuRatios;
     for (auto _ : state) {
         const Times timesA = runA();

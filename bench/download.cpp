@@ -23,13 +23,13 @@
 #include "PairedRuns.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
-#include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/CommandBuilders.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SectorReader.h"
 #include "core/session/DownloadSession.h"
+#include "core/session/ProgramContext.h"
 
 extern char** environ;
 
@@ -71,8 +71,14 @@ public:
         if (!flash.WriteTripFile(folder_.File("flash.dat"), error)) Fail(error);
         bytes_ = FlashBytes(flash);
         std::vector<std::string> arguments = {ExecutableDirectory() + "/odrik-logger-sim",
-                                              "--link", Link(), "--state", folder_.File("state"),
-                                              "--flash-image", folder_.File("flash.dat"), "--capacity", "255"};
+                                              "--link",
+                                              Link(),
+                                              "--state",
+                                              folder_.File("state"),
+                                              "--flash-image",
+                                              folder_.File("flash.dat"),
+                                              "--capacity",
+                                              "255"};
         if (pace) arguments.push_back("--pace");
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -82,7 +88,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) Fail("cannot start " + arguments[0]);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            Fail("cannot start " + arguments[0]);
         posix_spawn_file_actions_destroy(&actions);
         ::close(ends[1]);
         FILE* output = ::fdopen(ends[0], "r");
@@ -233,7 +240,8 @@ size_t WireBytes(const sim::FlashImage& flash) {
     BuildReadSector(request, kSendNextSector);
     const size_t exchange = request.Bytes().size() + kStatusReplySize;
     size_t bytes = exchange;
-    for (const sim::Sector& sector : flash.Sectors()) bytes += exchange + sector.size() / kPageDataSize * kPageFrameSize;
+    for (const sim::Sector& sector : flash.Sectors())
+        bytes += exchange + sector.size() / kPageDataSize * kPageFrameSize;
     return bytes;
 }
 

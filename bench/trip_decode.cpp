@@ -11,10 +11,10 @@
 #include "PairedRuns.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
-#include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
-#include "core/session/DownloadSession.h"
 #include "core/base/TripEncodings.h"
+#include "core/session/DownloadSession.h"
+#include "core/session/ProgramContext.h"
 #include "core/trip/TripStreamDecoder.h"
 
 namespace odrik {

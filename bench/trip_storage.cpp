@@ -17,11 +17,11 @@
 #include "LargeTripDatabase.h"
 #include "PairedRuns.h"
 #include "core/app/Reporter.h"
+#include "core/base/TripEncodings.h"
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "core/database/TripStorage.h"
-#include "core/base/TripEncodings.h"
 
 namespace {
 

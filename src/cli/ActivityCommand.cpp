@@ -2,8 +2,8 @@
 #include "cli/CliCommand.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
-#include "core/database/ReportQueries.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/ReportQueries.h"
 #include "viewmodels/pages/ActivityLogModel.h"
 
 namespace odrik::cli {
@@ -22,8 +22,8 @@ int RunActivities(CliContext& context, CliArgs& args) {
         QueryActivities(context.program().database(), activities, filters.device, filters.from, filters.to);
     TableOutput table({"ID", "Time", "Type", "Device"}, csv);
     for (const ActivityRecord& activity : activities) {
-        table.AddRow({IntCell(activity.ID), FormatDateTime(activity.TimeF, activity.DateF), vm::ActivityEventName(activity.iActive),
-                      activity.Device});
+        table.AddRow({IntCell(activity.ID), FormatDateTime(activity.TimeF, activity.DateF),
+                      vm::ActivityEventName(activity.iActive), activity.Device});
     }
     table.Print();
     return read ? kExitOk : kExitFailed;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
+#include "core/session/ProgramContext.h"
 
 namespace odrik::cli {
 
@@ -39,8 +39,8 @@ private:
 };
 
 struct CliCommand {
-    std::string name;     // the first word, e.g. "paths" or "device"
-    std::string usage;    // one line for the help text
+    std::string name;                               // the first word, e.g. "paths" or "device"
+    std::string usage;                              // one line for the help text
     std::function<int(CliContext&, CliArgs&)> run;  // the exit status
 };
 

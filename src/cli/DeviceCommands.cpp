@@ -10,9 +10,9 @@
 
 #include "cli/CliCommand.h"
 #include "cli/DeviceSession.h"
+#include "core/app/Messages.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ClearMemory.h"
-#include "core/app/Messages.h"
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SerialPortList.h"
@@ -178,7 +178,8 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
 int FindOnly(DeviceSession& session) {
     if (!session.link().isConnected()) {
         std::fprintf(stderr, "odrik-cli device: no logger answered\n");
-        if (const auto failure = session.link().openFailure()) std::fprintf(stderr, "%s\n", PortFailureMessage(*failure).c_str());
+        if (const auto failure = session.link().openFailure())
+            std::fprintf(stderr, "%s\n", PortFailureMessage(*failure).c_str());
         return 1;
     }
     std::printf("port\t%s\nmode\t%s\n", session.port().PortName().c_str(),

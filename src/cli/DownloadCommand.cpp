@@ -78,8 +78,7 @@ int RunDownload(CliContext& context, CliArgs& args) {
                      portPath.empty() ? "the ports searched" : portPath.c_str());
     }
     StderrProgress progress;
-    DownloadSession session({program.database(), program.pids(), program.settings(), context.reporter()},
-                            &progress);
+    DownloadSession session({program.database(), program.pids(), program.settings(), context.reporter()}, &progress);
     // The checks before the run report their own failures ("Device Disconnected", ...).
     if (!session.Download(device.link(), rawPath)) return kExitFailed;
     const int status = NameListAndStore(program, session, options);

@@ -6,9 +6,9 @@
 #include "cli/CliCommand.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
+#include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
-#include "core/base/TripEncodings.h"
 #include "viewmodels/pages/FuelEconomy.h"
 
 namespace odrik::cli {
@@ -90,10 +90,12 @@ int ShowEconomy(CliContext& context, CliArgs& args) {
     if (!ExpectWords(args, 1, kUsage)) return kExitUsage;
     ProgramContext& program = context.program();
     vm::FuelEconomy economy;
-    if (!vm::QueryFuelEconomy(program.database(), filters.vehicle, filters.from, filters.to, economy)) return kExitFailed;
+    if (!vm::QueryFuelEconomy(program.database(), filters.vehicle, filters.from, filters.to, economy))
+        return kExitFailed;
     const AppSettings& settings = program.settings();
-    std::printf("%s\n",
-                vm::FuelEconomyText(economy, settings.fuelAmountLabel, settings.fuelBillLabel, settings.Metric).c_str());
+    std::printf(
+        "%s\n",
+        vm::FuelEconomyText(economy, settings.fuelAmountLabel, settings.fuelBillLabel, settings.Metric).c_str());
     return kExitOk;
 }
 

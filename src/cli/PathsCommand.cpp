@@ -17,7 +17,8 @@ int RunPaths(CliContext& context, CliArgs&) {
     return 0;
 }
 
-const bool registered = RegisterCommand({"paths", "paths                      the home folder and the files kept there", RunPaths});
+const bool registered =
+    RegisterCommand({"paths", "paths                      the home folder and the files kept there", RunPaths});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -9,8 +9,8 @@
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
 #include "core/app/Messages.h"
-#include "core/database/RecordMaintenance.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/RecordMaintenance.h"
 
 namespace odrik::cli {
 namespace {

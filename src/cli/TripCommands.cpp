@@ -6,11 +6,11 @@
 #include "cli/CliCommand.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
+#include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/pid/Units.h"
-#include "core/base/TripEncodings.h"
 
 namespace odrik::cli {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
-#include "core/database/RecordMaintenance.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/RecordMaintenance.h"
 #include "viewmodels/download/TripIdentification.h"
 #include "viewmodels/download/TripListRow.h"
 
@@ -79,7 +79,8 @@ bool ReadAnswer(const std::string& prompt, std::string& answer) {
 // of the input, leaving the rest as they are. False when a record could not be created.
 bool AskForNames(std::vector<TripRecord>& trips, Naming& naming) {
     for (size_t i = 0; i < trips.size(); ++i) {
-        for (const std::string& line : IdentificationTexts(trips[i], i, trips.size())) std::printf("%s\n", line.c_str());
+        for (const std::string& line : IdentificationTexts(trips[i], i, trips.size()))
+            std::printf("%s\n", line.c_str());
         std::string vehicle, driver, all;
         if (!ReadAnswer("Vehicle [" + trips[i].Vehicle + "]: ", vehicle)) return true;
         if (!ReadAnswer("Driver [" + trips[i].Driver + "]: ", driver)) return true;
@@ -103,8 +104,8 @@ bool AskForNames(std::vector<TripRecord>& trips, Naming& naming) {
 // False when a vehicle or driver could not be created (reported).
 bool NameTrips(ProgramContext& program, std::vector<TripRecord>& trips, const TripRunOptions& options) {
     int32_t vehicleCounter = 0;
-    TripIdentification identification(
-        trips, {program.database(), program.vehicles(), program.drivers(), vehicleCounter, {}});
+    TripIdentification identification(trips,
+                                      {program.database(), program.vehicles(), program.drivers(), vehicleCounter, {}});
     Naming naming(identification, program, options.dryRun);
     if (!options.hasVehicle && !options.hasDriver) {
         return !isatty(STDIN_FILENO) || AskForNames(trips, naming);

@@ -11,8 +11,8 @@
 #include "LoggerSimProcess.h"
 #include "core/database/ReportQueries.h"
 #include "core/device/CSerialPort.h"
-#include "core/pid/DtcCode.h"
 #include "core/device/ReplyDecoders.h"
+#include "core/pid/DtcCode.h"
 #include "core/session/DeviceEvents.h"
 #include "core/session/DownloadSession.h"
 #include "gui/app/COdrikDlg.h"
@@ -29,7 +29,9 @@ using namespace odrik;
 
 namespace {
 
-QString Cell(const QAbstractItemModel* model, int row, int column) { return model->index(row, column).data().toString(); }
+QString Cell(const QAbstractItemModel* model, int row, int column) {
+    return model->index(row, column).data().toString();
+}
 
 QStringList ColumnTexts(const QAbstractItemModel* model, int column) {
     QStringList texts;
@@ -105,9 +107,10 @@ private slots:
         int codeCount = 0;
         for (int row = 0; row < 8; ++row) {
             const std::string id = std::to_string(trips[static_cast<size_t>(row)].ID);
-            const int codes = DbInt(database, "SELECT coalesce((SELECT (length(coalesce(SaveFrame, '')) + "
-                                              "length(coalesce(PendingFrame, ''))) / 6 FROM DtcFrame WHERE tripID = " +
-                                                  id + " ORDER BY rowid LIMIT 1), 0)");
+            const int codes = DbInt(database,
+                                    "SELECT coalesce((SELECT (length(coalesce(SaveFrame, '')) + "
+                                    "length(coalesce(PendingFrame, ''))) / 6 FROM DtcFrame WHERE tripID = " +
+                                        id + " ORDER BY rowid LIMIT 1), 0)");
             QCOMPARE(Cell(list, row, vm::DiagnosticModel::kDtcCountColumn), QString::number(codes));
             QCOMPARE(Cell(list, row, vm::DiagnosticModel::kFreezeCountColumn),
                      QString::number(DbInt(database, "SELECT count(*) FROM FreezeFrame WHERE tripID = " + id)));
@@ -138,8 +141,8 @@ private slots:
             const QString code = description.left(5);
             const auto value = DtcCodeValue(code.toStdString());
             QVERIFY2(value, qPrintable(description));
-            const DtcText expected = FindDtcText(context.dtcs(), 0, static_cast<uint8_t>(*value >> 8),
-                                                 static_cast<uint8_t>(*value & 0xFF));
+            const DtcText expected =
+                FindDtcText(context.dtcs(), 0, static_cast<uint8_t>(*value >> 8), static_cast<uint8_t>(*value & 0xFF));
             QVERIFY2(expected.found, qPrintable(description));
             QCOMPARE(description, QString::fromStdString(expected.description));
         }

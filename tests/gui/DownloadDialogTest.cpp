@@ -17,10 +17,10 @@
 #include "LoggerSimProcess.h"
 #include "TripFileWriter.h"
 #include "core/app/HomeFolder.h"
-#include "core/session/ProgramContext.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
+#include "core/session/ProgramContext.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/ProgramStyle.h"
 #include "gui/download/CGetTripEndDlg.h"
@@ -259,9 +259,9 @@ private slots:
         // The command line against the same logger, in a home of its own, stores the same rows.
         session.Disconnect();
         test::TempDir cliHome;
-        const test::CommandRun cli = test::RunCommand(test::TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home " +
-                                                      Quoted(cliHome.path()) + " download --port " +
-                                                      Quoted(logger.Link()) + " --vehicle Van --driver Ann 2>&1");
+        const test::CommandRun cli =
+            test::RunCommand(test::TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home " + Quoted(cliHome.path()) +
+                             " download --port " + Quoted(logger.Link()) + " --vehicle Van --driver Ann 2>&1");
         QVERIFY2(cli.status == 0, cli.out.c_str());
         for (const char* table : kTripTables) {
             QCOMPARE(test::QueryRows(session.Database(), table), test::QueryRows(cliHome.File("trip.db"), table));
@@ -392,7 +392,8 @@ private slots:
     void serviceModeImportsATripFileAndChoosesTheVehicleOfAKnownVin() {
         const std::string knownVin = "WVWZZZ1KZ8W000001";
         sim::FlashImage flash;
-        flash.AddTrip(sim::TripBuilder().Start({2024, 3, 4, 8, 0, 0}).Vin(knownVin).Speeds(std::vector<int>(30, 40)).End());
+        flash.AddTrip(
+            sim::TripBuilder().Start({2024, 3, 4, 8, 0, 0}).Vin(knownVin).Speeds(std::vector<int>(30, 40)).End());
         flash.AddTrip(sim::TripBuilder().Start({2024, 3, 4, 9, 0, 0}).NoVin().Speeds(std::vector<int>(30, 40)).End());
         Session session("[SysConfig]\nDebug=1\n");
         const std::string tripFile = session.path() + "/trips.dat";

@@ -2,7 +2,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>

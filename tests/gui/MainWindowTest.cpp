@@ -1,15 +1,15 @@
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
-#include "support/TestProgram.h"
 #include "LoggerSimProcess.h"
 #include "gui/app/COdrikDlg.h"
-#include "gui/setup/CSetupDlg.h"
 #include "gui/app/TitleBar.h"
+#include "gui/setup/CSetupDlg.h"
+#include "support/TestProgram.h"
 
 using namespace odrik;
 
@@ -86,8 +86,8 @@ private slots:
         program.Start();
         gui::COdrikDlg window(program.context);
         window.StartPresenceMonitor();
-        QTRY_COMPARE_WITH_TIMEOUT(window.titleLine(), QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Connected"),
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.titleLine(),
+                                  QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Connected"), 20000);
         sim.reset();
         QTRY_COMPARE_WITH_TIMEOUT(window.titleLine(),
                                   QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Disconnected"), 20000);

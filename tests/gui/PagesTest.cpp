@@ -7,7 +7,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "support/TestProgram.h"
 #include "core/database/RecordMaintenance.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/pages/TripLogPage.h"
@@ -15,6 +14,7 @@
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/TextTableView.h"
+#include "support/TestProgram.h"
 
 using namespace odrik;
 
@@ -139,7 +139,8 @@ private slots:
         program.reporter.confirmAnswer = true;
         QTest::keyClick(list, Qt::Key_Delete);
         QCOMPARE(list->model()->rowCount(), 1);
-        QCOMPARE(list->model()->data(list->model()->index(0, vm::TripLogModel::kTripColumn)).toString(), QStringLiteral("1"));
+        QCOMPARE(list->model()->data(list->model()->index(0, vm::TripLogModel::kTripColumn)).toString(),
+                 QStringLiteral("1"));
         QTest::mouseClick(window.tripLogPage()->listPage()->filterBar()->searchButton(), Qt::LeftButton);
         QCOMPARE(list->model()->rowCount(), 1);
     }
@@ -152,8 +153,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         gui::FilterBar* bar = window.homePage()->filterBar();
-        const QList<QWidget*> expected = {bar->fromEdit(),     bar->toEdit(),       bar->vehicleBox(),
-                                          bar->driverBox(),    bar->searchButton(), bar->printButton(),
+        const QList<QWidget*> expected = {bar->fromEdit(),          bar->toEdit(),       bar->vehicleBox(),
+                                          bar->driverBox(),         bar->searchButton(), bar->printButton(),
                                           window.homePage()->list()};
         bar->fromEdit()->setFocus();
         QList<QWidget*> reached = {QApplication::focusWidget()};

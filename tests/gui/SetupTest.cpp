@@ -288,12 +288,12 @@ private slots:
         DeviceLink link(port, [] { return std::vector<std::string>{}; });
         gui::CSetupDlg setup(program.context, link, {});
         QCOMPARE(TabOrder(setup).mid(0, 16),
-                 (QStringList{"Device Info", "Clear Memory", "Set Device Clock", "Reset Device", "Braking", "Acceleration",
-                              "Speed Bands", "Set Parameter", "Driver", "Vehicle", "Unit", "Device", "PID",
-                              "Activity Log", "Reset Check Engine Light", "Enable LED"}));
+                 (QStringList{"Device Info", "Clear Memory", "Set Device Clock", "Reset Device", "Braking",
+                              "Acceleration", "Speed Bands", "Set Parameter", "Driver", "Vehicle", "Unit", "Device",
+                              "PID", "Activity Log", "Reset Check Engine Light", "Enable LED"}));
         gui::CSetupSpeedBandDlg bands(program.context.settings());
-        QCOMPARE(TabOrder(bands), (QStringList{"Speed Band 1 to", "Speed Band 2 to", "Speed Band 3 to", "OK", "Default",
-                                               "Cancel"}));
+        QCOMPARE(TabOrder(bands),
+                 (QStringList{"Speed Band 1 to", "Speed Band 2 to", "Speed Band 3 to", "OK", "Default", "Cancel"}));
         program.context.settings().Metric = 0;
         gui::CUnitsDlg units(program.context.settings());
         QCOMPARE(TabOrder(units), (QStringList{"Metric", "S.I.", "Save", "Cancel"}));

@@ -45,7 +45,8 @@ private slots:
         QVERIFY(view.isColumnHidden(3));
         QVERIFY(!view.isColumnHidden(1));
         QVERIFY(view.columnWidth(1) >= 40);
-        QVERIFY(view.columnWidth(2) > view.horizontalHeader()->fontMetrics().horizontalAdvance("Time in Top Speed Band"));
+        QVERIFY(view.columnWidth(2) >
+                view.horizontalHeader()->fontMetrics().horizontalAdvance("Time in Top Speed Band"));
         QCOMPARE(view.accessibleName(), QStringLiteral("Trips"));
         // The hidden columns' texts stay in the model for whoever reads them.
         QCOMPARE(view.model()->data(view.model()->index(0, 3)).toString(), QStringLiteral("Anna"));

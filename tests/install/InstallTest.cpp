@@ -18,8 +18,9 @@ class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix_ = std::make_unique<TempDir>();
-        const CommandRun install = RunCommand("'" + TestEnv("ODRIK_CMAKE") + "' --install '" + TestEnv("ODRIK_BUILD_DIR") +
-                                              "' --prefix '" + prefix_->path() + "' >/dev/null");
+        const CommandRun install =
+            RunCommand("'" + TestEnv("ODRIK_CMAKE") + "' --install '" + TestEnv("ODRIK_BUILD_DIR") + "' --prefix '" +
+                       prefix_->path() + "' >/dev/null");
         installed_ = install.status == 0;
     }
     static void TearDownTestSuite() { prefix_.reset(); }
@@ -30,7 +31,8 @@ protected:
 
     // Runs an installed program with nothing of the build's environment that could point it elsewhere.
     static CommandRun RunInstalled(const std::string& arguments) {
-        return RunCommand("env -u ODRIK_SHARE_DIR -u ODRIK_HOME -u XDG_DATA_HOME '" + Installed("bin/") + "'" + arguments);
+        return RunCommand("env -u ODRIK_SHARE_DIR -u ODRIK_HOME -u XDG_DATA_HOME '" + Installed("bin/") + "'" +
+                          arguments);
     }
 
     static std::unique_ptr<TempDir> prefix_;
@@ -83,8 +85,8 @@ TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
         RunCommand("desktop-file-validate '" + Installed("share/applications/org.odrik.Odrik.desktop") + "' 2>&1");
     EXPECT_EQ(desktop.status, 0) << desktop.out;
     EXPECT_EQ(desktop.out, "");  // warnings and hints count too
-    const CommandRun metainfo =
-        RunCommand("appstreamcli validate --no-net '" + Installed("share/metainfo/org.odrik.Odrik.metainfo.xml") + "' 2>&1");
+    const CommandRun metainfo = RunCommand("appstreamcli validate --no-net '" +
+                                           Installed("share/metainfo/org.odrik.Odrik.metainfo.xml") + "' 2>&1");
     EXPECT_EQ(metainfo.status, 0) << metainfo.out;
 }
 

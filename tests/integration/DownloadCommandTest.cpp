@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "LoggerSimProcess.h"
-#include "core/device/CSerialPort.h"
 #include "TripFileWriter.h"
+#include "core/device/CSerialPort.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
@@ -104,19 +104,26 @@ TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
         const char* name;
         std::vector<std::string> loggerOptions;
         int status;
-        std::string message;  // "" for none
+        std::string message;             // "" for none
         std::optional<std::string> raw;  // the raw copy; none when nothing was read
         int tripsStored;
     };
     const Case cases[] = {
         {"every sector whole, a block of 768 bytes first", {}, 0, "", all, 3},
         {"a bad page in the second sector drops it and every later one",
-         {"--bad-page", "1:0"}, 1, "The download is incomplete: a page failed its check and 3 sectors were skipped.",
-         firstSector, 1},
+         {"--bad-page", "1:0"},
+         1,
+         "The download is incomplete: a page failed its check and 3 sectors were skipped.",
+         firstSector,
+         1},
         {"status 2 asks for the sector again", {"--status-value", "2:1"}, 0, "", all, 3},
         {"user mode entered from the boot loader", {"--boot"}, 0, "", all, 3},
-        {"a boot loader that does not leave", {"--boot", "--refuse", "80"}, 1, "Failed to enter user mode!",
-         std::nullopt, 0},
+        {"a boot loader that does not leave",
+         {"--boot", "--refuse", "80"},
+         1,
+         "Failed to enter user mode!",
+         std::nullopt,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +134,8 @@ TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
         ASSERT_TRUE(logger.Ready());
         Home home;
         const std::string raw = folder.File("raw.dat");
-        const CommandRun run = home.Cli("download --port " + Quoted(logger.Link()) + " --driver Ann --raw " + Quoted(raw));
+        const CommandRun run =
+            home.Cli("download --port " + Quoted(logger.Link()) + " --driver Ann --raw " + Quoted(raw));
         EXPECT_EQ(run.status, c.status) << run.out;
         if (!c.message.empty()) {
             EXPECT_EQ(Count(run.out, c.message), 1u) << run.out;
@@ -152,10 +160,12 @@ TEST(DownloadCommandTest, TripsOfNinetyAndAHundredPidsDownloadAndImportWhole) {
     for (const auto& [count, sampleBytes] : lists) {
         SCOPED_TRACE(count);
         TempDir folder;
-        LoggerSimProcess logger(folder.path(), {"--trips", "2", "--seed", "5", "--pids", pids.substr(0, 3 * count - 1)});
+        LoggerSimProcess logger(folder.path(),
+                                {"--trips", "2", "--seed", "5", "--pids", pids.substr(0, 3 * count - 1)});
         ASSERT_TRUE(logger.Ready());
         Home home;
-        const CommandRun download = home.Cli("download --port " + Quoted(logger.Link()) + " --vehicle Van --driver Ann");
+        const CommandRun download =
+            home.Cli("download --port " + Quoted(logger.Link()) + " --vehicle Van --driver Ann");
         ASSERT_EQ(download.status, 0) << download.out;
         EXPECT_NE(download.out.find("Saved 2 new trips; 0 were stored before."), std::string::npos) << download.out;
         EXPECT_EQ(QueryRows(home.Database(), "SELECT DISTINCT length(DataFlowList) FROM TripLog"),

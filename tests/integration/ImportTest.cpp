@@ -1,7 +1,6 @@
 // odrik-cli import: a trip file written by the simulator's independent writer, decoded and stored
 // by the program, checked row by row in the trip database.
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -71,8 +70,7 @@ TEST_F(ImportTest, StoresEveryTripWithItsSamplesAndFiguresOnce) {
     EXPECT_EQ(Column("SELECT Vehicle || '/' || Driver || ' ' || DateF || ' ' || TimeF || '-' || DateE || ' ' || "
                      "TimeE AS v FROM TripLog ORDER BY ID"),
               (std::vector<std::string>{"Van/Ann 20120529 28800-20120529 28805",
-                                        "Van/Ann 20120529 32400-20120529 37400",
-                                        "Van/Ann 20120530 86390-20120531 2"}));
+                                        "Van/Ann 20120529 32400-20120529 37400", "Van/Ann 20120530 86390-20120531 2"}));
     // The worked example: the engine-off tail trimmed, then the figures.
     EXPECT_EQ(Column("SELECT MaxSpeed || ' ' || AvgSpeed || ' ' || IdleTime || ' ' || SpeedOverTime || ' ' || "
                      "AccelerationExtreme || ' ' || DecelerationExtreme || ' ' || AccelerationHard || ' ' || "
@@ -104,8 +102,8 @@ TEST_F(ImportTest, TwoImportsAtOnceStoreEachTripOnce) {
     constexpr int kTrips = 40;
     std::string error;
     ASSERT_TRUE(sim::GenerateFlash(kTrips, 11).WriteTripFile(tripFile, error)) << error;
-    const std::string import = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '%s' import '" + tripFile +
-                               "' --vehicle Van --driver Ann";
+    const std::string import =
+        TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '%s' import '" + tripFile + "' --vehicle Van --driver Ann";
     for (int round = 0; round < 3; ++round) {
         TempDir shared;
         std::string one = import, two = import;
@@ -236,8 +234,8 @@ TEST_F(ImportTest, ForeignDatabaseIsLeftByteForByte) {
     {
         sqlite3* handle = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE photos (name TEXT); INSERT INTO photos VALUES ('a.jpg');",
-                               nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE photos (name TEXT); INSERT INTO photos VALUES ('a.jpg');", nullptr,
+                               nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(handle);
     }

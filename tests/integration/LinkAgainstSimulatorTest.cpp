@@ -10,13 +10,13 @@
 #include <mutex>
 
 #include "LoggerSimProcess.h"
-#include "core/session/ProgramContext.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ClearMemory.h"
 #include "core/device/DeviceFrame.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/PresenceMonitor.h"
 #include "core/session/DownloadSession.h"
+#include "core/session/ProgramContext.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
@@ -36,7 +36,9 @@ public:
         factor_ = factor;
     }
 
-    DeviceStatus Open(const std::string& portName, uint32_t baudRate) override { return port_.Open(portName, baudRate); }
+    DeviceStatus Open(const std::string& portName, uint32_t baudRate) override {
+        return port_.Open(portName, baudRate);
+    }
     void Close() override { port_.Close(); }
     bool IsOpen() const override { return port_.IsOpen(); }
     const std::string& PortName() const override { return port_.PortName(); }

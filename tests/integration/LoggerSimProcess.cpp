@@ -19,8 +19,8 @@ namespace odrik::test {
 
 LoggerSimProcess::LoggerSimProcess(const std::string& folder, const std::vector<std::string>& options)
     : link_(folder + "/port"), state_(folder + "/state") {
-    std::vector<std::string> arguments = {TestEnv("ODRIK_BIN_DIR") + "/odrik-logger-sim", "--link", link_,
-                                          "--state", state_};
+    std::vector<std::string> arguments = {TestEnv("ODRIK_BIN_DIR") + "/odrik-logger-sim", "--link", link_, "--state",
+                                          state_};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -54,7 +54,8 @@ bool LoggerSimProcess::Ready(int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string line;
     while (output_ >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd entry{output_, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) return false;
         char c = 0;

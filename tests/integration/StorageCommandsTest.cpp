@@ -103,8 +103,8 @@ TEST_F(StorageCommandsTest, TripsAndSummaryFilters) {
     // A range that ends before it starts is a usage error, as is an ID that is no number.
     EXPECT_EQ(Run("trips --to 2012-05-01 --from 2012-05-29").status, 2);
     EXPECT_EQ(Run("fuel list --from 2012-05-29 --to 2012-05-01").status, 2);
-    for (const char* command : {"vehicles delete x", "vehicles rename 1x Van", "bustypes delete one", "trip show 7b",
-                                "fuel delete 2.5"}) {
+    for (const char* command :
+         {"vehicles delete x", "vehicles rename 1x Van", "bustypes delete one", "trip show 7b", "fuel delete 2.5"}) {
         EXPECT_EQ(Run(command).status, 2) << command;
     }
 }

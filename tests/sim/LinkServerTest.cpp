@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +20,7 @@ const Bytes kHardwareVersionRequest = {0x5A, 0x02, 0x0C, 0x68};
 const Bytes kHardwareVersionReply = {0xA5, 0x04, 0x4C, 0x01, 0x02, 0xF8};
 
 bool IsLink(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 

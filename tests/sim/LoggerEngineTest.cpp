@@ -24,13 +24,9 @@ Bytes Framed(uint8_t start, uint8_t code, const Bytes& data) {
     return frame;
 }
 
-Bytes Command(uint8_t command, const Bytes& parameters = {}) {
-    return Framed(0x5A, command, parameters);
-}
+Bytes Command(uint8_t command, const Bytes& parameters = {}) { return Framed(0x5A, command, parameters); }
 
-Bytes Reply(uint8_t code, const Bytes& data = {}) {
-    return Framed(0xA5, code, data);
-}
+Bytes Reply(uint8_t code, const Bytes& data = {}) { return Framed(0xA5, code, data); }
 
 Bytes Boot(uint8_t command, uint16_t parameter = 0) {
     Bytes frame = {0x55, 0xAA, command, static_cast<uint8_t>(parameter >> 8), static_cast<uint8_t>(parameter & 0xFF)};
@@ -109,7 +105,7 @@ TEST_F(LoggerEngineTest, AnswersEveryQuery) {
         Bytes reply;
     } cases[] = {
         {{0x5A, 0x02, 0x00, 0x5C}, {0xA5, 0x03, 0x40, 0x02, 0xEA}},  // GetFlashNum: 2 sectors
-        {Command(0x03), Reply(0x43, {2, 10})},                        // GetMemoryInfo: used, free
+        {Command(0x03), Reply(0x43, {2, 10})},                       // GetMemoryInfo: used, free
         {Command(0x0C), Reply(0x4C, {1, 2})},
         {Command(0x0D), Reply(0x4D, {2, 5})},
         {Command(0x0E), Reply(0x4E, {'S', 'N', '1', '2', '3', '4', '5', '6', '7', '8'})},
@@ -280,7 +276,7 @@ TEST_F(LoggerEngineTest, ReceivesAFirmwareImageBlockByBlock) {
     EXPECT_TRUE(state.firmware.empty());
     EXPECT_EQ(Exchange(Boot(0x84, 1000)), (Bytes{0xAA, 0x55, 0x84}));
     EXPECT_EQ(Exchange(block(1)), Bytes{0x01});
-    EXPECT_EQ(Exchange(block(2)), Bytes{0x00});  // the injected refusal
+    EXPECT_EQ(Exchange(block(2)), Bytes{0x00});     // the injected refusal
     EXPECT_EQ(Exchange(block(2, 1)), Bytes{0x00});  // a wrong checksum
     EXPECT_EQ(Exchange(block(2)), Bytes{0x01});
     // A block cut short and not completed within a second is given up.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -28,7 +27,7 @@ std::string Program() {
 }
 
 bool IsLink(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
@@ -155,8 +154,8 @@ TEST_F(SimProgramTest, LoadsAFlashImage) {
     flash.AddTrip(TripBuilder().Speeds({30}).End());
     std::string error;
     ASSERT_TRUE(flash.WriteTripFile(folder.File("image.dat"), error)) << error;
-    SimProcess sim({"--link", folder.File("port"), "--state", folder.File("state"), "--flash-image",
-                    folder.File("image.dat")});
+    SimProcess sim(
+        {"--link", folder.File("port"), "--state", folder.File("state"), "--flash-image", folder.File("image.dat")});
     ASSERT_EQ(sim.ReadLine(), "ready " + folder.File("port"));
     test::SerialClient port(folder.File("port"));
     port.Write({0x5A, 0x02, 0x00, 0x5C});

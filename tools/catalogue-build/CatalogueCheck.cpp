@@ -36,7 +36,7 @@ void CheckWidth(const std::string& owner, const char* column, const std::string&
 
 // A formula and its conversion, over the lowest and the highest byte values.
 void CheckPidFormula(const std::string& owner, const std::string& formula, const std::string& conversion, int first,
-                  int count, std::vector<std::string>& faults) {
+                     int count, std::vector<std::string>& faults) {
     for (const float byte : {0.0f, 255.0f}) {
         if (!Evaluates(formula, first, count, byte)) {
             faults.push_back(owner + ": formula '" + formula + "' fails");
@@ -96,8 +96,8 @@ bool CheckCatalogue(const std::vector<PidRow>& pids, const std::vector<DtcRow>& 
     for (const DtcRow& dtc : dtcs) CheckWidth(dtc.szDesc.substr(0, 5), "szDesc", dtc.szDesc, 257, faults);
     for (const BusTypeRow& busType : busTypes) CheckWidth(busType.BusName, "BusName", busType.BusName, 31, faults);
     if (!pids.empty()) {
-        CheckUnique(pids, [](const PidRow& row) { return row.ID; }, [](const PidRow& row) { return PidName(row.ID); },
-                    faults);
+        CheckUnique(
+            pids, [](const PidRow& row) { return row.ID; }, [](const PidRow& row) { return PidName(row.ID); }, faults);
     }
     if (!dtcs.empty()) {
         CheckUnique(

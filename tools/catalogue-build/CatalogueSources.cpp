@@ -55,9 +55,8 @@ bool SplitPair(std::string_view line, std::string_view& first, std::string_view&
 
 bool SetPidColumn(PidRow& row, std::string_view key, std::string_view value, std::string& fault) {
     const std::pair<const char*, std::string*> texts[] = {
-        {"szDesc", &row.szDesc},     {"szUnit", &row.szUnit}, {"szSIUnit", &row.szSIUnit},
-        {"UnitFun1", &row.UnitFun1}, {"UnitFun2", &row.UnitFun2}, {"Func1", &row.Func1},
-        {"Func2", &row.Func2}};
+        {"szDesc", &row.szDesc},     {"szUnit", &row.szUnit}, {"szSIUnit", &row.szSIUnit}, {"UnitFun1", &row.UnitFun1},
+        {"UnitFun2", &row.UnitFun2}, {"Func1", &row.Func1},   {"Func2", &row.Func2}};
     for (const auto& [name, field] : texts) {
         if (key == name) {
             *field = value;

@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!WriteCatalogue(argv[4], pids, dtcs, busTypes, error)) return Fail(error);
-    std::printf("%s: %zu PIDs, %zu trouble codes, %zu bus types\n", argv[4], pids.size(), dtcs.size(),
-                busTypes.size());
+    std::printf("%s: %zu PIDs, %zu trouble codes, %zu bus types\n", argv[4], pids.size(), dtcs.size(), busTypes.size());
     return 0;
 }

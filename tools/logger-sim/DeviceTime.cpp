@@ -32,8 +32,7 @@ int64_t FloorDiv(int64_t value, int64_t divisor) {
 }  // namespace
 
 int64_t ToEpochSeconds(const DeviceTime& time) {
-    return DaysFromCivil(time.year, time.month, time.day) * 86400 + time.hour * 3600 + time.minute * 60 +
-           time.second;
+    return DaysFromCivil(time.year, time.month, time.day) * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
 }
 
 DeviceTime FromEpochSeconds(int64_t seconds) {
@@ -58,20 +57,15 @@ int Weekday(const DeviceTime& time) {
 }
 
 bool IsValid(const DeviceTime& time) {
-    if (time.year < 2000 || time.year > 2099 || time.month < 1 || time.month > 12 || time.day < 1 ||
-        time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 ||
-        time.second > 59) {
+    if (time.year < 2000 || time.year > 2099 || time.month < 1 || time.month > 12 || time.day < 1 || time.hour < 0 ||
+        time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 || time.second > 59) {
         return false;
     }
     return FromEpochSeconds(ToEpochSeconds(time)) == time;
 }
 
-uint8_t ToBcd(int value) {
-    return static_cast<uint8_t>(((value / 10) % 10) << 4 | (value % 10));
-}
+uint8_t ToBcd(int value) { return static_cast<uint8_t>(((value / 10) % 10) << 4 | (value % 10)); }
 
-int FromBcd(uint8_t value) {
-    return (value >> 4) * 10 + (value & 0x0F);
-}
+int FromBcd(uint8_t value) { return (value >> 4) * 10 + (value & 0x0F); }
 
 }  // namespace odrik::sim

@@ -21,15 +21,15 @@ struct FaultPlan {
         int times = kAlways;
     };
 
-    std::vector<BadPage> badPages;             // sent with a checksum off by one
-    std::vector<Refusal> refusals;             // answered A5 03 7F CMD CK
-    std::optional<uint8_t> statusValue;        // a sector transfer ends with this status instead of 1
-    int statusTimes = 1;                       //   for this many transfers (each is then sent again)
-    int clearDelayMs = 0;                      // the clear-memory answer comes this late
-    bool clearNever = false;                   //   or never (and nothing is erased)
+    std::vector<BadPage> badPages;                 // sent with a checksum off by one
+    std::vector<Refusal> refusals;                 // answered A5 03 7F CMD CK
+    std::optional<uint8_t> statusValue;            // a sector transfer ends with this status instead of 1
+    int statusTimes = 1;                           //   for this many transfers (each is then sent again)
+    int clearDelayMs = 0;                          // the clear-memory answer comes this late
+    bool clearNever = false;                       //   or never (and nothing is erased)
     std::optional<uint64_t> silenceAfterBytes;     // nothing more is sent after this many bytes
     std::optional<uint64_t> disconnectAfterBytes;  // the logger is unplugged after this many bytes
-    std::optional<uint32_t> firmwareNakBlock;  // this firmware block (1-based) is answered 00 once
+    std::optional<uint32_t> firmwareNakBlock;      // this firmware block (1-based) is answered 00 once
 };
 
 }  // namespace odrik::sim

@@ -18,14 +18,12 @@
 namespace odrik::sim {
 namespace {
 
-constexpr size_t kPacketSize = 64;           // a full-speed USB bulk packet
-constexpr double kLineBytesPerMs = 11.52;   // 115200 baud, 10 bits a byte
+constexpr size_t kPacketSize = 64;         // a full-speed USB bulk packet
+constexpr double kLineBytesPerMs = 11.52;  // 115200 baud, 10 bits a byte
 constexpr int64_t kDrainWaitMs = 1000;
 constexpr int64_t kDrainPollMs = 5;
 
-std::string SystemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
+std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 bool LinkPointsTo(const std::string& linkPath, const std::string& target) {
     char buffer[PATH_MAX];
@@ -43,9 +41,7 @@ int64_t SteadyMs() {
 LinkServer::LinkServer(LoggerEngine& engine, std::string linkPath, bool pace)
     : engine_(engine), linkPath_(std::move(linkPath)), pace_(pace) {}
 
-LinkServer::~LinkServer() {
-    Unplug();
-}
+LinkServer::~LinkServer() { Unplug(); }
 
 bool LinkServer::Plug(std::string& error) {
     if (Plugged()) {
@@ -77,7 +73,7 @@ bool LinkServer::Plug(std::string& error) {
         Unplug();
         return false;
     }
-    struct stat existing{};
+    struct stat existing {};
     if (::lstat(linkPath_.c_str(), &existing) == 0) {
         if (!S_ISLNK(existing.st_mode)) {
             error = linkPath_ + " exists and is not a symbolic link; it is left alone";

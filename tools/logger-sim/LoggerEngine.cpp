@@ -43,9 +43,7 @@ constexpr size_t kFirmwareBlockSize = 256;
 // A request that stops arriving for this long is given up; the next byte starts afresh.
 constexpr int64_t kInterByteTimeoutMs = 1000;
 
-uint8_t Flag(bool value) {
-    return value ? 1 : 0;
-}
+uint8_t Flag(bool value) { return value ? 1 : 0; }
 
 }  // namespace
 
@@ -108,9 +106,7 @@ std::vector<Frame> LoggerEngine::TakeDueOutput(int64_t nowMs) {
     return frames;
 }
 
-int64_t LoggerEngine::NextDueMs() const {
-    return output_.empty() ? -1 : output_.front().dueMs;
-}
+int64_t LoggerEngine::NextDueMs() const { return output_.empty() ? -1 : output_.front().dueMs; }
 
 void LoggerEngine::Replug() {
     mode_ = Mode::BootLoader;
@@ -134,106 +130,104 @@ void LoggerEngine::HandleCommand(const CommandRequest& request, int64_t nowMs) {
         return;
     }
     switch (command) {
-    case Command::GetFlashNum:
-        Send(ReplyFrame(command, {static_cast<uint8_t>(state_.sectors.size())}));
-        return;
-    case Command::ReadSector:
-        if (parameters.empty()) {
-            break;
-        }
-        SendSector();
-        return;
-    case Command::ClearMemory:
-        if (faults_.clearNever) {
+        case Command::GetFlashNum: Send(ReplyFrame(command, {static_cast<uint8_t>(state_.sectors.size())})); return;
+        case Command::ReadSector:
+            if (parameters.empty()) {
+                break;
+            }
+            SendSector();
+            return;
+        case Command::ClearMemory:
+            if (faults_.clearNever) {
+                return;
+            }
+            state_.sectors.clear();
+            Changed(StateChange::Flash);
+            Send(ReplyFrame(command, {}), nowMs + faults_.clearDelayMs);
+            return;
+        case Command::GetMemoryInfo: {
+            const size_t used = state_.sectors.size();
+            const size_t free = settings.capacitySectors - std::min(used, settings.capacitySectors);
+            Send(ReplyFrame(command, {static_cast<uint8_t>(used), static_cast<uint8_t>(free)}));
             return;
         }
-        state_.sectors.clear();
-        Changed(StateChange::Flash);
-        Send(ReplyFrame(command, {}), nowMs + faults_.clearDelayMs);
-        return;
-    case Command::GetMemoryInfo: {
-        const size_t used = state_.sectors.size();
-        const size_t free = settings.capacitySectors - std::min(used, settings.capacitySectors);
-        Send(ReplyFrame(command, {static_cast<uint8_t>(used), static_cast<uint8_t>(free)}));
-        return;
-    }
-    case Command::SetClock: {
-        if (parameters.size() < 7) {
-            break;
+        case Command::SetClock: {
+            if (parameters.size() < 7) {
+                break;
+            }
+            const DeviceTime time{2000 + FromBcd(parameters[6]), FromBcd(parameters[5]), FromBcd(parameters[4]),
+                                  FromBcd(parameters[2]),        FromBcd(parameters[1]), FromBcd(parameters[0])};
+            if (!IsValid(time)) {
+                break;
+            }
+            settings.clockOffsetSeconds = ToEpochSeconds(time) - hooks_.utcSeconds();
+            Changed(StateChange::Settings);
+            Send(ReplyFrame(command, {}));
+            return;
         }
-        const DeviceTime time{2000 + FromBcd(parameters[6]), FromBcd(parameters[5]), FromBcd(parameters[4]),
-                              FromBcd(parameters[2]), FromBcd(parameters[1]), FromBcd(parameters[0])};
-        if (!IsValid(time)) {
-            break;
+        case Command::GetClock: {
+            const DeviceTime now = FromEpochSeconds(hooks_.utcSeconds() + settings.clockOffsetSeconds);
+            Send(ReplyFrame(command,
+                            {ToBcd(now.second), ToBcd(now.minute), ToBcd(now.hour), static_cast<uint8_t>(Weekday(now)),
+                             ToBcd(now.day), ToBcd(now.month), ToBcd(now.year % 100)}));
+            return;
         }
-        settings.clockOffsetSeconds = ToEpochSeconds(time) - hooks_.utcSeconds();
-        Changed(StateChange::Settings);
-        Send(ReplyFrame(command, {}));
-        return;
-    }
-    case Command::GetClock: {
-        const DeviceTime now = FromEpochSeconds(hooks_.utcSeconds() + settings.clockOffsetSeconds);
-        Send(ReplyFrame(command, {ToBcd(now.second), ToBcd(now.minute), ToBcd(now.hour),
-                                  static_cast<uint8_t>(Weekday(now)), ToBcd(now.day), ToBcd(now.month),
-                                  ToBcd(now.year % 100)}));
-        return;
-    }
-    case Command::GetHardwareVersion:
-        Send(ReplyFrame(command, {settings.hardware.major, settings.hardware.minor}));
-        return;
-    case Command::GetSoftwareVersion:
-        Send(ReplyFrame(command, {settings.software.major, settings.software.minor}));
-        return;
-    case Command::GetSerialNumber:
-        Send(ReplyFrame(command, std::vector<uint8_t>(settings.serialNumber.begin(), settings.serialNumber.end())));
-        return;
-    case Command::GetLoggedPids: {
-        std::vector<uint8_t> data = {kAllPids};
-        if (!settings.logsAllPids) {
-            data = {static_cast<uint8_t>(settings.loggedPids.size())};
-            data.insert(data.end(), settings.loggedPids.begin(), settings.loggedPids.end());
+        case Command::GetHardwareVersion:
+            Send(ReplyFrame(command, {settings.hardware.major, settings.hardware.minor}));
+            return;
+        case Command::GetSoftwareVersion:
+            Send(ReplyFrame(command, {settings.software.major, settings.software.minor}));
+            return;
+        case Command::GetSerialNumber:
+            Send(ReplyFrame(command, std::vector<uint8_t>(settings.serialNumber.begin(), settings.serialNumber.end())));
+            return;
+        case Command::GetLoggedPids: {
+            std::vector<uint8_t> data = {kAllPids};
+            if (!settings.logsAllPids) {
+                data = {static_cast<uint8_t>(settings.loggedPids.size())};
+                data.insert(data.end(), settings.loggedPids.begin(), settings.loggedPids.end());
+            }
+            Send(ReplyFrame(command, data));
+            return;
         }
-        Send(ReplyFrame(command, data));
-        return;
-    }
-    case Command::SetLoggedPids: {
-        const bool all = parameters.size() == 1 && parameters[0] == kAllPids;
-        const bool list = !parameters.empty() && parameters[0] + 1u == parameters.size() &&
-                          parameters[0] <= kMaxLoggedPids;
-        if (!all && !list) {
-            break;
+        case Command::SetLoggedPids: {
+            const bool all = parameters.size() == 1 && parameters[0] == kAllPids;
+            const bool list =
+                !parameters.empty() && parameters[0] + 1u == parameters.size() && parameters[0] <= kMaxLoggedPids;
+            if (!all && !list) {
+                break;
+            }
+            settings.logsAllPids = all;
+            settings.loggedPids =
+                all ? std::vector<uint8_t>{} : std::vector<uint8_t>(parameters.begin() + 1, parameters.end());
+            Changed(StateChange::Settings);
+            Send(ReplyFrame(command, {}));
+            return;
         }
-        settings.logsAllPids = all;
-        settings.loggedPids = all ? std::vector<uint8_t>{} : std::vector<uint8_t>(parameters.begin() + 1, parameters.end());
-        Changed(StateChange::Settings);
-        Send(ReplyFrame(command, {}));
-        return;
-    }
-    case Command::SetAlarm:
-    case Command::SetLed:
-    case Command::SetResetCheckEngineLight: {
-        if (parameters.empty()) {
-            break;
+        case Command::SetAlarm:
+        case Command::SetLed:
+        case Command::SetResetCheckEngineLight: {
+            if (parameters.empty()) {
+                break;
+            }
+            bool& flag = command == Command::SetAlarm ? settings.alarm
+                         : command == Command::SetLed ? settings.led
+                                                      : settings.resetCheckEngineLight;
+            flag = parameters[0] != 0;
+            Changed(StateChange::Settings);
+            Send(ReplyFrame(command, {}));
+            return;
         }
-        bool& flag = command == Command::SetAlarm ? settings.alarm
-                     : command == Command::SetLed ? settings.led
-                                                  : settings.resetCheckEngineLight;
-        flag = parameters[0] != 0;
-        Changed(StateChange::Settings);
-        Send(ReplyFrame(command, {}));
-        return;
-    }
-    case Command::GetSpeed:
-        Send(ReplyFrame(command, {0x00, Flag(settings.led), Flag(settings.alarm), Flag(settings.resetCheckEngineLight),
-                                  0x00, 0x00, settings.speedValue}));
-        return;
-    case Command::FactoryReset:
-        ApplyFactoryReset(settings);
-        Changed(StateChange::Settings);
-        Send(ReplyFrame(command, {}));
-        return;
-    default:
-        break;
+        case Command::GetSpeed:
+            Send(ReplyFrame(command, {0x00, Flag(settings.led), Flag(settings.alarm),
+                                      Flag(settings.resetCheckEngineLight), 0x00, 0x00, settings.speedValue}));
+            return;
+        case Command::FactoryReset:
+            ApplyFactoryReset(settings);
+            Changed(StateChange::Settings);
+            Send(ReplyFrame(command, {}));
+            return;
+        default: break;
     }
     // Unknown commands, commands this link does not carry (firmware blocks travel over HID) and
     // requests with missing or impossible parameters.
@@ -246,30 +240,29 @@ void LoggerEngine::HandleBoot(const BootRequest& request) {
     }
     const LoggerSettings& settings = state_.settings;
     switch (request.command) {
-    case BootCommand::EnterUserMode:
-        Send(BootReply(request.command));
-        mode_ = Mode::Application;
-        readCursor_ = 0;
-        return;
-    case BootCommand::GetBootVersions:
-        Send(BootReply(request.command, {settings.bootLoader.major, settings.bootLoader.minor, settings.hardware.major,
-                                         settings.hardware.minor}));
-        return;
-    case BootCommand::ClearFlash:
-        receivingImage_ = false;
-        state_.firmware.clear();
-        Changed(StateChange::Firmware);
-        Send(BootReply(request.command));
-        return;
-    case BootCommand::StartFlash:
-        receivingImage_ = request.parameter > 0;
-        imageSize_ = request.parameter;
-        image_.clear();
-        blockNumber_ = 1;
-        Send(BootReply(request.command));
-        return;
-    default:
-        return;  // the boot loader ignores what it does not know
+        case BootCommand::EnterUserMode:
+            Send(BootReply(request.command));
+            mode_ = Mode::Application;
+            readCursor_ = 0;
+            return;
+        case BootCommand::GetBootVersions:
+            Send(BootReply(request.command, {settings.bootLoader.major, settings.bootLoader.minor,
+                                             settings.hardware.major, settings.hardware.minor}));
+            return;
+        case BootCommand::ClearFlash:
+            receivingImage_ = false;
+            state_.firmware.clear();
+            Changed(StateChange::Firmware);
+            Send(BootReply(request.command));
+            return;
+        case BootCommand::StartFlash:
+            receivingImage_ = request.parameter > 0;
+            imageSize_ = request.parameter;
+            image_.clear();
+            blockNumber_ = 1;
+            Send(BootReply(request.command));
+            return;
+        default: return;  // the boot loader ignores what it does not know
     }
 }
 
@@ -333,9 +326,7 @@ bool LoggerEngine::TakeRefusal(uint8_t command) {
     return false;
 }
 
-void LoggerEngine::Send(Frame frame, int64_t dueMs) {
-    output_.push_back({dueMs, std::move(frame)});
-}
+void LoggerEngine::Send(Frame frame, int64_t dueMs) { output_.push_back({dueMs, std::move(frame)}); }
 
 void LoggerEngine::Changed(StateChange change) {
     if (hooks_.stateChanged) {

@@ -38,8 +38,8 @@ struct LoggerSettings {
 
 struct LoggerState {
     LoggerSettings settings;
-    std::vector<Sector> sectors;      // used flash sectors, in reading order
-    std::vector<uint8_t> firmware;    // the last image received completely by the boot loader
+    std::vector<Sector> sectors;    // used flash sectors, in reading order
+    std::vector<uint8_t> firmware;  // the last image received completely by the boot loader
 
     friend bool operator==(const LoggerState&, const LoggerState&) = default;
 };

@@ -167,9 +167,7 @@ double SeededRandom::Real(double low, double high) {
     return low + (high - low) * static_cast<double>(Next() >> 11) / static_cast<double>(1ULL << 53);
 }
 
-bool SeededRandom::Chance(double probability) {
-    return Real(0.0, 1.0) < probability;
-}
+bool SeededRandom::Chance(double probability) { return Real(0.0, 1.0) < probability; }
 
 std::vector<TripBuilder> GenerateTrips(int count, uint64_t seed, const RandomTripOptions& options) {
     SeededRandom random(seed);

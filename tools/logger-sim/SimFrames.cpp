@@ -20,7 +20,8 @@ uint8_t Sum8(const uint8_t* bytes, size_t count) {
 }
 
 Frame ReplyFrame(uint8_t command, const std::vector<uint8_t>& data) {
-    Frame frame = {kReplyStart, static_cast<uint8_t>(data.size() + 2), static_cast<uint8_t>(command + kReplyCodeOffset)};
+    Frame frame = {kReplyStart, static_cast<uint8_t>(data.size() + 2),
+                   static_cast<uint8_t>(command + kReplyCodeOffset)};
     frame.insert(frame.end(), data.begin(), data.end());
     frame.push_back(Sum8(frame.data(), frame.size()));
     return frame;

@@ -110,18 +110,32 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
     }
     // Each option with a value: how to take it, false when the value is wrong.
     const std::map<std::string, Taker> valued = {
-        {"--link", [&](const std::string& v) { options.linkPath = v; return !v.empty(); }},
-        {"--state", [&](const std::string& v) { options.stateFolder = v; return !v.empty(); }},
-        {"--flash-image", [&](const std::string& v) { options.flashImage = v; return !v.empty(); }},
+        {"--link",
+         [&](const std::string& v) {
+             options.linkPath = v;
+             return !v.empty();
+         }},
+        {"--state",
+         [&](const std::string& v) {
+             options.stateFolder = v;
+             return !v.empty();
+         }},
+        {"--flash-image",
+         [&](const std::string& v) {
+             options.flashImage = v;
+             return !v.empty();
+         }},
         {"--trips", Number(options.trips, 0, kMaxSectors)},
         {"--seed", Number(options.seed, 0, UINT64_MAX)},
         {"--pids", [&](const std::string& v) { return ParsePidList(v, options.pids); }},
-        {"--serial", [&](const std::string& v) {
+        {"--serial",
+         [&](const std::string& v) {
              options.serialNumber = v;
              return v.size() == kSerialNumberLength;
          }},
         {"--capacity", Number(options.capacitySectors, 1, kMaxSectors)},
-        {"--bad-page", [&](const std::string& v) {
+        {"--bad-page",
+         [&](const std::string& v) {
              const std::vector<std::string> f = Fields(v);
              uint64_t sector = 0;
              uint64_t page = 0;
@@ -135,7 +149,8 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
              faults.badPages.push_back(fault);
              return true;
          }},
-        {"--refuse", [&](const std::string& v) {
+        {"--refuse",
+         [&](const std::string& v) {
              const std::vector<std::string> f = Fields(v);
              uint64_t command = 0;
              FaultPlan::Refusal refusal;
@@ -146,7 +161,8 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
              faults.refusals.push_back(refusal);
              return true;
          }},
-        {"--status-value", [&](const std::string& v) {
+        {"--status-value",
+         [&](const std::string& v) {
              const std::vector<std::string> f = Fields(v);
              uint64_t status = 0;
              if (f.empty() || !ParseUnsigned(f[0], 0xFF, status) || !ParseTimes(f, 1, 1, faults.statusTimes)) {

@@ -122,7 +122,10 @@ bool ApplySetting(const std::string& key, const std::string& value, LoggerSettin
         return true;
     }
     if (key == "sectorPages") return ParseList(value, 1, static_cast<int64_t>(kMaxPagesPerSector), 10, sectorPages);
-    bool* flag = key == "led" ? &s.led : key == "alarm" ? &s.alarm : key == "resetCheckEngineLight" ? &s.resetCheckEngineLight : nullptr;
+    bool* flag = key == "led"                     ? &s.led
+                 : key == "alarm"                 ? &s.alarm
+                 : key == "resetCheckEngineLight" ? &s.resetCheckEngineLight
+                                                  : nullptr;
     if (flag != nullptr) {
         *flag = value == "1";
         return value == "0" || value == "1";
@@ -152,15 +155,11 @@ bool EnsureFolder(const std::string& folder, std::string& error) {
     return true;
 }
 
-std::vector<uint8_t> TextBytes(const std::string& text) {
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
+std::vector<uint8_t> TextBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 }  // namespace
 
-bool StateStore::Exists() const {
-    return std::filesystem::exists(folder_ + "/" + kSettingsFile);
-}
+bool StateStore::Exists() const { return std::filesystem::exists(folder_ + "/" + kSettingsFile); }
 
 bool StateStore::Load(LoggerState& state, std::string& error) const {
     std::vector<uint8_t> bytes;

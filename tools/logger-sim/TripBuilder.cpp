@@ -21,12 +21,10 @@ void AppendCodes(std::vector<uint8_t>& body, const std::vector<uint16_t>& codes)
 
 }  // namespace
 
-double PeriodSeconds(uint8_t periodByte) {
-    return (periodByte >> 4) + (periodByte & 0x0F) / 10.0;
-}
+double PeriodSeconds(uint8_t periodByte) { return (periodByte >> 4) + (periodByte & 0x0F) / 10.0; }
 
 std::array<uint8_t, 7> RecordTimeBytes(const DeviceTime& time) {
-    return {ToBcd(time.second), ToBcd(time.minute), ToBcd(time.hour), static_cast<uint8_t>(Weekday(time)),
+    return {ToBcd(time.second), ToBcd(time.minute), ToBcd(time.hour),       static_cast<uint8_t>(Weekday(time)),
             ToBcd(time.day),    ToBcd(time.month),  ToBcd(time.year - 2000)};
 }
 
@@ -36,10 +34,10 @@ uint16_t TroubleCode(std::string_view text) {
     }
     uint16_t system = 0;
     switch (std::toupper(static_cast<unsigned char>(text[0]))) {
-    case 'C': system = 1; break;
-    case 'B': system = 2; break;
-    case 'U': system = 3; break;
-    default: system = 0; break;
+        case 'C': system = 1; break;
+        case 'B': system = 2; break;
+        case 'U': system = 3; break;
+        default: system = 0; break;
     }
     uint16_t code = static_cast<uint16_t>(system << 14);
     for (size_t i = 1; i < 5; ++i) {
@@ -129,9 +127,7 @@ TripBuilder& TripBuilder::Sample(const EngineState& state) {
     return SampleBytes(EncodeSample(pids_, state));
 }
 
-TripBuilder& TripBuilder::Speeds(std::initializer_list<int> speedsKmh) {
-    return Speeds(std::vector<int>(speedsKmh));
-}
+TripBuilder& TripBuilder::Speeds(std::initializer_list<int> speedsKmh) { return Speeds(std::vector<int>(speedsKmh)); }
 
 TripBuilder& TripBuilder::Speeds(const std::vector<int>& speedsKmh) {
     for (const int speed : speedsKmh) {
@@ -186,9 +182,7 @@ TripBuilder& TripBuilder::RawBytes(const std::vector<uint8_t>& bytes) {
     return *this;
 }
 
-TripBuilder& TripBuilder::End() {
-    return EndAt(Clock());
-}
+TripBuilder& TripBuilder::End() { return EndAt(Clock()); }
 
 TripBuilder& TripBuilder::EndAt(const DeviceTime& time, std::string_view marker) {
     stream_.push_back(static_cast<uint8_t>(RecordType::TripEnd));
@@ -215,9 +209,9 @@ std::vector<uint8_t> TripBuilder::HeaderBytes(uint8_t sequence) const {
     header.push_back(protocol_);
     header.insert(header.end(), vin_.begin(), vin_.end());
     header.insert(header.end(), readiness_.begin(), readiness_.end());
-    header.insert(header.end(), {thresholds_.accelerator1, thresholds_.accelerator2, thresholds_.decelerator1,
-                                 thresholds_.decelerator2, thresholds_.speedBand1, thresholds_.speedBand2,
-                                 thresholds_.speedBand3});
+    header.insert(header.end(),
+                  {thresholds_.accelerator1, thresholds_.accelerator2, thresholds_.decelerator1,
+                   thresholds_.decelerator2, thresholds_.speedBand1, thresholds_.speedBand2, thresholds_.speedBand3});
     header.push_back(static_cast<uint8_t>(pids_.size()));
     header.insert(header.end(), pids_.begin(), pids_.end());
     return header;

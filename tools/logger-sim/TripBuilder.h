@@ -50,8 +50,8 @@ public:
     TripBuilder& Start(const DeviceTime& start);
     TripBuilder& Period(uint8_t periodByte);  // high nibble seconds, low nibble tenths: 0x10 = 1.0 s
     TripBuilder& Protocol(uint8_t protocol);
-    TripBuilder& Vin(std::string_view vin);  // up to 17 characters, padded with 0x00
-    TripBuilder& NoVin();                    // first VIN byte 0xFF: the car gave none
+    TripBuilder& Vin(std::string_view vin);                               // up to 17 characters, padded with 0x00
+    TripBuilder& NoVin();                                                 // first VIN byte 0xFF: the car gave none
     TripBuilder& VinBytes(const std::array<uint8_t, kVinLength>& bytes);  // e.g. an invalid VIN
     TripBuilder& Readiness(const std::array<uint8_t, kReadinessCount>& bytes);
     TripBuilder& Thresholds(const TripThresholds& thresholds);

@@ -160,9 +160,9 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     switch (options.action) {
-    case SimOptions::Action::Help: std::cout << kSimUsage; return 0;
-    case SimOptions::Action::WriteTrips: return WriteTrips(options);
-    case SimOptions::Action::Serve: return Serve(options);
+        case SimOptions::Action::Help: std::cout << kSimUsage; return 0;
+        case SimOptions::Action::WriteTrips: return WriteTrips(options);
+        case SimOptions::Action::Serve: return Serve(options);
     }
     return 0;
 }

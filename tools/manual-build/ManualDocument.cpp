@@ -79,8 +79,8 @@ bool WritePdf(QTextDocument& document, const QString& pdfPath, QString& error) {
         cursor.setCharFormat(format);
     });
     QPdfWriter writer(pdfPath);
-    if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter))) {
+    if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                          QPageLayout::Millimeter))) {
         error = QStringLiteral("Cannot lay out the pages of %1").arg(pdfPath);
         return false;
     }

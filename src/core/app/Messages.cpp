@@ -41,9 +41,10 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {203, "Get Flash Num:Data processing error!"},
         {204, "Unable to load Language resource DLL!"},
         {205, "Program has been run under other users, view the operation of all users ODRIK!"},
-        {206, "  ID ,Trip ,Start Time,End Time,Fuel Consumption,Distance,Max Speed,Avg Speed,"
-              "Time in Top Speed Band, Hard Deceleration,Extreme Deceleration,Hard Acceleration,"
-              "Extreme Acceleration,Idle Time,VIN,Vehicle,Driver,"},
+        {206,
+         "  ID ,Trip ,Start Time,End Time,Fuel Consumption,Distance,Max Speed,Avg Speed,"
+         "Time in Top Speed Band, Hard Deceleration,Extreme Deceleration,Hard Acceleration,"
+         "Extreme Acceleration,Idle Time,VIN,Vehicle,Driver,"},
         {207, "Invalid data! Failed to process the data!"},
         {208, "Data processing error!"},
         {210, "Update fireware complete!\r\n"},
@@ -56,10 +57,12 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {217, "Device Connected"},
         {218, "Failed to reset!"},
         {219, "Reset Done!"},
-        {220, " All trips and activities associated with the driver are to be deleted. This can not be undone. "
-              "Are you sure to continue?"},
-        {221, "All trips and activities associated with the vehicle are to be deleted. This can not be undone. "
-              "Are you sure to continue?"},
+        {220,
+         " All trips and activities associated with the driver are to be deleted. This can not be undone. "
+         "Are you sure to continue?"},
+        {221,
+         "All trips and activities associated with the vehicle are to be deleted. This can not be undone. "
+         "Are you sure to continue?"},
         {222, "     ,Vehicle,Time,PID,Parameter,Value,Unit,"},
         {223, "    ,Vehicle,Time,Trouble Code,Type,ECU ID,Description,"},
         {224, "  ,Date,Vehicle,Amount,Bill,ID,"},
@@ -70,8 +73,9 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {229, "ID,VIN ,Vehicle,Manufacturer,ID,"},
         {230, "    ,ID ,Manufacturer,"},
         {231, "NO,PID,Uint,Parameter,"},
-        {232, ", ,Vehicle,VIN,Fuel Consumption,Distance,Max Speed,Average Speed,Time in Top speed Band,"
-              "Hard Deceleration,Extreme Deceleration,Hard Acceleration,Extreme Acceleration,Idle Time,Driver,"},
+        {232,
+         ", ,Vehicle,VIN,Fuel Consumption,Distance,Max Speed,Average Speed,Time in Top speed Band,"
+         "Hard Deceleration,Extreme Deceleration,Hard Acceleration,Extreme Acceleration,Idle Time,Driver,"},
         {233, "OK"},
         {234, "Cancel"},
         {235, "Select All"},
@@ -137,9 +141,10 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // Messages of the device link beyond the original table.
         {1101, "The download is incomplete: a page failed its check and %d sectors were skipped."},
         {1102, "The device stopped sending. The download is incomplete."},
-        {1103, "No access to the port %s. Add your user to the group that owns it (usually dialout: "
-               "sudo usermod -aG dialout \"$USER\", then log out and in again), or install ODRIK's udev rule "
-               "(README: Using the logger without root)."},
+        {1103,
+         "No access to the port %s. Add your user to the group that owns it (usually dialout: "
+         "sudo usermod -aG dialout \"$USER\", then log out and in again), or install ODRIK's udev rule "
+         "(README: Using the logger without root)."},
         {1104, "The port %s could not be opened: %s"},
         {1105, "The device was lost: it is no longer connected."},
         // Messages of the import beyond the original table.
@@ -149,7 +154,8 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // Messages of the setup dialogs beyond the original table.
         {1301, "The logger keeps at most %d logged parameters. Tick every parameter, or at most %d, and save again."},
         {1302, "The logger's clock holds the years 2000 to 2099 only."},
-        {1201, "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
+        {1201,
+         "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
     };
     return table;
 }

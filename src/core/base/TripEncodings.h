@@ -11,7 +11,7 @@ namespace odrik {
 //   HexText: "%.2X " per byte; n bytes give 3n characters, the final blank may be missing.
 
 std::string FormatDateTime(int32_t timeF, int32_t dateF);  // "2012-05-29 01:01:01"
-std::string FormatDate(int32_t dateF);                      // "2012-05-29"
+std::string FormatDate(int32_t dateF);                     // "2012-05-29"
 // "01:00:00"; the seconds are first reduced modulo 86400 keeping the sign of the input.
 std::string FormatTime(int32_t seconds);
 

@@ -2,17 +2,17 @@
 
 #include <sqlite3.h>
 
-#include "core/base/NumberText.h"
 #include "core/app/Reporter.h"
-#include "core/database/Schema.h"
+#include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/Schema.h"
 
 namespace odrik {
 
 namespace {
 constexpr const char* kCaption = "Database error: ";
 constexpr int kBusyTimeoutMs = 30000;
-}
+}  // namespace
 
 // ---- RowReader -------------------------------------------------------------------------------
 
@@ -115,7 +115,8 @@ bool CTripDatabase::Open(Connection& connection, const std::string& path, bool r
     sqlite3_extended_result_codes(handle, 1);
     connection.handle = handle;
     // Reading the schema proves that the file is a database at all.
-    const bool ready = readOnly ? RunPlain(connection, "SELECT count(*) FROM sqlite_master;") : PrepareTripSchema(connection);
+    const bool ready =
+        readOnly ? RunPlain(connection, "SELECT count(*) FROM sqlite_master;") : PrepareTripSchema(connection);
     if (!ready) CloseConnection(connection);
     return ready;
 }
@@ -226,7 +227,8 @@ bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vect
     sqlite3_stmt* statement = Prepare(connection, sql);
     if (!statement || !Bind(connection, statement, params)) return false;
     std::unordered_map<std::string, int> columns;
-    for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) columns.emplace(sqlite3_column_name(statement, i), i);
+    for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i)
+        columns.emplace(sqlite3_column_name(statement, i), i);
     const RowReader row(statement, columns);
     int rc = sqlite3_step(statement);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) onRow(row);

@@ -114,7 +114,7 @@ private:
 
     Reporter& reporter_;
     mutable std::recursive_mutex lock_;
-    int holdDepth_ = 0;                      // the holding thread's nesting
+    int holdDepth_ = 0;                       // the holding thread's nesting
     std::vector<std::string> pendingErrors_;  // met under the lock, reported after it
     Connection catalogue_;
     Connection trip_;

@@ -35,16 +35,17 @@ bool Load(CTripDatabase& db, DbConnection connection, const char* sql, std::vect
 }  // namespace
 
 void LoadDtcCatalogue(CTripDatabase& db, DtcCatalogue& list) {
-    Load<DtcInfo>(db, DbConnection::Catalogue, "select * from DTC order by BusType,CodeVale", list,
-                  [](const RowReader& row) {
-                      return DtcInfo{row.Int("BusType"), static_cast<uint16_t>(row.Int("CodeVale")),
-                                     row.Text("szDesc", 258)};
-                  });
+    Load<DtcInfo>(
+        db, DbConnection::Catalogue, "select * from DTC order by BusType,CodeVale", list, [](const RowReader& row) {
+            return DtcInfo{row.Int("BusType"), static_cast<uint16_t>(row.Int("CodeVale")), row.Text("szDesc", 258)};
+        });
 }
 
 void LoadBusTypes(CTripDatabase& db, BusTypeList& list) {
     Load<BusTypeRecord>(db, DbConnection::Catalogue, "select * from BusType order by ID", list,
-                        [](const RowReader& row) { return BusTypeRecord{row.Int("ID"), row.Text("BusName", width::kBusName)}; });
+                        [](const RowReader& row) {
+                            return BusTypeRecord{row.Int("ID"), row.Text("BusName", width::kBusName)};
+                        });
 }
 
 void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list) {
@@ -69,21 +70,25 @@ void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list) {
 }
 
 bool LoadDrivers(CTripDatabase& db, DriverList& list) {
-    return Load<DriverRecord>(db, DbConnection::Trip, "select * from Driver order by Name", list, [](const RowReader& row) {
-        return DriverRecord{row.Text("DriverID", width::kDriverId), row.Text("Name", width::kName)};
-    });
+    return Load<DriverRecord>(
+        db, DbConnection::Trip, "select * from Driver order by Name", list, [](const RowReader& row) {
+            return DriverRecord{row.Text("DriverID", width::kDriverId), row.Text("Name", width::kName)};
+        });
 }
 
 bool LoadVehicles(CTripDatabase& db, VehicleList& list) {
-    return Load<VehicleRecord>(db, DbConnection::Trip, "select * from Vehicle order by Name", list, [](const RowReader& row) {
-        return VehicleRecord{row.Int("ID"), row.Text("VIN", width::kVin), row.Text("Name", width::kName), row.Int("BusType")};
-    });
+    return Load<VehicleRecord>(db, DbConnection::Trip, "select * from Vehicle order by Name", list,
+                               [](const RowReader& row) {
+                                   return VehicleRecord{row.Int("ID"), row.Text("VIN", width::kVin),
+                                                        row.Text("Name", width::kName), row.Int("BusType")};
+                               });
 }
 
 bool LoadDevices(CTripDatabase& db, DeviceList& list) {
-    return Load<DeviceRecord>(db, DbConnection::Trip, "select * from Device order by Name", list, [](const RowReader& row) {
-        return DeviceRecord{row.Text("DeviceNo", width::kDeviceNo), row.Text("Name", width::kName)};
-    });
+    return Load<DeviceRecord>(
+        db, DbConnection::Trip, "select * from Device order by Name", list, [](const RowReader& row) {
+            return DeviceRecord{row.Text("DeviceNo", width::kDeviceNo), row.Text("Name", width::kName)};
+        });
 }
 
 }  // namespace odrik

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/database/CTripDatabase.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/CTripDatabase.h"
 
 namespace odrik {
 

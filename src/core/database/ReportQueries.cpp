@@ -151,8 +151,8 @@ bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, con
     const auto [sql, params] =
         FilteredStatement("SELECT * FROM FuelEntry", from, to, {{"Vehicle", vehicle}}, " ORDER BY DateF, ID");
     return Fill<FuelEntryRecord>(db, list, sql, params, [](const RowReader& row) {
-        return FuelEntryRecord{row.Int("ID"), row.Int("DateF"), row.Text("Vehicle", width::kName),
-                               row.Real("Bill"), row.Real("Amount")};
+        return FuelEntryRecord{row.Int("ID"), row.Int("DateF"), row.Text("Vehicle", width::kName), row.Real("Bill"),
+                               row.Real("Amount")};
     });
 }
 

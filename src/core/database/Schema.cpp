@@ -110,7 +110,7 @@ struct NarrowCheck {
 };
 constexpr NarrowCheck kNarrowChecks[] = {
     {"TripLog", "length(DataFlowList) <= 254"},  // 84 PIDs; the logger logs up to 100
-    {"FreezeFrame", "length(framelist) <= 99"},   // 33 PIDs
+    {"FreezeFrame", "length(framelist) <= 99"},  // 33 PIDs
 };
 
 const TableDefinition* FindTable(std::string_view name) {
@@ -153,8 +153,10 @@ std::string SchemaUpgradeSql(const std::string& table, const std::string& create
     sql += "INSERT INTO " + widened + " SELECT * FROM " + table + ";\n";
     if (std::string_view(current->columns).find("AUTOINCREMENT") != std::string_view::npos) {
         sql += "DELETE FROM sqlite_sequence WHERE name = '" + widened + "';\n";
-        sql += "INSERT INTO sqlite_sequence (name, seq) SELECT '" + widened + "', seq FROM sqlite_sequence "
-               "WHERE name = '" + table + "';\n";
+        sql += "INSERT INTO sqlite_sequence (name, seq) SELECT '" + widened +
+               "', seq FROM sqlite_sequence "
+               "WHERE name = '" +
+               table + "';\n";
     }
     sql += "DROP TABLE " + table + ";\n";
     sql += "ALTER TABLE " + widened + " RENAME TO " + table + ";\n";

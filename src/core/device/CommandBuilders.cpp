@@ -45,13 +45,9 @@ uint8_t BuildSetClock(DeviceFrame& frame, const DeviceClock& clock) {
 
 uint8_t BuildGetClock(DeviceFrame& frame) { return BuildCommandFrame(frame, command::kGetClock); }
 
-uint8_t BuildGetHardwareVersion(DeviceFrame& frame) {
-    return BuildCommandFrame(frame, command::kGetHardwareVersion);
-}
+uint8_t BuildGetHardwareVersion(DeviceFrame& frame) { return BuildCommandFrame(frame, command::kGetHardwareVersion); }
 
-uint8_t BuildGetSoftwareVersion(DeviceFrame& frame) {
-    return BuildCommandFrame(frame, command::kGetSoftwareVersion);
-}
+uint8_t BuildGetSoftwareVersion(DeviceFrame& frame) { return BuildCommandFrame(frame, command::kGetSoftwareVersion); }
 
 uint8_t BuildGetSerialNumber(DeviceFrame& frame) { return BuildCommandFrame(frame, command::kGetSerialNumber); }
 

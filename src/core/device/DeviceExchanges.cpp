@@ -14,7 +14,7 @@ namespace {
 
 // Which messages an exchange shows, and how long it waits.
 struct ExchangePlan {
-    int invalidMessage = kMsgInvalidData;   // no valid reply frame
+    int invalidMessage = kMsgInvalidData;    // no valid reply frame
     int errorMessage = kMsgProcessingError;  // a valid frame, but not the expected reply
     std::chrono::milliseconds window = kReplyWindow;
 };
@@ -99,7 +99,8 @@ std::string PortFailureMessage(const PortFailure& failure) {
 bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter) {
     if (!link.isConnected()) {
         const auto failure = link.openFailure();
-        reporter.ShowMessage(failure ? PortFailureMessage(*failure) : MsgOr(kMsgDeviceDisconnected, "Device disconnected!"));
+        reporter.ShowMessage(failure ? PortFailureMessage(*failure)
+                                     : MsgOr(kMsgDeviceDisconnected, "Device disconnected!"));
         return false;
     }
     if (!EnterUserMode(link)) {
@@ -122,8 +123,8 @@ bool EnterUserMode(DeviceLink& link) {
 
 std::optional<DeviceSummary> ReadDeviceSummary(DeviceLink& link, Reporter& reporter) {
     DeviceSummary summary;
-    const auto serialNumber = QuerySerialNumber(
-        link, reporter, {kMsgSerialNumberInvalid, kMsgSerialNumberError, kSummarySerialNumberWindow});
+    const auto serialNumber =
+        QuerySerialNumber(link, reporter, {kMsgSerialNumberInvalid, kMsgSerialNumberError, kSummarySerialNumberWindow});
     if (!serialNumber) return std::nullopt;
     summary.serialNumber = *serialNumber;
     const auto speed = Query<SpeedBlock>(link, reporter, BuildGetSpeed, DecodeSpeedBlock,

@@ -37,8 +37,8 @@ DeviceStatus MissingReplyStatus(SerialLink& link, bool anythingArrived, const st
 }
 
 std::vector<uint8_t> ReceiveUnit(SerialLink& link, std::chrono::milliseconds window,
-                                 const std::function<size_t(std::span<const uint8_t>)>& bytesNeeded,
-                                 size_t maxBytes, const std::stop_token& stop) {
+                                 const std::function<size_t(std::span<const uint8_t>)>& bytesNeeded, size_t maxBytes,
+                                 const std::stop_token& stop) {
     const auto deadline = link.Now() + window;
     std::vector<uint8_t> received;
     std::vector<uint8_t> chunk(maxBytes);
@@ -55,8 +55,8 @@ std::vector<uint8_t> ReceiveUnit(SerialLink& link, std::chrono::milliseconds win
 
 std::vector<uint8_t> WaitReply(SerialLink& link, std::chrono::milliseconds window, size_t maxBytes,
                                const std::stop_token& stop) {
-    return ReceiveUnit(link, window, [](std::span<const uint8_t> received) { return received.size(); }, maxBytes,
-                       stop);
+    return ReceiveUnit(
+        link, window, [](std::span<const uint8_t> received) { return received.size(); }, maxBytes, stop);
 }
 
 DeviceFrame ReceiveReplyFrame(SerialLink& link, std::chrono::milliseconds window, const std::stop_token& stop) {

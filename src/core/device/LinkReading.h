@@ -36,8 +36,8 @@ DeviceStatus MissingReplyStatus(SerialLink& link, bool anythingArrived, const st
 // `bytesNeeded(received so far)` says more belongs to the unit, up to `maxBytes` in all. Whatever
 // arrived is given back; it is empty when nothing did.
 std::vector<uint8_t> ReceiveUnit(SerialLink& link, std::chrono::milliseconds window,
-                                 const std::function<size_t(std::span<const uint8_t>)>& bytesNeeded,
-                                 size_t maxBytes, const std::stop_token& stop = {});
+                                 const std::function<size_t(std::span<const uint8_t>)>& bytesNeeded, size_t maxBytes,
+                                 const std::stop_token& stop = {});
 
 // The first nonempty read within `window`, at most `maxBytes`.
 std::vector<uint8_t> WaitReply(SerialLink& link, std::chrono::milliseconds window, size_t maxBytes,

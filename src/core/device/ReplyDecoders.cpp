@@ -113,9 +113,12 @@ std::optional<DeviceClock> ClockFromLocalTime(const std::tm& local) {
     if (year < 2000 || year > 2099) return std::nullopt;
     // The year travels as its low byte plus 0x30, which is year - 2000 throughout this century.
     const auto twoDigitYear = static_cast<uint8_t>(((year & 0xFF) + 0x30) & 0xFF);
-    return DeviceClock{static_cast<uint8_t>(local.tm_sec),      static_cast<uint8_t>(local.tm_min),
-                       static_cast<uint8_t>(local.tm_hour),     static_cast<uint8_t>(1 + local.tm_wday),
-                       static_cast<uint8_t>(local.tm_mday),     static_cast<uint8_t>(local.tm_mon + 1),
+    return DeviceClock{static_cast<uint8_t>(local.tm_sec),
+                       static_cast<uint8_t>(local.tm_min),
+                       static_cast<uint8_t>(local.tm_hour),
+                       static_cast<uint8_t>(1 + local.tm_wday),
+                       static_cast<uint8_t>(local.tm_mday),
+                       static_cast<uint8_t>(local.tm_mon + 1),
                        twoDigitYear};
 }
 

@@ -59,12 +59,12 @@ std::optional<uint8_t> DecodeBcd(uint8_t byte);
 
 // The decoders take a frame that passed CheckReplyFrame and check LEN and the reply code themselves;
 // nothing comes back when either is not what the command answers, or a field is out of range.
-std::optional<DeviceClock> DecodeClock(const DeviceFrame& reply);        // LEN 9, code 0x45, BCD digits
-std::optional<SpeedBlock> DecodeSpeedBlock(const DeviceFrame& reply);    // LEN 9, code 0x56
+std::optional<DeviceClock> DecodeClock(const DeviceFrame& reply);      // LEN 9, code 0x45, BCD digits
+std::optional<SpeedBlock> DecodeSpeedBlock(const DeviceFrame& reply);  // LEN 9, code 0x56
 // Code 0x4F; LEN 2 or 3: every PID; else a count bounded by the bytes carried and by kMaxLoggedPids.
 std::optional<LoggedPids> DecodeLoggedPids(const DeviceFrame& reply);
-std::optional<uint8_t> DecodeFlashNum(const DeviceFrame& reply);         // LEN 3, code 0x40
-std::optional<MemoryInfo> DecodeMemoryInfo(const DeviceFrame& reply);    // LEN 4, code 0x43
+std::optional<uint8_t> DecodeFlashNum(const DeviceFrame& reply);                        // LEN 3, code 0x40
+std::optional<MemoryInfo> DecodeMemoryInfo(const DeviceFrame& reply);                   // LEN 4, code 0x43
 std::optional<DeviceVersion> DecodeVersion(const DeviceFrame& reply, uint8_t command);  // LEN 4, command + 0x40
 // LEN 12, code 0x4E. The ten bytes up to the first zero; a byte that is no printable ASCII reads '?'.
 std::optional<std::string> DecodeSerialNumber(const DeviceFrame& reply);

@@ -20,7 +20,7 @@ constexpr uint8_t kNoSectorLeft = 0;
 
 // What one ReadSector request brought.
 struct SectorReply {
-    bool closed = false;     // a status reply came; otherwise the transfer ended (see `end`)
+    bool closed = false;  // a status reply came; otherwise the transfer ended (see `end`)
     SectorReadEnd end = SectorReadEnd::kStoppedSending;
     uint8_t status = 0;
     bool pageFailed = false;  // a page failed its checksum or came out of turn

@@ -41,8 +41,7 @@ TracingLink::~TracingLink() {
 void TracingLink::Line(char direction, const std::string& text) {
     const auto now = system_clock::now();
     const std::tm local = LocalTime(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     std::lock_guard guard(fileLock_);

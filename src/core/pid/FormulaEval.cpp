@@ -22,8 +22,8 @@ constexpr size_t kMaxExponentDigits = 4;
 
 // In the order in which the scanner tests them.
 enum class Function { Abs, Atan, Cos, Exp, Ln, Round, Sin, Sqrt, Sqr, Trunc, Not, Bool, Sgn };
-constexpr const char* kFunctionNames[] = {"ABS",  "ATAN",  "COS", "EXP", "LN",   "ROUND", "SIN",
-                                          "SQRT", "SQR",   "TRUNC", "NOT", "BOOL", "SGN"};
+constexpr const char* kFunctionNames[] = {"ABS",  "ATAN", "COS",   "EXP", "LN",   "ROUND", "SIN",
+                                          "SQRT", "SQR",  "TRUNC", "NOT", "BOOL", "SGN"};
 
 enum class TokenKind { End, Number, Function, Mod, Plus, Minus, Star, Slash, Caret, Open, Close, Invalid };
 
@@ -63,8 +63,8 @@ float ReadDecimal(std::string_view text) {
     double wide = 0.0;
     if (std::from_chars(first, last, wide).ec == std::errc()) return static_cast<float>(wide);
     const size_t exponent = digits.find_first_of("Ee");
-    const bool negativeExponent = exponent != std::string::npos && exponent + 1 < digits.size() &&
-                                  digits[exponent + 1] == '-';
+    const bool negativeExponent =
+        exponent != std::string::npos && exponent + 1 < digits.size() && digits[exponent + 1] == '-';
     return negativeExponent ? 0.0f : HUGE_VALF;
 }
 
@@ -236,15 +236,10 @@ private:
     // primary -> number | ( expr ) | function ( expr )
     bool Primary(int base, float& value) {
         switch (token_.kind) {
-            case TokenKind::Number:
-                value = token_.value;
-                return Shift(base + 1);
-            case TokenKind::Open:
-                return Shift(base + 1) && Expr(base + 1, value) && Expect(TokenKind::Close, base + 3);
-            case TokenKind::Function:
-                return Call(base, value);
-            default:
-                return false;
+            case TokenKind::Number: value = token_.value; return Shift(base + 1);
+            case TokenKind::Open: return Shift(base + 1) && Expr(base + 1, value) && Expect(TokenKind::Close, base + 3);
+            case TokenKind::Function: return Call(base, value);
+            default: return false;
         }
     }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/pid/FormulaEval.h"
 #include "core/base/TripEncodings.h"
+#include "core/pid/FormulaEval.h"
 
 namespace odrik {
 
@@ -73,8 +73,7 @@ bool ComputeValue(const PidInfo& pid, const uint8_t* data, size_t dataSize, int 
     if (dataSize < length) return false;
     const bool twoValues = !pid.Func2.empty();
     const size_t n = twoValues ? length / 2 : length;
-    const bool needsTerms =
-        pid.formula == kPidFormula || pid.formula == kPidBitState || pid.formula == kPidEnumeration;
+    const bool needsTerms = pid.formula == kPidFormula || pid.formula == kPidBitState || pid.formula == kPidEnumeration;
     if (needsTerms && pid.Func1.empty()) return false;
     const uint8_t first = length > 0 ? data[0] : 0;
     const uint8_t second = length > 1 ? data[1] : 0;
@@ -135,15 +134,14 @@ bool ComputeValue(const PidInfo& pid, const uint8_t* data, size_t dataSize, int 
             text = (first & 0x80) ? "ON" : "OFF";
             numbers.first = first;
             break;
-        default:
-            break;
+        default: break;
     }
     return true;
 }
 
 // A catalogue record as the value lists carry it: everything but the formula terms.
 PidInfo WithoutTerms(const PidInfo& pid) {
-    return PidInfo{pid.ID,      pid.szDesc,  pid.szUnit,   pid.szSIUnit, pid.paraNum, pid.PointNum,
+    return PidInfo{pid.ID,      pid.szDesc,   pid.szUnit,   pid.szSIUnit, pid.paraNum, pid.PointNum,
                    pid.formula, pid.UnitFun1, pid.UnitFun2, pid.szValue,  {},          {}};
 }
 

@@ -30,12 +30,12 @@ struct DtcInfo {
 
 // The calculation types of `PidInfo::formula`.
 enum PidCalculationType : int32_t {
-    kPidFormula = 1,          // Func1 (and Func2) over the data bytes X1..Xn
-    kPidBitState = 2,         // the text of the lowest set bit
-    kPidEnumeration = 3,      // the k-th text for byte value k
-    kPidHex = 4,              // a prefix and the bytes in hex
-    kPidVapourPressure = 5,   // PID 0x32 only
-    kPidMilStatus = 6,        // PID 0x01 only
+    kPidFormula = 1,         // Func1 (and Func2) over the data bytes X1..Xn
+    kPidBitState = 2,        // the text of the lowest set bit
+    kPidEnumeration = 3,     // the k-th text for byte value k
+    kPidHex = 4,             // a prefix and the bytes in hex
+    kPidVapourPressure = 5,  // PID 0x32 only
+    kPidMilStatus = 6,       // PID 0x01 only
 };
 
 // A value never reads more than the first this many of a PID's data bytes.

@@ -210,7 +210,8 @@ bool DownloadSession::Save() {
     SetProgress(0, ToInt(records_.size()));
     SetState(SessionState::Saving);
     saveStop_ = std::stop_source();
-    saver_ = std::jthread([this, userStop = saveStop_.get_token()](std::stop_token stop) { SaveRecords(stop, userStop); });
+    saver_ =
+        std::jthread([this, userStop = saveStop_.get_token()](std::stop_token stop) { SaveRecords(stop, userStop); });
     return true;
 }
 

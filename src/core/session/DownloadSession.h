@@ -15,10 +15,10 @@
 #include "core/app/AppSettings.h"
 #include "core/device/SectorReader.h"
 #include "core/pid/PidCatalogue.h"
+#include "core/session/TripListEntry.h"
 #include "core/trip/BlockTable.h"
 #include "core/trip/PidNumberTable.h"
 #include "core/trip/TripRecord.h"
-#include "core/session/TripListEntry.h"
 
 namespace odrik {
 

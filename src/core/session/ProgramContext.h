@@ -19,8 +19,8 @@ public:
     ProgramContext(HomeFolder home, Reporter& reporter);
 
     // The start-up of the program's data, in order: the settings from Odrik.ini, the catalogue
-    // database and its three lists, the trip database and its three lists. A failure is reported by the step that met it and does not stop
-    // the others.
+    // database and its three lists, the trip database and its three lists. A failure is reported by the step that met
+    // it and does not stop the others.
     void Start();
 
     const HomeFolder& home() const { return home_; }

@@ -28,8 +28,8 @@ public:
     // Empties the table for a new run.
     void Reset();
 
-    size_t ReadCount() const;   // blocks appended in this run
-    size_t DealIndex() const;   // blocks decoded in this run
+    size_t ReadCount() const;  // blocks appended in this run
+    size_t DealIndex() const;  // blocks decoded in this run
     bool ReadDone() const;
 
 private:

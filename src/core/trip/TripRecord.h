@@ -8,7 +8,7 @@ namespace odrik {
 // Widths of the fixed narrow texts, terminator included, as the trip tables and the device define
 // them. A text entering a record is cut to width - 1 bytes (see CutToWidth).
 namespace width {
-constexpr size_t kName = 50;           // Device, Driver, Vehicle
+constexpr size_t kName = 50;  // Device, Driver, Vehicle
 constexpr size_t kVin = 18;
 constexpr size_t kReadiness = 13;
 constexpr size_t kDataFlowList = 301;  // HexText of at most 100 PIDs, what a logger logs at most
@@ -44,8 +44,8 @@ struct DtcFrameRecord {
 // One trip, from the device's record stream to the database and back. A default-constructed
 // record is the reset state.
 struct TripRecord {
-    int32_t ID = 0;          // TripLog row; 0 or less while not stored
-    uint8_t sequence = 0;    // while decoding: the sequence byte the next block must start with
+    int32_t ID = 0;        // TripLog row; 0 or less while not stored
+    uint8_t sequence = 0;  // while decoding: the sequence byte the next block must start with
     // The user removed the trip from the download list. Kept apart from the sequence byte, whose
     // every value (0xFF included) is one a device may send.
     bool removed = false;
@@ -55,10 +55,10 @@ struct TripRecord {
     int32_t BusType = 0;
     int32_t DateF = 0;
     int32_t TimeF = 0;
-    float Circle = 0.0f;     // sample period, seconds
+    float Circle = 0.0f;  // sample period, seconds
     int32_t protocol = 0;
-    std::string vin;         // empty: none; "VIN ERROR": the device's bytes were no VIN
-    std::string im;          // 12 readiness characters '0'..'3'
+    std::string vin;  // empty: none; "VIN ERROR": the device's bytes were no VIN
+    std::string im;   // 12 readiness characters '0'..'3'
     int32_t Accelerator1 = 0;
     int32_t Accelerator2 = 0;
     int32_t Decelerator1 = 0;

@@ -105,8 +105,7 @@ TripStreamDecoder::Decoded TripStreamDecoder::Conclude(TripRecord& record, const
         case PassEnd::Stopped:
             FinishTrip(record, decoding_.pids, decoding_.settings);
             return {DecodeResult::TripCut, size};
-        case PassEnd::NeedMore:
-            return {DecodeResult::NeedMoreData, outcome.position};
+        case PassEnd::NeedMore: return {DecodeResult::NeedMoreData, outcome.position};
         case PassEnd::EndRecord:
             // The trip-end record may be split across two blocks: keep it whole, type byte included.
             if (size - outcome.position < kTripEndBodySize) return {DecodeResult::NeedMoreData, outcome.position - 1};
@@ -132,13 +131,10 @@ void TripStreamDecoder::Settle(const Decoded& decoded, const uint8_t* data, size
             ++record_.sequence;  // wraps at 256, as the logger's counter does
             expectingTripStart_ = false;
             return;
-        case DecodeResult::NotAHeader:
-            break;
+        case DecodeResult::NotAHeader: break;
         case DecodeResult::AlreadyStored:
         case DecodeResult::TripEnded:
-        case DecodeResult::TripCut:
-            outcome.trips.push_back({decoded.result, std::move(record_)});
-            break;
+        case DecodeResult::TripCut: outcome.trips.push_back({decoded.result, std::move(record_)}); break;
     }
     record_ = TripRecord{};
     carried_.clear();

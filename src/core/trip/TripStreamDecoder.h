@@ -67,8 +67,8 @@ private:
     TripDecoding decoding_;
     TripRecord record_;
     bool expectingTripStart_ = true;
-    std::vector<uint8_t> carried_;    // the start of a record the next block completes
-    std::vector<uint8_t> joined_;     // carried bytes followed by the head of a continuation block
+    std::vector<uint8_t> carried_;  // the start of a record the next block completes
+    std::vector<uint8_t> joined_;   // carried bytes followed by the head of a continuation block
     std::shared_ptr<const PidNumberTable> airFlow_;
 };
 

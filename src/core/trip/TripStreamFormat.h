@@ -28,8 +28,8 @@ constexpr size_t kHeaderReadiness = 33;
 constexpr size_t kReadinessCount = 12;
 constexpr size_t kHeaderThresholds = 45;  // Accelerator1 .. SpeedBands3, one byte each
 constexpr size_t kHeaderPidCount = 52;
-constexpr size_t kHeaderFixedSize = 53;   // the PID list follows
-constexpr uint8_t kNoVin = 0xFF;          // first VIN byte when the vehicle gave none
+constexpr size_t kHeaderFixedSize = 53;  // the PID list follows
+constexpr uint8_t kNoVin = 0xFF;         // first VIN byte when the vehicle gave none
 
 // Record stream.
 enum RecordType : uint8_t {

@@ -10,15 +10,15 @@
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageResources.h"
 #include "core/app/Messages.h"
-#include "core/session/ProgramContext.h"
 #include "core/app/SingleInstance.h"
 #include "core/base/TripEncodings.h"
+#include "core/session/ProgramContext.h"
 #include "gui/app/COdrikDlg.h"
-#include "gui/setup/DiagnosticPage.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
 #include "gui/records/CRecordsDlg.h"
 #include "gui/setup/CSetupSysDlg.h"
+#include "gui/setup/DiagnosticPage.h"
 
 namespace odrik::gui {
 

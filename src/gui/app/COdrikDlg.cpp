@@ -5,11 +5,11 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSizeGrip>
 #include <QStackedWidget>
 #include <QStyle>
@@ -23,9 +23,9 @@
 #include "gui/download/CGetTriplogDlg.h"
 #include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
+#include "gui/setup/CSetupDlg.h"
 #include "gui/setup/DiagnosticPage.h"
 #include "gui/widgets/FilterBar.h"
-#include "gui/setup/CSetupDlg.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/FilterBar.h"
@@ -55,9 +55,8 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     : QDialog(parent),
       context_(context),
       model_(context, OrToday(dates)),
-      trace_(context.settings().Debug != 0
-                 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
-                 : nullptr),
+      trace_(context.settings().Debug != 0 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
+                                           : nullptr),
       deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
                   [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -191,7 +190,8 @@ QWidget* COdrikDlg::page(Page page) const { return pages_->widget(page); }
 void COdrikDlg::StartPresenceMonitor() {
     // The monitor reports on its own thread; the title changes on the interface thread.
     presenceMonitor_ = std::make_unique<PresenceMonitor>(deviceLink_, [this](bool connected) {
-        QMetaObject::invokeMethod(this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
     });
     presenceMonitor_->Start();
 }
@@ -210,7 +210,8 @@ void COdrikDlg::showEvent(QShowEvent* event) {
 
 void COdrikDlg::OpenDownload() {
     // Modal; new vehicles and drivers, and saved trips, reach the pages' filters at once.
-    auto* dialog = new CGetTriplogDlg(context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
+    auto* dialog = new CGetTriplogDlg(
+        context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -239,7 +240,8 @@ void COdrikDlg::UpdateTitle() {
 }
 
 void COdrikDlg::OpenSetup() {
-    CSetupDlg setup(context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
+    CSetupDlg setup(
+        context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
     setup.showActivityLog = [this] { ShowPage(ActivityLogPage); };
     setup.exec();
 }
@@ -308,13 +310,10 @@ void COdrikDlg::keyPressEvent(QKeyEvent* event) {
     // The main window is no passing dialog: Escape does not close the program, and Enter acts in
     // the control that has the focus rather than pressing a default button.
     switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->ignore();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: event->ignore(); return;
+        default: QDialog::keyPressEvent(event);
     }
 }
 

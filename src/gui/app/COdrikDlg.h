@@ -3,11 +3,11 @@
 #include <QList>
 #include <memory>
 
-#include "core/session/ProgramContext.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/PresenceMonitor.h"
 #include "core/device/TracingLink.h"
+#include "core/session/ProgramContext.h"
 #include "viewmodels/app/MainModel.h"
 
 class QButtonGroup;

@@ -32,7 +32,9 @@ DeviceJob::~DeviceJob() {
     if (thread_.joinable()) thread_.join();
 }
 
-void DeviceJob::Post(std::function<void()> task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); }
+void DeviceJob::Post(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
 
 bool DeviceJob::StartErased(std::function<std::function<void()>(Reporter&, std::stop_token)> work) {
     if (busy_) return false;

@@ -31,13 +31,12 @@ public:
     template <typename Work, typename Done>
     bool Start(Work work, Done done) {
         using Result = std::invoke_result_t<Work, Reporter&, std::stop_token>;
-        return StartErased([work = std::move(work), done = std::move(done)](Reporter& reporter,
-                                                                            std::stop_token stop) mutable {
-            Result result = work(reporter, stop);
-            return std::function<void()>([done = std::move(done), result = std::move(result)]() mutable {
-                done(std::move(result));
+        return StartErased(
+            [work = std::move(work), done = std::move(done)](Reporter& reporter, std::stop_token stop) mutable {
+                Result result = work(reporter, stop);
+                return std::function<void()>(
+                    [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
             });
-        });
     }
 
     // Asks the running work to stop (Cancel of a long wait).

@@ -22,21 +22,17 @@ QIcon GlyphIcon(Glyph glyph) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(colour, 2.5));
         switch (glyph) {
-        case Glyph::Minimize:
-            painter.drawLine(QPointF(12, 20.5), QPointF(28, 20.5));
-            break;
-        case Glyph::Maximize:
-            painter.drawRect(QRectF(12.5, 12.5, 15, 15));
-            break;
-        case Glyph::Restore:
-            painter.drawRect(QRectF(11.5, 16.5, 12, 12));
-            painter.drawPolyline(QPolygonF({QPointF(16.5, 16), QPointF(16.5, 11.5), QPointF(28.5, 11.5),
-                                            QPointF(28.5, 23.5), QPointF(24, 23.5)}));
-            break;
-        case Glyph::Close:
-            painter.drawLine(QPointF(13, 13), QPointF(27, 27));
-            painter.drawLine(QPointF(27, 13), QPointF(13, 27));
-            break;
+            case Glyph::Minimize: painter.drawLine(QPointF(12, 20.5), QPointF(28, 20.5)); break;
+            case Glyph::Maximize: painter.drawRect(QRectF(12.5, 12.5, 15, 15)); break;
+            case Glyph::Restore:
+                painter.drawRect(QRectF(11.5, 16.5, 12, 12));
+                painter.drawPolyline(QPolygonF({QPointF(16.5, 16), QPointF(16.5, 11.5), QPointF(28.5, 11.5),
+                                                QPointF(28.5, 23.5), QPointF(24, 23.5)}));
+                break;
+            case Glyph::Close:
+                painter.drawLine(QPointF(13, 13), QPointF(27, 27));
+                painter.drawLine(QPointF(27, 13), QPointF(13, 27));
+                break;
         }
         painter.end();
         // A soft glyph normally, a white one under the pointer (the close button turns red).

@@ -25,8 +25,8 @@ std::optional<size_t> Choice(int index) {
 
 }  // namespace
 
-CGetTripEndDlg::CGetTripEndDlg(std::vector<TripRecord>& records, IdentificationLists lists,
-                               const BusTypeList& busTypes, QWidget* parent)
+CGetTripEndDlg::CGetTripEndDlg(std::vector<TripRecord>& records, IdentificationLists lists, const BusTypeList& busTypes,
+                               QWidget* parent)
     : QDialog(parent), model_(records, std::move(lists)), busTypes_(busTypes) {
     setWindowTitle(tr("Identify Vehicle/ Driver"));
     BuildControls();
@@ -48,7 +48,8 @@ void CGetTripEndDlg::BuildControls() {
     layout->addSpacing(10);
 
     auto* choices = new QGridLayout;
-    auto addChoice = [&](int row, const QString& caption, QComboBox*& box, QPushButton*& newButton, const QString& what) {
+    auto addChoice = [&](int row, const QString& caption, QComboBox*& box, QPushButton*& newButton,
+                         const QString& what) {
         auto* label = new QLabel(caption, this);
         box = new QComboBox(this);
         box->setObjectName(what);
@@ -78,8 +79,10 @@ void CGetTripEndDlg::BuildControls() {
     layout->addWidget(buttons);
 
     // Refilling a list selects what the model chose, so following every change is safe.
-    connect(vehicleBox_, &QComboBox::currentIndexChanged, this, [this](int index) { model_.SelectVehicle(Choice(index)); });
-    connect(driverBox_, &QComboBox::currentIndexChanged, this, [this](int index) { model_.SelectDriver(Choice(index)); });
+    connect(vehicleBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { model_.SelectVehicle(Choice(index)); });
+    connect(driverBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { model_.SelectDriver(Choice(index)); });
     connect(newVehicleButton_, &QPushButton::clicked, this, &CGetTripEndDlg::NewVehicleClicked);
     connect(newDriverButton_, &QPushButton::clicked, this, &CGetTripEndDlg::NewDriverClicked);
     connect(apply, &QPushButton::clicked, this, &CGetTripEndDlg::ApplyClicked);

@@ -1,7 +1,6 @@
 #include "gui/download/CGetTriplogDlg.h"
 
 #include <QFileDialog>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,12 +8,13 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/session/ProgramContext.h"
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/widgets/QtText.h"
-#include "gui/widgets/TextTableView.h"
 #include "gui/widgets/TextTableModel.h"
+#include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
 namespace {

@@ -46,7 +46,8 @@ void TripLogPage::OpenDetail() {
     detail_->ShowTrip(tr("Trip %1 of %2\n%3  to  %4\n%5")
                           .arg(*position + 1)
                           .arg(model_.trips().size())
-                          .arg(ToQt(FormatDateTime(trip.TimeF, trip.DateF)), ToQt(FormatDateTime(trip.TimeE, trip.DateE)),
+                          .arg(ToQt(FormatDateTime(trip.TimeF, trip.DateF)),
+                               ToQt(FormatDateTime(trip.TimeE, trip.DateE)),
                                ToQt(trip.Vehicle.empty() ? trip.vin : trip.Vehicle + "  " + trip.vin)));
     setCurrentWidget(detail_);
 }

@@ -154,7 +154,8 @@ void RunVehicleRecords(ProgramContext& program, QWidget* parent, const std::stri
     auto dialog = MakeVehicleRecords(program, parent, vin);
     if (!vin.empty()) {
         // New runs at once, once the dialog shows.
-        QMetaObject::invokeMethod(dialog.get(), [shown = dialog.get()] { shown->New(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            dialog.get(), [shown = dialog.get()] { shown->New(); }, Qt::QueuedConnection);
     }
     dialog->exec();
 }

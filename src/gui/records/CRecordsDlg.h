@@ -23,8 +23,8 @@ class CRecordsDlg final : public QDialog {
 public:
     // `askNew` runs the entry dialog over the dialog given and adds its row to the model; false when
     // cancelled.
-    CRecordsDlg(std::unique_ptr<vm::RecordDialogModel> model, ProgramContext& program, std::function<bool(QWidget*)> askNew,
-                QWidget* parent = nullptr);
+    CRecordsDlg(std::unique_ptr<vm::RecordDialogModel> model, ProgramContext& program,
+                std::function<bool(QWidget*)> askNew, QWidget* parent = nullptr);
     ~CRecordsDlg() override;
 
     vm::RecordDialogModel& model() { return *model_; }

@@ -90,7 +90,8 @@ void CDiagnosticInfoDlg::ShowTab(int tab) {
 void CDiagnosticInfoDlg::DeleteShownList() {
     const bool trouble = tabs_->currentIndex() == vm::DiagnosticDetailModel::kTroubleTab;
     if (!trouble && tabs_->currentIndex() != vm::DiagnosticDetailModel::kFreezeFrameTab) return;
-    const QString question = trouble ? tr("Delete the trouble codes of trip %1?") : tr("Delete the freeze frames of trip %1?");
+    const QString question =
+        trouble ? tr("Delete the trouble codes of trip %1?") : tr("Delete the freeze frames of trip %1?");
     if (QMessageBox::question(this, windowTitle(), question.arg(model_.current() + 1)) != QMessageBox::Yes) return;
     if (trouble ? model_.DeleteTroubleCodes() : model_.DeleteFreezeFrames()) Refresh();
 }

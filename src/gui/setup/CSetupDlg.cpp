@@ -1,9 +1,9 @@
 #include "gui/setup/CSetupDlg.h"
 
-#include <QLabel>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,19 +53,23 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
     layout->addLayout(grid_);
     AppSettings& settings = program.settings();
     const auto open = [this](auto makeDialog) {
-        return [this, makeDialog] { WhenReady([this, makeDialog] {
-            auto dialog = makeDialog();
-            runDialog(*dialog);
-        }); };
+        return [this, makeDialog] {
+            WhenReady([this, makeDialog] {
+                auto dialog = makeDialog();
+                runDialog(*dialog);
+            });
+        };
     };
     QPushButton* update = AddPageButton(MessageText(kUpdateMessage), [] {});
     // The firmware update has a dialog of its own, not built yet.
     update->setEnabled(false);
     update->setToolTip(tr("Firmware update is not available in this version"));
-    AddPageButton(MessageText(kDeviceInfoMessage), open([this] { return std::make_unique<CSetupSysDlg>(link_, reporter_, this); }));
+    AddPageButton(MessageText(kDeviceInfoMessage),
+                  open([this] { return std::make_unique<CSetupSysDlg>(link_, reporter_, this); }));
     AddPageButton(MessageText(kClearMemoryMessage),
                   open([this] { return std::make_unique<CSetupClearDlg>(link_, reporter_, this); }));
-    AddPageButton(MessageText(kSetClockMessage), open([this] { return std::make_unique<CSetupTimeDlg>(link_, reporter_, this); }));
+    AddPageButton(MessageText(kSetClockMessage),
+                  open([this] { return std::make_unique<CSetupTimeDlg>(link_, reporter_, this); }));
     AddPageButton(MessageText(kResetDeviceMessage), [this] { ResetDevice(); });
     AddPageButton(MessageText(kBrakingMessage), [this, &settings] {
         CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Braking, this).exec();
@@ -74,9 +78,8 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
         CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Acceleration, this).exec();
     });
     AddPageButton(MessageText(kSpeedBandsMessage), [this, &settings] { CSetupSpeedBandDlg(settings, this).exec(); });
-    AddPageButton(MessageText(kSetParameterMessage), open([this] {
-                      return std::make_unique<CSetupPidSetDlg>(program_.pids(), link_, reporter_, this);
-                  }));
+    AddPageButton(MessageText(kSetParameterMessage),
+                  open([this] { return std::make_unique<CSetupPidSetDlg>(program_.pids(), link_, reporter_, this); }));
     AddPageButton(MessageText(kDriverMessage), [this] { RunRecords([this] { RunDriverRecords(program_, this); }); });
     AddPageButton(MessageText(kVehicleMessage), [this] { RunRecords([this] { RunVehicleRecords(program_, this); }); });
     AddPageButton(MessageText(kUnitMessage), [this, &settings] { CUnitsDlg(settings, this).exec(); });
@@ -90,9 +93,9 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
 
     auto* switches = new QHBoxLayout;
     switches->setSpacing(24);
-    for (QCheckBox* box : {AddSwitch(tr("Reset Check Engine Light"), vm::DeviceSwitch::CheckEngineLight),
-                           AddSwitch(tr("Enable LED"), vm::DeviceSwitch::Led),
-                           AddSwitch(tr("Enable Alarm"), vm::DeviceSwitch::Alarm)}) {
+    for (QCheckBox* box :
+         {AddSwitch(tr("Reset Check Engine Light"), vm::DeviceSwitch::CheckEngineLight),
+          AddSwitch(tr("Enable LED"), vm::DeviceSwitch::Led), AddSwitch(tr("Enable Alarm"), vm::DeviceSwitch::Alarm)}) {
         switches->addWidget(box);
     }
     switches->addStretch(1);

@@ -57,8 +57,8 @@ QString CSetupSysDlg::RowText(const QString& caption) const {
 }
 
 void CSetupSysDlg::Show(const vm::DeviceInfoTexts& texts) {
-    const std::string* shown[] = {&texts.used,         &texts.free,           &texts.total,
-                                  &texts.serialNumber, &texts.hardwareVersion, &texts.softwareVersion};
+    const std::string* shown[] = {
+        &texts.used, &texts.free, &texts.total, &texts.serialNumber, &texts.hardwareVersion, &texts.softwareVersion};
     for (int row = 0; row < values_.size(); ++row) values_[row]->setText(ToQt(*shown[row]));
     chart_->SetValue(texts.chartValue);
 }

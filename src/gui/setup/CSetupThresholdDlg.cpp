@@ -77,10 +77,12 @@ CSetupThresholdDlg::CSetupThresholdDlg(AppSettings& settings, vm::ThresholdDialo
         fields_[static_cast<size_t>(row)] = field;
     }
     layout->addLayout(grid);
-    default_ = SettingButtons(this, layout, [this] { Ok(); }, [this] {
-        const auto defaults = model_.DefaultFields();
-        for (size_t row = 0; row < 2; ++row) fields_[row]->setText(ToQt(defaults[row]));
-    });
+    default_ = SettingButtons(
+        this, layout, [this] { Ok(); },
+        [this] {
+            const auto defaults = model_.DefaultFields();
+            for (size_t row = 0; row < 2; ++row) fields_[row]->setText(ToQt(defaults[row]));
+        });
 }
 
 void CSetupThresholdDlg::Ok() {
@@ -118,10 +120,12 @@ CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent) :
         grid->addWidget(new QLabel(unit, this), row, 5);
     }
     layout->addLayout(grid);
-    default_ = SettingButtons(this, layout, [this] { Ok(); }, [this] {
-        const auto defaults = model_.DefaultFields();
-        for (size_t band = 0; band < defaults.size(); ++band) to_[band]->setText(ToQt(defaults[band]));
-    });
+    default_ = SettingButtons(
+        this, layout, [this] { Ok(); },
+        [this] {
+            const auto defaults = model_.DefaultFields();
+            for (size_t band = 0; band < defaults.size(); ++band) to_[band]->setText(ToQt(defaults[band]));
+        });
     ShowFields();
 }
 

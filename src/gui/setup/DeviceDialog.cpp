@@ -7,7 +7,11 @@
 namespace odrik::gui {
 
 DeviceDialog::DeviceDialog(DeviceLink& link, Reporter& reporter, const QString& title, QWidget* parent)
-    : QDialog(parent), link_(link), reporter_(reporter), job_(new DeviceJob(reporter, this)), busyLine_(new QLabel(this)) {
+    : QDialog(parent),
+      link_(link),
+      reporter_(reporter),
+      job_(new DeviceJob(reporter, this)),
+      busyLine_(new QLabel(this)) {
     setWindowTitle(title);
     setAccessibleName(title);
     busyLine_->setObjectName(QStringLiteral("busyLine"));

@@ -23,28 +23,25 @@ int TextTableModel::rowCount(const QModelIndex& parent) const { return parent.is
 int TextTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
 QVariant TextTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        static_cast<size_t>(index.row()) >= table_.rows.size() ||
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || static_cast<size_t>(index.row()) >= table_.rows.size() ||
         static_cast<size_t>(index.column()) >= table_.columns.size()) {
         return {};
     }
     const size_t row = static_cast<size_t>(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-    case Qt::ToolTipRole:
-        return ToQt(table_.rows[row][static_cast<size_t>(index.column())]);
-    case Qt::CheckStateRole:
-        if (!table_.checkable || index.column() != 0 || row >= table_.checked.size()) return {};
-        return table_.checked[row] ? Qt::Checked : Qt::Unchecked;
-    case Qt::AccessibleTextRole:
-        return ToQt(table_.rows[row][static_cast<size_t>(index.column())]).trimmed();
-    case Qt::BackgroundRole:
-        // Rows of trips without a VIN stand out on light grey.
-        if (row < table_.shades.size() && table_.shades[row] == vm::RowShade::Muted) return QBrush(QColor(240, 240, 240));
-        return {};
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::ToolTipRole: return ToQt(table_.rows[row][static_cast<size_t>(index.column())]);
+        case Qt::CheckStateRole:
+            if (!table_.checkable || index.column() != 0 || row >= table_.checked.size()) return {};
+            return table_.checked[row] ? Qt::Checked : Qt::Unchecked;
+        case Qt::AccessibleTextRole: return ToQt(table_.rows[row][static_cast<size_t>(index.column())]).trimmed();
+        case Qt::BackgroundRole:
+            // Rows of trips without a VIN stand out on light grey.
+            if (row < table_.shades.size() && table_.shades[row] == vm::RowShade::Muted)
+                return QBrush(QColor(240, 240, 240));
+            return {};
+        default: return {};
     }
 }
 
@@ -81,13 +78,10 @@ QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, in
     }
     const QString heading = ToQt(table_.columns[static_cast<size_t>(section)].heading);
     switch (role) {
-    case Qt::DisplayRole:
-        return heading.trimmed();
-    case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole:
-        return heading.trimmed();
-    default:
-        return QAbstractTableModel::headerData(section, orientation, role);
+        case Qt::DisplayRole: return heading.trimmed();
+        case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole: return heading.trimmed();
+        default: return QAbstractTableModel::headerData(section, orientation, role);
     }
 }
 

@@ -17,7 +17,8 @@ class CellEditorDelegate final : public QStyledItemDelegate {
 public:
     CellEditorDelegate(const vm::TextTable& table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         const vm::TextColumn* column = ChoiceColumn(index);
         if (!column) return QStyledItemDelegate::createEditor(parent, option, index);
         auto* box = new QComboBox(parent);
@@ -123,7 +124,8 @@ void TextTableView::FitColumns() {
         const int width = table_.columns[static_cast<size_t>(column)].width;
         if (width == 0) continue;
         const QString heading = model_->headerData(column, Qt::Horizontal).toString();
-        const int needed = std::max(headerMetrics.horizontalAdvance(heading), sizeHintForColumn(column) - 16) + kPadding;
+        const int needed =
+            std::max(headerMetrics.horizontalAdvance(heading), sizeHintForColumn(column) - 16) + kPadding;
         setColumnWidth(column, std::max(width, needed));
     }
 }

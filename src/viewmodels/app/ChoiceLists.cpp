@@ -23,9 +23,13 @@ void FillVehicleFilter(ChoiceBox& box, const VehicleList& vehicles) {
     FillNames(box, vehicles, Msg(kAllMessage), std::nullopt);
 }
 
-void FillDriverFilter(ChoiceBox& box, const DriverList& drivers) { FillNames(box, drivers, Msg(kAllMessage), std::nullopt); }
+void FillDriverFilter(ChoiceBox& box, const DriverList& drivers) {
+    FillNames(box, drivers, Msg(kAllMessage), std::nullopt);
+}
 
-void FillDeviceFilter(ChoiceBox& box, const DeviceList& devices) { FillNames(box, devices, Msg(kAllMessage), std::nullopt); }
+void FillDeviceFilter(ChoiceBox& box, const DeviceList& devices) {
+    FillNames(box, devices, Msg(kAllMessage), std::nullopt);
+}
 
 void FillVehicleChoice(ChoiceBox& box, const VehicleList& vehicles) { FillNames(box, vehicles, " ", 0); }
 

@@ -6,7 +6,8 @@
 namespace odrik::vm {
 
 MainModel::MainModel(ProgramContext& program, DateRange dates)
-    : program_(program), home_(program, dates),
+    : program_(program),
+      home_(program, dates),
       tripLog_(program, dates),
       diagnostic_(program, dates),
       activityLog_(program, dates),

@@ -1,7 +1,7 @@
 #include "viewmodels/app/TripTexts.h"
 
-#include "core/pid/Units.h"
 #include "core/base/TripEncodings.h"
+#include "core/pid/Units.h"
 
 namespace odrik::vm {
 

@@ -59,13 +59,15 @@ bool DownloadDialogModel::Download(DeviceLink& link, RawFileAsker askRawFile) {
     checks_ = std::jthread([this, &link, askRawFile = std::move(askRawFile)] {
         std::string deviceNo;
         std::optional<int> sectorCount = PrepareDeviceDownload(link, services_.reporter, &deviceNo);
-        post_([this, &link, sectorCount, deviceNo, askRawFile] { StartDownload(link, sectorCount, deviceNo, askRawFile); });
+        post_([this, &link, sectorCount, deviceNo, askRawFile] {
+            StartDownload(link, sectorCount, deviceNo, askRawFile);
+        });
     });
     return true;
 }
 
-void DownloadDialogModel::StartDownload(DeviceLink& link, std::optional<int> sectorCount,
-                                        const std::string& deviceNo, const RawFileAsker& askRawFile) {
+void DownloadDialogModel::StartDownload(DeviceLink& link, std::optional<int> sectorCount, const std::string& deviceNo,
+                                        const RawFileAsker& askRawFile) {
     checking_ = false;
     if (!sectorCount) {
         Started(false);
@@ -82,9 +84,7 @@ void DownloadDialogModel::StartDownload(DeviceLink& link, std::optional<int> sec
     }
     // The reader tells how it ended before it publishes its last block, so this news arrives
     // before the run's end.
-    auto onEnd = [this](const SectorReadResult& result) {
-        post_([this, result] { lastRead_ = result; });
-    };
+    auto onEnd = [this](const SectorReadResult& result) { post_([this, result] { lastRead_ = result; }); };
     Started(session_.StartRun(SectorProducer(link, services_.reporter, rawFilePath, onEnd), *sectorCount, deviceNo));
 }
 
@@ -217,17 +217,17 @@ std::string DownloadDialogModel::EndNotice() const {
     if (!lastRead_) return {};
     const int sectors = session_.SectorCount();
     switch (lastRead_->end) {
-    case SectorReadEnd::kCancelled:
-        return Formatted("Download cancelled after %d of %d sectors. ", lastRead_->blocksRead, sectors) + kTripsKept;
-    case SectorReadEnd::kStoppedSending:
-        return Formatted("The logger stopped sending (unplugged, or silent for 10 s) after %d of %d sectors. "
-                         "The download is incomplete. ",
-                         lastRead_->blocksRead, sectors) +
-               kTripsKept;
-    case SectorReadEnd::kRawFileFailed:
-        return "The trip file could not be created, so nothing was read.";
-    case SectorReadEnd::kNoSectorLeft:
-        break;
+        case SectorReadEnd::kCancelled:
+            return Formatted("Download cancelled after %d of %d sectors. ", lastRead_->blocksRead, sectors) +
+                   kTripsKept;
+        case SectorReadEnd::kStoppedSending:
+            return Formatted(
+                       "The logger stopped sending (unplugged, or silent for 10 s) after %d of %d sectors. "
+                       "The download is incomplete. ",
+                       lastRead_->blocksRead, sectors) +
+                   kTripsKept;
+        case SectorReadEnd::kRawFileFailed: return "The trip file could not be created, so nothing was read.";
+        case SectorReadEnd::kNoSectorLeft: break;
     }
     if (lastRead_->sectorsSkipped == 0) return {};
     return Formatted("A page failed its check and %d sectors were skipped. The download is incomplete. ",

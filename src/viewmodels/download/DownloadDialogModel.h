@@ -9,9 +9,9 @@
 
 #include "core/device/SectorReader.h"
 #include "core/session/DownloadSession.h"
-#include "viewmodels/download/TripListRow.h"
 #include "viewmodels/app/TextTable.h"
 #include "viewmodels/download/RunProgress.h"
+#include "viewmodels/download/TripListRow.h"
 
 namespace odrik::vm {
 

@@ -21,16 +21,12 @@ std::string MinutesAndSeconds(long long seconds) {
 std::string RunProgress::Text(int sectorCount, size_t blocksRead, int position, int range, TimePoint now) const {
     char text[128];
     switch (kind_) {
-    case RunKind::None:
-        return {};
-    case RunKind::Import:
-        std::snprintf(text, sizeof text, "Read %zu blocks of the trip file", blocksRead);
-        return text;
-    case RunKind::Save:
-        std::snprintf(text, sizeof text, "Saved %d of %d trips", position, range);
-        return text;
-    case RunKind::Download:
-        break;
+        case RunKind::None: return {};
+        case RunKind::Import:
+            std::snprintf(text, sizeof text, "Read %zu blocks of the trip file", blocksRead);
+            return text;
+        case RunKind::Save: std::snprintf(text, sizeof text, "Saved %d of %d trips", position, range); return text;
+        case RunKind::Download: break;
     }
     const auto read = static_cast<long long>(blocksRead);
     std::snprintf(text, sizeof text, "Read %lld of %d sectors", read, sectorCount);

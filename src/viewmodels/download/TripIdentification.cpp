@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "core/app/Messages.h"
-#include "core/database/RecordMaintenance.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/RecordMaintenance.h"
 
 namespace odrik {
 namespace {

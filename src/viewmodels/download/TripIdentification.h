@@ -20,7 +20,7 @@ struct IdentificationLists {
     CTripDatabase& database;
     VehicleList& vehicles;
     DriverList& drivers;
-    int32_t& vehicleCounter;  // the highest vehicle number handed out in this run of the program
+    int32_t& vehicleCounter;               // the highest vehicle number handed out in this run of the program
     std::function<void()> onListsChanged;  // refreshes the pages' filter lists; may be empty
 };
 

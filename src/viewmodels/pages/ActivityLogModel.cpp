@@ -7,9 +7,9 @@
 namespace odrik::vm {
 
 std::string ActivityEventName(int32_t iActive) {
-    static const char* const kNames[] = {"connected to vehicle", "connected to pc", "Data downloaded",
-                                         "disconnected from vehicle", "date or time altered", "Cleared memory",
-                                         "update"};
+    static const char* const kNames[] = {
+        "connected to vehicle", "connected to pc", "Data downloaded", "disconnected from vehicle",
+        "date or time altered", "Cleared memory",  "update"};
     return iActive >= 1 && iActive <= 7 ? kNames[iActive - 1] : "";
 }
 
@@ -25,7 +25,8 @@ void ActivityLogModel::RefillFilters() { filters_.Refill(program_); }
 
 bool ActivityLogModel::Search() {
     std::vector<ActivityRecord> activities;
-    const bool read = QueryActivities(program_.database(), activities, filters_.device.text, filters_.from, filters_.to);
+    const bool read =
+        QueryActivities(program_.database(), activities, filters_.device.text, filters_.from, filters_.to);
     table_.ClearRows();
     for (const ActivityRecord& activity : activities) {
         table_.AddRow({std::to_string(activity.ID), FormatDateTime(activity.TimeF, activity.DateF),

@@ -36,7 +36,8 @@ FuelEconomy ComputeFuelEconomy(const std::vector<FuelEntryRecord>& fillUps, cons
 bool QueryFuelEconomy(CTripDatabase& db, const std::string& vehicle, int32_t from, int32_t to, FuelEconomy& economy) {
     std::vector<FuelEntryRecord> fillUps;
     std::vector<TripRecord> trips;
-    const bool read = QueryFuelEntries(db, fillUps, vehicle, from, to) && QueryTrips(db, trips, vehicle, "", "", from, to);
+    const bool read =
+        QueryFuelEntries(db, fillUps, vehicle, from, to) && QueryTrips(db, trips, vehicle, "", "", from, to);
     economy = ComputeFuelEconomy(fillUps, trips);
     return read;
 }
@@ -50,8 +51,8 @@ std::string FuelEconomyText(const FuelEconomy& economy, const std::string& amoun
             ? TripListFuelText(static_cast<float>(economy.tripFuel), static_cast<float>(economy.tripFuelMpg), metric)
             : std::string("NA");
     if (economy.fillUps == 0) {
-        std::snprintf(text, sizeof text, "No fill-ups in these dates. Trips: %d, %s; their own figure: %s", economy.trips,
-                      distance.c_str(), tripFigure.c_str());
+        std::snprintf(text, sizeof text, "No fill-ups in these dates. Trips: %d, %s; their own figure: %s",
+                      economy.trips, distance.c_str(), tripFigure.c_str());
     } else if (!economy.measured()) {
         std::snprintf(text, sizeof text, "Fill-ups: %d. No trip with a distance in these dates", economy.fillUps);
     } else {

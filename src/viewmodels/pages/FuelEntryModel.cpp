@@ -63,8 +63,12 @@ void FuelEntryModel::RefillFilters() { filters_.Refill(program_); }
 std::vector<std::string> FuelEntryModel::EntryTexts(const std::string& dateText, const std::string& vehicle,
                                                     double amount, double bill) const {
     const AppSettings& settings = program_.settings();
-    return {"", dateText, vehicle, NumberWithUnit(amount, settings.fuelAmountLabel),
-            NumberWithUnit(bill, settings.fuelBillLabel), ""};
+    return {"",
+            dateText,
+            vehicle,
+            NumberWithUnit(amount, settings.fuelAmountLabel),
+            NumberWithUnit(bill, settings.fuelBillLabel),
+            ""};
 }
 
 bool FuelEntryModel::Search() {

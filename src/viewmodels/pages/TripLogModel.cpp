@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/app/Messages.h"
-#include "core/session/ProgramContext.h"
 #include "core/app/Reporter.h"
+#include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
-#include "core/base/TripEncodings.h"
+#include "core/session/ProgramContext.h"
 #include "viewmodels/app/TripTexts.h"
 
 namespace odrik::vm {

@@ -56,7 +56,8 @@ bool Synchronise(std::vector<Record>& list, const std::vector<Record>& rows, con
     }
     for (size_t index = 0; index < list.size();) {
         const Key key = rules.key(list[index]);
-        const bool carried = std::any_of(rows.begin(), rows.end(), [&](const Record& row) { return rules.key(row) == key; });
+        const bool carried =
+            std::any_of(rows.begin(), rows.end(), [&](const Record& row) { return rules.key(row) == key; });
         if (carried) {
             ++index;
         } else if (rules.remove(list[index]) == 1) {
@@ -144,9 +145,8 @@ void DeviceRecordsModel::New(const std::string& deviceNo, const std::string& nam
 bool DeviceRecordsModel::Save() {
     CTripDatabase& db = program_.database();
     return SaveKeyed<DeviceRecord>(table_, program_.devices(), &DeviceRecord::DeviceNo, width::kDeviceNo,
-                                   {db, InsertDevice, UpdateDevice, [&db](const DeviceRecord& record) {
-                                        return DeleteDevice(db, record.DeviceNo);
-                                    }});
+                                   {db, InsertDevice, UpdateDevice,
+                                    [&db](const DeviceRecord& record) { return DeleteDevice(db, record.DeviceNo); }});
 }
 
 // ---- drivers ----------------------------------------------------------------------------------
@@ -174,14 +174,16 @@ bool DriverRecordsModel::Save() {
 // ---- vehicles ---------------------------------------------------------------------------------
 
 VehicleRecordsModel::VehicleRecordsModel(ProgramContext& program)
-    : RecordDialogModel(program, MakeColumns(Msg(kVehicleColumnsMessage), EmptyHeadings::DropLast, {24, 150, 115, 115, 0}),
+    : RecordDialogModel(program,
+                        MakeColumns(Msg(kVehicleColumnsMessage), EmptyHeadings::DropLast, {24, 150, 115, 115, 0}),
                         kVehicleTripsQuestion) {
     table_.columns[kNameColumn].edit = CellEdit::Text;
     table_.columns[kManufacturerColumn].edit = CellEdit::Choice;
     table_.columns[kIdColumn].edit = CellEdit::Text;
     RefreshManufacturers();
     for (const VehicleRecord& vehicle : program.vehicles()) {
-        AddRecordRow({"", vehicle.VIN, vehicle.Name, BusTypeName(program.busTypes(), vehicle.BusType), Number(vehicle.ID)});
+        AddRecordRow(
+            {"", vehicle.VIN, vehicle.Name, BusTypeName(program.busTypes(), vehicle.BusType), Number(vehicle.ID)});
     }
 }
 
@@ -234,7 +236,8 @@ void BusTypeRecordsModel::New(int32_t id, const std::string& name) { AddRecordRo
 
 bool BusTypeRecordsModel::Save() {
     std::vector<BusTypeRecord> rows;
-    for (const auto& cells : table_.rows) rows.push_back({ParseNumber(cells[1]), CutToWidth(cells[2], width::kBusName)});
+    for (const auto& cells : table_.rows)
+        rows.push_back({ParseNumber(cells[1]), CutToWidth(cells[2], width::kBusName)});
     CTripDatabase& db = program_.database();
     const SyncRules<BusTypeRecord, int32_t> rules{
         [](const BusTypeRecord& record) { return record.ID; },

@@ -56,15 +56,9 @@ SwitchOutcome SetDeviceSwitch(DeviceLink& link, Reporter& reporter, DeviceSwitch
     if (!CheckDevicePreconditions(link, reporter)) return SwitchOutcome::NotReached;
     bool done = false;
     switch (which) {
-    case DeviceSwitch::CheckEngineLight:
-        done = SetResetCheckEngineLight(link, reporter, on);
-        break;
-    case DeviceSwitch::Led:
-        done = SetLed(link, reporter, on);
-        break;
-    case DeviceSwitch::Alarm:
-        done = SetAlarm(link, reporter, on);
-        break;
+        case DeviceSwitch::CheckEngineLight: done = SetResetCheckEngineLight(link, reporter, on); break;
+        case DeviceSwitch::Led: done = SetLed(link, reporter, on); break;
+        case DeviceSwitch::Alarm: done = SetAlarm(link, reporter, on); break;
     }
     return done ? SwitchOutcome::Done : SwitchOutcome::Refused;
 }

@@ -124,7 +124,8 @@ void DiagnosticDetailModel::FillTrouble(const TripRecord& trip) {
     if (busType == 0) busType = trip.BusType;
     for (const DtcFrameRecord& frame : trip.dtcFrames) {
         const std::string time = FormatDateTime(frame.TimeF, frame.DateF);
-        for (const auto& [text, type] : {std::pair{&frame.SaveFrame, "Stored"}, std::pair{&frame.PendingFrame, "Pending"}}) {
+        for (const auto& [text, type] :
+             {std::pair{&frame.SaveFrame, "Stored"}, std::pair{&frame.PendingFrame, "Pending"}}) {
             if (text->empty()) continue;
             std::vector<uint8_t> bytes;
             if (!HexTextToBytes(*text, bytes)) {

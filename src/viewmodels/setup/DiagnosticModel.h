@@ -11,8 +11,17 @@ namespace odrik::vm {
 // the detail dialog shows and may delete.
 class DiagnosticModel final : public TripListPage {
 public:
-    enum Column : size_t { kIdColumn, kTripColumn, kStartColumn, kEndColumn, kVehicleColumn, kDtcCountColumn,
-                           kFreezeCountColumn, kFreezeColumn, kDriverColumn };
+    enum Column : size_t {
+        kIdColumn,
+        kTripColumn,
+        kStartColumn,
+        kEndColumn,
+        kVehicleColumn,
+        kDtcCountColumn,
+        kFreezeCountColumn,
+        kFreezeColumn,
+        kDriverColumn
+    };
 
     // The first search waits for the page's first display.
     DiagnosticModel(ProgramContext& program, DateRange dates);

@@ -88,7 +88,7 @@ std::optional<LoggedPids> SetParameterModel::PidsToSave(Reporter& reporter) {
 
 TextTable PidCatalogueTable(const PidCatalogue& catalogue, int metric) {
     TextTable table;
-    table.columns = {{"NO", 50},     {"PID", 50},      {"Desc", 150},  {"Unit", 70},  {"paraNum", 60},
+    table.columns = {{"NO", 50},      {"PID", 50},      {"Desc", 150},  {"Unit", 70},  {"paraNum", 60},
                      {"formula", 70}, {"PointNum", 70}, {"Func1", 100}, {"Func2", 100}};
     long number = 0;
     for (const PidInfo& pid : catalogue) {

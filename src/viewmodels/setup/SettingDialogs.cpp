@@ -78,7 +78,8 @@ void ThresholdDialogModel::Ok(const std::array<std::string, 2>& fields) {
 
 std::array<std::string, 2> ThresholdDialogModel::DefaultFields() const {
     const bool metric = IsMetric(settings_.Metric);
-    if (kind_ == Kind::Braking) return metric ? std::array<std::string, 2>{"0.35", "0.5"} : std::array<std::string, 2>{"3.4", "4.9"};
+    if (kind_ == Kind::Braking)
+        return metric ? std::array<std::string, 2>{"0.35", "0.5"} : std::array<std::string, 2>{"3.4", "4.9"};
     return metric ? std::array<std::string, 2>{"0.3", "0.45"} : std::array<std::string, 2>{"2.9", "4.4"};
 }
 
@@ -86,7 +87,8 @@ std::array<std::string, 2> ThresholdDialogModel::DefaultFields() const {
 
 SpeedBandDialogModel::SpeedBandDialogModel(AppSettings& settings) : settings_(settings) {
     const float limits[kBands] = {settings_.speedBand1, settings_.speedBand2, settings_.speedBand3};
-    for (size_t band = 0; band < kBands; ++band) shown_[band] = FieldNumberText(SpeedBandForDisplay(limits[band], settings_.Metric));
+    for (size_t band = 0; band < kBands; ++band)
+        shown_[band] = FieldNumberText(SpeedBandForDisplay(limits[band], settings_.Metric));
     to_ = shown_;
 }
 
@@ -118,7 +120,8 @@ std::array<std::string, SpeedBandDialogModel::kBands> SpeedBandDialogModel::Defa
 
 // ---- units ------------------------------------------------------------------------------------
 
-UnitsDialogModel::UnitsDialogModel(AppSettings& settings) : settings_(settings), metric_(IsMetric(settings.Metric) ? 1 : 0) {}
+UnitsDialogModel::UnitsDialogModel(AppSettings& settings)
+    : settings_(settings), metric_(IsMetric(settings.Metric) ? 1 : 0) {}
 
 void UnitsDialogModel::Close() {
     settings_.Metric = metric_;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,8 +7,8 @@
 #include "core/app/HomeFolder.h"
 #include "core/app/LanguageResources.h"
 #include "core/app/Messages.h"
-#include "core/session/ProgramContext.h"
 #include "core/app/SingleInstance.h"
+#include "core/session/ProgramContext.h"
 #include "support/TestSupport.h"
 
 namespace odrik {
@@ -47,7 +46,8 @@ TEST(LanguageResources, AMissingCatalogueIsReportedWithItsPathAndStops) {
     RecordingReporter reporter;
     EXPECT_FALSE(LoadLanguageResources(HomeFolder{dir.path()}, 9, reporter));
     ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].text, "Unable to load Language resource DLL!\n" + dir.path() + "/Language/missing.txt");
+    EXPECT_EQ(reporter.messages[0].text,
+              "Unable to load Language resource DLL!\n" + dir.path() + "/Language/missing.txt");
 }
 
 // A name of the test's own, so that a running program is no other instance.

@@ -34,14 +34,13 @@ TEST(TripEncodings, AddSecondsCarriesAcrossTheCalendar) {
         int32_t date, time, wantDate, wantTime;
     };
     const Case cases[] = {
-        {3600, 20121231, 86000, 20130101, 3200},  // past midnight into a new year
-        {86400, 20120228, 0, 20120229, 0},        // leap day
-        {86400, 20130228, 0, 20130301, 0},        // no leap day
+        {3600, 20121231, 86000, 20130101, 3200},    // past midnight into a new year
+        {86400, 20120228, 0, 20120229, 0},          // leap day
+        {86400, 20130228, 0, 20130301, 0},          // no leap day
         {86400, 20000228, 43200, 20000229, 43200},  // divisible by 400: leap
-        {86400, 21000228, 0, 21000301, 0},        // divisible by 100 only: no leap
-        {-1, 20120301, 0, 20120229, 86399},       // negative seconds back over a month end
-        {-86400 * 366, 20130101, 10, 20120101, 10},
-        {0, 20120529, 3661, 20120529, 3661},
+        {86400, 21000228, 0, 21000301, 0},          // divisible by 100 only: no leap
+        {-1, 20120301, 0, 20120229, 86399},         // negative seconds back over a month end
+        {-86400 * 366, 20130101, 10, 20120101, 10}, {0, 20120529, 3661, 20120529, 3661},
         {31 * 86400, 20120131, 0, 20120302, 0},
     };
     for (const auto& c : cases) {
@@ -53,8 +52,8 @@ TEST(TripEncodings, AddSecondsCarriesAcrossTheCalendar) {
 }
 
 TEST(TripEncodings, AddSecondsLeavesAnInvalidStartUnchanged) {
-    for (auto [date, time] : {std::pair{20120230, 0}, {20121301, 0}, {20120100, 0}, {20120529, 86400}, {0, 0},
-                              {20120529, -1}}) {
+    for (auto [date, time] :
+         {std::pair{20120230, 0}, {20121301, 0}, {20120100, 0}, {20120529, 86400}, {0, 0}, {20120529, -1}}) {
         int32_t d = date, t = time;
         EXPECT_FALSE(AddSecondsToDateTime(60, d, t)) << date << " " << time;
         EXPECT_EQ(d, date);
@@ -108,8 +107,12 @@ TEST(TripEncodings, NumberAndWidthTexts) {
     EXPECT_EQ(TrimNumberText("100"), "100");  // no '.', nothing removed
     EXPECT_EQ(CutToWidth(std::string(60, 'x'), width::kName), std::string(49, 'x'));
     EXPECT_EQ(CutToWidth("ab\xC3\xA4", 4), "ab");  // never half a character
-    EXPECT_EQ(WideToNarrow(L"Stra\u00DFe \u20AC"), "Stra\xC3\x9F" "e \xE2\x82\xAC");
-    EXPECT_EQ(NarrowToWide("Stra\xC3\x9F" "e \xE2\x82\xAC"), L"Stra\u00DFe \u20AC");
+    EXPECT_EQ(WideToNarrow(L"Stra\u00DFe \u20AC"),
+              "Stra\xC3\x9F"
+              "e \xE2\x82\xAC");
+    EXPECT_EQ(NarrowToWide("Stra\xC3\x9F"
+                           "e \xE2\x82\xAC"),
+              L"Stra\u00DFe \u20AC");
     EXPECT_EQ(NarrowToWide("a\xFFz"), L"a\uFFFDz");
 }
 

@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <filesystem>
-
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <thread>
 
 #include "TripDatabaseFixture.h"
+#include "core/base/TripEncodings.h"
 #include "core/database/CTripDatabase.h"
 #include "core/database/CatalogueLoading.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "core/database/Schema.h"
 #include "core/database/TripStorage.h"
-#include "core/base/TripEncodings.h"
 
 namespace odrik::test {
 namespace {
@@ -94,17 +93,19 @@ TEST(CTripDatabaseOpen, EarlierTripDatabaseTakesAHundredPids) {
     TempDir dir;
     const std::string path = dir.File("trip.db");
     std::string earlier = TripDatabaseSchemaSql();
-    for (const auto& [now, then] : {std::pair<std::string, std::string>{"length(DataFlowList) <= 300", "length(DataFlowList) <= 254"},
-                                    {"length(framelist) <= 300", "length(framelist) <= 99"}}) {
+    for (const auto& [now, then] :
+         {std::pair<std::string, std::string>{"length(DataFlowList) <= 300", "length(DataFlowList) <= 254"},
+          {"length(framelist) <= 300", "length(framelist) <= 99"}}) {
         ASSERT_NE(earlier.find(now), std::string::npos);
         earlier.replace(earlier.find(now), now.size(), then);
     }
-    WriteDatabase(path,
-                  earlier +
-                  "INSERT INTO TripLog (ID, Vehicle, DateF, TimeF, DataFlowList) VALUES (7, 'Van', 20120529, 100, '0D ');"
-                  "INSERT INTO TripLog (ID, Vehicle, DateF, TimeF) VALUES (9, 'Gone', 20120529, 200);"
-                  "DELETE FROM TripLog WHERE ID = 9;"
-                  "INSERT INTO FreezeFrame VALUES (7, 20120529, 110, '0C 0D ', '01 02 ');");
+    WriteDatabase(
+        path,
+        earlier +
+            "INSERT INTO TripLog (ID, Vehicle, DateF, TimeF, DataFlowList) VALUES (7, 'Van', 20120529, 100, '0D ');"
+            "INSERT INTO TripLog (ID, Vehicle, DateF, TimeF) VALUES (9, 'Gone', 20120529, 200);"
+            "DELETE FROM TripLog WHERE ID = 9;"
+            "INSERT INTO FreezeFrame VALUES (7, 20120529, 110, '0C 0D ', '01 02 ');");
     RecordingReporter reporter;
     {
         CTripDatabase db(reporter);

@@ -1,5 +1,3 @@
-#include "core/database/CatalogueLoading.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "core/database/CTripDatabase.h"
+#include "core/database/CatalogueLoading.h"
 #include "core/database/Schema.h"
 #include "support/TestSupport.h"
 
@@ -101,8 +100,11 @@ TEST_F(CatalogueLoadingTest, TextsWiderThanTheirFieldsAreCut) {
     const std::string longText(120, 'd');
     Open("INSERT INTO PID VALUES (5, '" + longText + "', 1, 1, 0, '" + longText + "', '', '" + longText +
          "', '', 'X1 - 40', 'no');"
-         "INSERT INTO DTC VALUES (0, 1, '" + std::string(300, 'c') + "');"
-         "INSERT INTO BusType VALUES (1, '" + std::string(40, 'b') + "');");
+         "INSERT INTO DTC VALUES (0, 1, '" +
+         std::string(300, 'c') +
+         "');"
+         "INSERT INTO BusType VALUES (1, '" +
+         std::string(40, 'b') + "');");
     PidCatalogue pids;
     LoadPidCatalogue(db, pids);
     ASSERT_EQ(pids.size(), 1u);

@@ -1,5 +1,3 @@
-#include "core/device/CSerialPort.h"
-
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <cerrno>
 
 #include "FakeSerialLink.h"
+#include "core/device/CSerialPort.h"
 #include "core/device/DeviceFrame.h"
 #include "core/device/LinkReading.h"
 #include "support/TestSupport.h"

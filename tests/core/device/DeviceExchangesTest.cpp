@@ -1,5 +1,3 @@
-#include "core/device/DeviceExchanges.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,6 +5,7 @@
 #include "DeviceLinkFixture.h"
 #include "TestFrames.h"
 #include "core/device/ClearMemory.h"
+#include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceFrame.h"
 
 namespace odrik::test {
@@ -83,8 +82,8 @@ TEST_F(DeviceExchangeTest, DeviceSummaryReadsSerialNumberSpeedAndSectorsEachAsIt
     EXPECT_EQ(summary->serialNumber, "ODR0000123");
     EXPECT_EQ(summary->speedValue, 0x50);
     EXPECT_EQ(summary->sectorCount, 5);
-    EXPECT_EQ(port.Writes(), (std::vector<std::vector<uint8_t>>{Bytes("5A 02 0E 6A"), Bytes("5A 02 16 72"),
-                                                                 Bytes("5A 02 00 5C")}));
+    EXPECT_EQ(port.Writes(),
+              (std::vector<std::vector<uint8_t>>{Bytes("5A 02 0E 6A"), Bytes("5A 02 16 72"), Bytes("5A 02 00 5C")}));
     EXPECT_EQ(port.marksAtWrite, (std::vector<uint8_t>{0x0E, 0x16, 0x00}));
     EXPECT_EQ(link.currentCommand(), kIdleCommand);
     EXPECT_TRUE(reporter.messages.empty());
@@ -158,9 +157,9 @@ TEST_F(DeviceExchangeTest, ReadWithoutAnswerFailsAfterItsWindowAndAWrongReplyIsA
     EXPECT_FALSE(GetClock(link, reporter));
     port.QueueAnswer(ReplyFrame(0x45, {0x09}));  // the clock's code, but not its length
     EXPECT_FALSE(GetClock(link, reporter));
-    EXPECT_EQ(Said(), (std::vector<std::string>{"Invalid data! Failed to process the data!",
-                                                "Invalid data! Failed to process the data!",
-                                                "Data processing error!"}));
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{"Invalid data! Failed to process the data!",
+                                        "Invalid data! Failed to process the data!", "Data processing error!"}));
 }
 
 TEST_F(DeviceExchangeTest, ReplySplitByTheTransportIsJudgedWholeAndStaleInputIsNotTakenForIt) {
@@ -183,9 +182,9 @@ TEST_F(DeviceExchangeTest, SettingsSucceedOnAnyValidReply) {
     EXPECT_TRUE(SetAlarm(link, reporter, false));
     port.QueueAnswer(Bytes("A5 03 7F 00 27"));
     EXPECT_FALSE(SetResetCheckEngineLight(link, reporter, true));
-    EXPECT_EQ(port.Writes(), (std::vector<std::vector<uint8_t>>{
-                                 Bytes("5A 09 04 09 05 14 07 07 03 09 A3"), Bytes("5A 03 10 FF 6C"),
-                                 Bytes("5A 03 12 01 70"), Bytes("5A 03 11 00 6E"), Bytes("5A 03 14 01 72")}));
+    EXPECT_EQ(port.Writes(), (std::vector<std::vector<uint8_t>>{Bytes("5A 09 04 09 05 14 07 07 03 09 A3"),
+                                                                Bytes("5A 03 10 FF 6C"), Bytes("5A 03 12 01 70"),
+                                                                Bytes("5A 03 11 00 6E"), Bytes("5A 03 14 01 72")}));
     EXPECT_EQ(Said(), (std::vector<std::string>{"Setting done!", "Setting done!", "Setting done!", "Setting done!",
                                                 "Invalid data! Failed to process the data!"}));
 }
@@ -233,7 +232,11 @@ TEST_F(DeviceExchangeTest, ClosingTheClearMemoryDialogEndsTheWaitQuietly) {
     std::stop_source closeDialog;
     port.QueueSilence();
     const auto outcome = ClearMemory(
-        link, reporter, [&](int step) { if (step == 20) closeDialog.request_stop(); }, closeDialog.get_token());
+        link, reporter,
+        [&](int step) {
+            if (step == 20) closeDialog.request_stop();
+        },
+        closeDialog.get_token());
     EXPECT_EQ(outcome, ClearMemoryOutcome::kCancelled);
     EXPECT_LT(port.Elapsed(), milliseconds(2500));
     EXPECT_TRUE(reporter.messages.empty());

@@ -1,11 +1,10 @@
-#include "core/device/DeviceFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "FakeSerialLink.h"
 #include "core/device/CommandBuilders.h"
+#include "core/device/DeviceFrame.h"
 #include "core/device/ReplyDecoders.h"
 
 namespace odrik::test {
@@ -33,8 +32,15 @@ TEST(DeviceFrameTest, BuildersGiveTheBytesOfTheProtocol) {
         {"ReadSector next", [](DeviceFrame& f) { return BuildReadSector(f, kSendNextSector); }, "5A 03 01 00 5E", 0x01},
         {"ReadSector after bad page", [](DeviceFrame& f) { return BuildReadSector(f, kSendAfterBadPage); },
          "5A 03 01 7F DD", 0x01},
-        {"SetLoggedPids all", [](DeviceFrame& f) { return BuildSetLoggedPids(f, {true, {}}); }, "5A 03 10 FF 6C", 0x10},
-        {"SetLoggedPids 01 0D", [](DeviceFrame& f) { return BuildSetLoggedPids(f, {false, {0x01, 0x0D}}); },
+        {"SetLoggedPids all",
+         [](DeviceFrame& f) {
+             return BuildSetLoggedPids(f, {true, {}});
+         },
+         "5A 03 10 FF 6C", 0x10},
+        {"SetLoggedPids 01 0D",
+         [](DeviceFrame& f) {
+             return BuildSetLoggedPids(f, {false, {0x01, 0x0D}});
+         },
          "5A 05 10 02 01 0D 7F", 0x10},
         {"SetClock", [&](DeviceFrame& f) { return BuildSetClock(f, saturday); }, "5A 09 04 09 05 14 07 07 03 09 A3",
          0x04},

@@ -3,10 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
-
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>

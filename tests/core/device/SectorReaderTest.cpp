@@ -1,10 +1,9 @@
-#include "core/device/SectorReader.h"
-
 #include <gtest/gtest.h>
 
 #include "DeviceLinkFixture.h"
 #include "TestFrames.h"
 #include "core/device/DeviceFrame.h"
+#include "core/device/SectorReader.h"
 
 namespace odrik::test {
 namespace {
@@ -34,9 +33,9 @@ TEST_F(SectorReaderTest, EachSectorBecomesOneBlockOfItsPages) {
     EXPECT_EQ(result.blocksRead, 2);
     ASSERT_EQ(blocks.size(), 2u);
     ASSERT_EQ(blocks[0].size(), 768u);
-    EXPECT_EQ(blocks[0][0], 0x10);        // page 0 starts with its first byte
-    EXPECT_EQ(blocks[0][256], 0x11);      // page 1
-    EXPECT_EQ(blocks[0][767], 0x11);      // page 2: 0x12 + 255
+    EXPECT_EQ(blocks[0][0], 0x10);    // page 0 starts with its first byte
+    EXPECT_EQ(blocks[0][256], 0x11);  // page 1
+    EXPECT_EQ(blocks[0][767], 0x11);  // page 2: 0x12 + 255
     EXPECT_EQ(blocks[1].size(), 256u);
     EXPECT_EQ(port.Writes(), (std::vector<std::vector<uint8_t>>{kNextSector, kNextSector, kNextSector}));
     EXPECT_EQ(port.marksAtWrite, (std::vector<uint8_t>{0x01, 0x01, 0x01}));
@@ -90,7 +89,8 @@ TEST_F(SectorReaderTest, UnknownStatusAsksAgainWithTheSameParameter) {
 // frames and the status reply together.
 TEST_F(SectorReaderTest, PagesArriveInPiecesOfAnySize) {
     const auto stream = SectorStream(3, 0x40);
-    for (const size_t piece : {size_t{1}, size_t{5}, size_t{100}, size_t{258}, size_t{259}, size_t{260}, size_t{4096}}) {
+    for (const size_t piece :
+         {size_t{1}, size_t{5}, size_t{100}, size_t{258}, size_t{259}, size_t{260}, size_t{4096}}) {
         std::vector<FakeSerialLink::Chunk> chunks;
         for (size_t at = 0; at < stream.size(); at += piece) {
             const auto end = stream.begin() + static_cast<std::ptrdiff_t>(std::min(at + piece, stream.size()));

@@ -1,11 +1,10 @@
-#include "core/device/TracingLink.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <sstream>
 
 #include "FakeSerialLink.h"
+#include "core/device/TracingLink.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {

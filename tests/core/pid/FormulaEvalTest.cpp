@@ -1,5 +1,3 @@
-#include "core/pid/FormulaEval.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/pid/FormulaEval.h"
 
 namespace odrik {
 namespace {
@@ -94,16 +94,16 @@ TEST(FormulaEval, EveryOutcomeOfTheLanguage) {
         {".5", {}, 0.5f},
         {".", {}, 0.0f},
         {"ABS1", {{"ABS1", 4.0f}}, 4.0f},
-        {"ABS", {}, std::nullopt},          // a function name without its argument
+        {"ABS", {}, std::nullopt},  // a function name without its argument
         {"ABS 3", {}, std::nullopt},
         {"(1 + 2", {}, std::nullopt},
         {"1 + 2)", {}, std::nullopt},
         {"1 +", {}, std::nullopt},
-        {"1\t+ 2", {}, std::nullopt},       // only blanks separate tokens
+        {"1\t+ 2", {}, std::nullopt},  // only blanks separate tokens
         {"1 + 2 !", {}, std::nullopt},
         {"_X1", {{"_X1", 1.0f}}, std::nullopt},
         {"1 + X_1", {{"X_1", 2.0f}}, 3.0f},
-        {"1E39", {}, INFINITY},             // beyond the float range: infinite, not a failure
+        {"1E39", {}, INFINITY},  // beyond the float range: infinite, not a failure
         {Nested(97, "1"), {}, 1.0f},
         {Nested(98, "1"), {}, std::nullopt},  // the closing ')' would be the 101st stack entry
         {Nested(99, "1"), {}, std::nullopt},
@@ -135,7 +135,7 @@ TEST(FormulaEval, EveryStepIsSinglePrecision) {
 TEST(FormulaEval, VariablesAreFoundWithoutCaseAndTheFirstAddedWins) {
     EXPECT_EQ(Evaluated("speed * 2", {{"Speed", 3.0f}, {"SPEED", 10.0f}}), 6.0f);
     EXPECT_EQ(Evaluated("X10 - X1", {{"X1", 1.0f}, {"X10", 10.0f}}), 9.0f);  // whole names are compared
-    EXPECT_FALSE(Evaluated("mod", {{"MOD", 1.0f}}));                          // MOD is never a variable
+    EXPECT_FALSE(Evaluated("mod", {{"MOD", 1.0f}}));                         // MOD is never a variable
     EXPECT_FALSE(Evaluated("SIN", {{"SIN", 1.0f}}));
 }
 

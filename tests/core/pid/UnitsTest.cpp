@@ -1,6 +1,6 @@
-#include "core/pid/Units.h"
-
 #include <gtest/gtest.h>
+
+#include "core/pid/Units.h"
 
 namespace odrik {
 namespace {

@@ -79,10 +79,10 @@ TEST(FinishTrip, EndTimeFromFloatPeriodAndSampleCount) {
         int32_t dateF, timeF, dateE, timeE;
     };
     const Case cases[] = {
-        {0.7f, 10, 20120529, 3600, 20120529, 3606},          // 0.699999988 x 10 = 6.99999988 -> 6 s
-        {1.0f, 20, 20121231, 86390, 20130101, 10},           // over midnight and the year's end
-        {1.5f, 0, 20120529, 3600, 20120529, 3600},           // no samples: ends at its start
-        {1.0f, 3, 20120230, 3600, -1, -1},                   // no such day: the end stays as it was
+        {0.7f, 10, 20120529, 3600, 20120529, 3606},  // 0.699999988 x 10 = 6.99999988 -> 6 s
+        {1.0f, 20, 20121231, 86390, 20130101, 10},   // over midnight and the year's end
+        {1.5f, 0, 20120529, 3600, 20120529, 3600},   // no samples: ends at its start
+        {1.0f, 3, 20120230, 3600, -1, -1},           // no such day: the end stays as it was
     };
     for (const Case& c : cases) {
         TripRecord trip = SpeedTrip(std::vector<int32_t>(c.samples, 20), c.period);

@@ -94,9 +94,8 @@ TEST(TripStreamDecoder, RefusesBlocksWithoutAValidHeader) {
         EXPECT_TRUE(decoder.ExpectingTripStart());
     }
     // 100 PIDs, what a logger logs at most, still fit the trip's PID list.
-    const TripRecord trip = FeedOneTrip(decoder, TripBlock(EngineTrip().Pids(std::vector<uint8_t>(100, 0x0D))),
-                                        DecodeResult::TripCut)
-                                .trip;
+    const TripRecord trip =
+        FeedOneTrip(decoder, TripBlock(EngineTrip().Pids(std::vector<uint8_t>(100, 0x0D))), DecodeResult::TripCut).trip;
     EXPECT_EQ(trip.pidCount, 100);
     EXPECT_EQ(trip.DataFlowList.size(), 300u);
 }
@@ -122,11 +121,13 @@ TEST(TripStreamDecoder, VinAndPeriodFromTheHeader) {
 
 TEST(TripStreamDecoder, SpeedIsZeroWhenNotLoggedOrAtOffsetZero) {
     TripStreamDecoder decoder = MakeTestDecoder();
-    const TripRecord speedFirst = FeedOneTrip(decoder, TripBlock(EngineTrip().Pids({0x0D, 0x10}).SampleBytes({50, 0x01, 0xF4}).End()),
-                                              DecodeResult::TripEnded)
-                                      .trip;
+    const TripRecord speedFirst =
+        FeedOneTrip(decoder, TripBlock(EngineTrip().Pids({0x0D, 0x10}).SampleBytes({50, 0x01, 0xF4}).End()),
+                    DecodeResult::TripEnded)
+            .trip;
     const TripRecord noSpeed =
-        FeedOneTrip(decoder, TripBlock(EngineTrip().Pids({0x10}).SampleBytes({0x01, 0xF4}).End()), DecodeResult::TripEnded)
+        FeedOneTrip(decoder, TripBlock(EngineTrip().Pids({0x10}).SampleBytes({0x01, 0xF4}).End()),
+                    DecodeResult::TripEnded)
             .trip;
     ASSERT_EQ(speedFirst.samples.size(), 1u);
     EXPECT_EQ(speedFirst.samples[0].Speed, 0);
@@ -202,7 +203,8 @@ TEST(TripStreamDecoder, FreezeFramesPairDataWithTheLastHeader) {
     std::vector<uint8_t> longList(110);
     for (size_t i = 0; i < longList.size(); ++i) longList[i] = static_cast<uint8_t>(i);
     TripBuilder builder = EngineTrip();
-    builder.Record(3, {0xAB})  // no header before it
+    builder
+        .Record(3, {0xAB})  // no header before it
         .FreezeFrameBytes(at, {0x0C, 0x0D}, {0x0C, 0x80, 0x20})
         .FreezeFrameBytes(at, longList, {0x01})
         .End();

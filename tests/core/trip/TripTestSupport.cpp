@@ -55,8 +55,8 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_
 
 TripStreamDecoder MakeTestDecoder(std::vector<std::pair<int32_t, int32_t>> storedTrips) {
     auto lookup = [storedTrips = std::move(storedTrips)](TripRecord& trip) {
-        const bool stored = std::find(storedTrips.begin(), storedTrips.end(), std::pair{trip.DateF, trip.TimeF}) !=
-                            storedTrips.end();
+        const bool stored =
+            std::find(storedTrips.begin(), storedTrips.end(), std::pair{trip.DateF, trip.TimeF}) != storedTrips.end();
         if (stored) {
             trip.ID = 7;
             trip.Vehicle = "Stored car";

@@ -35,8 +35,8 @@ protected:
 };
 
 TEST_F(IdentificationModelTest, NewTripWithAKnownVinShowsThatVehicleAndOthersShowNoChoice) {
-    records = {Trip("wf0xxxttgxab00002"), Trip(""), Trip("UNKNOWNVIN0000000"),
-               Trip("WVWZZZ1KZ8W000001", "Transit"), Trip("WVWZZZ1KZ8W000001")};
+    records = {Trip("wf0xxxttgxab00002"), Trip(""), Trip("UNKNOWNVIN0000000"), Trip("WVWZZZ1KZ8W000001", "Transit"),
+               Trip("WVWZZZ1KZ8W000001")};
     IdentificationModel model = Identify();
     const std::optional<size_t> expected[] = {2, std::nullopt, std::nullopt, 2, 1};
     for (size_t i = 0; i < records.size(); ++i) {

@@ -2,8 +2,8 @@
 
 #include "core/database/CTripDatabase.h"
 #include "core/database/CatalogueLoading.h"
-#include "viewmodels/download/TripIdentification.h"
 #include "support/TestSupport.h"
+#include "viewmodels/download/TripIdentification.h"
 
 namespace odrik {
 namespace {

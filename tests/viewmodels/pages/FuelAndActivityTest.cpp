@@ -106,7 +106,9 @@ TEST_F(FuelAndActivityTest, PendingDeletionsSurviveSearchAndNewRowsDoNot) {
 TEST_F(FuelAndActivityTest, AFailedSaveLeavesIdZeroAndIsSavedAgainNextTime) {
     ASSERT_TRUE(page->AcceptEntry(Form("Van", "10", "20")));
     CTripDatabase& db = program.database();
-    ASSERT_EQ(db.ExecuteStatement("CREATE TRIGGER refuse BEFORE INSERT ON FuelEntry BEGIN SELECT RAISE(ABORT, 'full'); END"), 1);
+    ASSERT_EQ(
+        db.ExecuteStatement("CREATE TRIGGER refuse BEFORE INSERT ON FuelEntry BEGIN SELECT RAISE(ABORT, 'full'); END"),
+        1);
     EXPECT_FALSE(page->Save());
     EXPECT_EQ(reporter.messages.size(), 1u);
     EXPECT_EQ(page->table().rows[0][FuelEntryModel::kIdColumn], "0");
@@ -137,10 +139,20 @@ TEST_F(FuelAndActivityTest, FuelEconomyWeighsFillUpsAgainstTheTripsOfTheRange) {
     };
     const std::vector<Case> cases = {
         {"nothing", {}, {}, false, 0, 0, "No fill-ups in these dates. Trips: 0, 0km; their own figure: NA"},
-        {"no fill-ups", {}, {trip(100, 8)}, false, 0, 0,
+        {"no fill-ups",
+         {},
+         {trip(100, 8)},
+         false,
+         0,
+         0,
          "No fill-ups in these dates. Trips: 1, 100km; their own figure: 8L/100KM"},
         {"no trips", fillUps, {}, false, 0, 0, "Fill-ups: 2. No trip with a distance in these dates"},
-        {"both", fillUps, {trip(300, 6), trip(200, 0), trip(0, 8)}, true, 10.0, 30.0,
+        {"both",
+         fillUps,
+         {trip(300, 6), trip(200, 0), trip(0, 8)},
+         true,
+         10.0,
+         30.0,
          "Fuel economy: 10.00 Liter/100 km, 30.00 $/100 km (2 fill-ups, 3 trips, 500km); trips' own figure: 7L/100KM"},
     };
     for (const Case& c : cases) {
@@ -180,9 +192,10 @@ TEST_F(FuelAndActivityTest, ActivityRowsNameTheirEventsAndFollowTheDeviceFilter)
     EXPECT_TRUE(empty.table().rows.empty());
     ASSERT_EQ(InsertActivity(db, ActivityEvent::kDataDownloaded, "SN1", kDay, 3661), 1);
     ASSERT_EQ(InsertActivity(db, ActivityEvent::kMemoryCleared, "SN2", kDay, 7200), 1);
-    ASSERT_EQ(db.ExecuteStatement("INSERT INTO ActivityLog (ID, DateF, TimeF, iActive, Device) VALUES (9, ?, 0, 9, 'SN1')",
-                                  {Int(kDay)}),
-              1);
+    ASSERT_EQ(
+        db.ExecuteStatement("INSERT INTO ActivityLog (ID, DateF, TimeF, iActive, Device) VALUES (9, ?, 0, 9, 'SN1')",
+                            {Int(kDay)}),
+        1);
     ASSERT_EQ(InsertActivity(db, ActivityEvent::kClockAltered, "SN1", kDay + 1, 0), 1);
     ActivityLogModel page(program, OneDay(kDay));
     // The rows come in the order the database gives them.
@@ -199,9 +212,16 @@ TEST_F(FuelAndActivityTest, ActivityRowsNameTheirEventsAndFollowTheDeviceFilter)
     EXPECT_EQ(page.table().columns[0].width, 0);
     EXPECT_TRUE(reporter.messages.empty());
 
-    const std::vector<std::pair<int32_t, std::string>> names = {
-        {1, "connected to vehicle"}, {2, "connected to pc"}, {3, "Data downloaded"}, {4, "disconnected from vehicle"},
-        {5, "date or time altered"}, {6, "Cleared memory"}, {7, "update"}, {0, ""}, {8, ""}, {-1, ""}};
+    const std::vector<std::pair<int32_t, std::string>> names = {{1, "connected to vehicle"},
+                                                                {2, "connected to pc"},
+                                                                {3, "Data downloaded"},
+                                                                {4, "disconnected from vehicle"},
+                                                                {5, "date or time altered"},
+                                                                {6, "Cleared memory"},
+                                                                {7, "update"},
+                                                                {0, ""},
+                                                                {8, ""},
+                                                                {-1, ""}};
     for (const auto& [code, name] : names) EXPECT_EQ(ActivityEventName(code), name) << code;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/session/ProgramContext.h"
 #include "core/database/RecordMaintenance.h"
+#include "core/session/ProgramContext.h"
 #include "support/TestProgram.h"
 #include "viewmodels/TableColumn.h"
 #include "viewmodels/app/MainModel.h"

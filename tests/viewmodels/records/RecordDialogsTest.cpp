@@ -66,7 +66,8 @@ TEST_F(RecordDialogsTest, DeletedDriverTakesItsTripsButNotFuelOrActivity) {
     StoreTripOf("Ann", "Van");
     StoreTripOf("Bob", "Van");
     ASSERT_EQ(SaveFuelEntry(program.database(), {0, 20240305, "Van", 10.0f, 20.0f}), 1);
-    program.database().ExecuteStatement("INSERT INTO ActivityLog (DateF, TimeF, iActive, Device) VALUES (1, 1, 1, 'D')", {});
+    program.database().ExecuteStatement("INSERT INTO ActivityLog (DateF, TimeF, iActive, Device) VALUES (1, 1, 1, 'D')",
+                                        {});
 
     DriverRecordsModel dialog(program);
     EXPECT_EQ(dialog.table().columns[0].heading, "Driver ID");

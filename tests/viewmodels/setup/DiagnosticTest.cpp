@@ -70,8 +70,8 @@ TEST_F(DiagnosticTest, PageCountsCodesOfTheFirstFrameAndFreezeFramesAfterItsFirs
     EXPECT_TRUE(page.table().rows.empty());  // nothing is read before the page is shown
     page.Displayed();
     ASSERT_EQ(page.table().rows.size(), 2u);
-    EXPECT_EQ(page.table().rows[0],
-              (std::vector<std::string>{"", "1", "2024-06-12 01:00:00", "2024-06-12 01:10:00", "Van", "2", "1", "", "Ann"}));
+    EXPECT_EQ(page.table().rows[0], (std::vector<std::string>{"", "1", "2024-06-12 01:00:00", "2024-06-12 01:10:00",
+                                                              "Van", "2", "1", "", "Ann"}));
     EXPECT_EQ(page.table().rows[1][DiagnosticModel::kDtcCountColumn], "0");
     EXPECT_EQ(page.table().columns.size(), 9u);
     EXPECT_EQ(page.table().columns[DiagnosticModel::kFreezeCountColumn].heading, "No of Freeze Frame");
@@ -93,7 +93,7 @@ TEST_F(DiagnosticTest, TroubleRowsFollowTheFramesWithErrorRowsAndOddCounts) {
               (std::vector<std::string>{"P0143 O2 Sensor Circuit Low Voltage", "P0200 Injector Circuit",
                                         "P0200 Injector Circuit", "len=6,note='0Z 43 '", "can't find 9999!"}));
     EXPECT_EQ(rows.rows[0], (std::vector<std::string>{"1", "Van", "2024-06-12 00:00:10", "P0143", "Stored", "0",
-                                                       "P0143 O2 Sensor Circuit Low Voltage"}));
+                                                      "P0143 O2 Sensor Circuit Low Voltage"}));
     EXPECT_EQ(rows.columns[6].width, 400);
     EXPECT_EQ(rows.columns[3].width, 0);
 }
@@ -110,20 +110,21 @@ TEST_F(DiagnosticTest, TroubleTextsFollowTheBusTypeOfTheTripsVehicle) {
 TEST_F(DiagnosticTest, FreezeFramesNameOxygenSensorsByTheLayoutInForce) {
     Store({}, {{kDay, 10, "13 14 ", "03 80 40 "},
                {kDay, 20, "1D 14 05 ", "0F 80 40 6E "},
-               {kDay, 30, "14 ", "80 40 "},         // no layout PID: the part after the bar
-               {kDay, 40, "05 2A ", "6E 00 "},      // a PID the catalogue lacks ends the frame
-               {kDay, 50, "05 ", "6E 0 "},          // unreadable data: one error row
-               {kDay, 60, "0G ", "6E "},            // unreadable PID list: nothing more is shown
+               {kDay, 30, "14 ", "80 40 "},     // no layout PID: the part after the bar
+               {kDay, 40, "05 2A ", "6E 00 "},  // a PID the catalogue lacks ends the frame
+               {kDay, 50, "05 ", "6E 0 "},      // unreadable data: one error row
+               {kDay, 60, "0G ", "6E "},        // unreadable PID list: nothing more is shown
                {kDay, 70, "05 ", "6E "}});
     DiagnosticModel page(program, OneDay(kDay));
     page.Displayed();
     DiagnosticDetailModel detail(program, page.detailTrips(), 0);
     const TextTable& rows = detail.freezeFrames();
     EXPECT_EQ(Column(rows, 3), (std::vector<std::string>{"14", "14", "05", "14", "05", "2a", "error"}));
-    EXPECT_EQ(Column(rows, 4), (std::vector<std::string>{"Bank 1 Sensor 1", "Bank 1 Sensor 1 (4 banks)",
-                                                         "Engine coolant temperature", "Bank 1 Sensor 1 (4 banks)",
-                                                         "Engine coolant temperature", "", ""}));
-    EXPECT_EQ(Column(rows, 5), (std::vector<std::string>{"0.640000", "0.640000", "70.000000", "0.640000", "70.000000", "can't find", ""}));
+    EXPECT_EQ(Column(rows, 4),
+              (std::vector<std::string>{"Bank 1 Sensor 1", "Bank 1 Sensor 1 (4 banks)", "Engine coolant temperature",
+                                        "Bank 1 Sensor 1 (4 banks)", "Engine coolant temperature", "", ""}));
+    EXPECT_EQ(Column(rows, 5), (std::vector<std::string>{"0.640000", "0.640000", "70.000000", "0.640000", "70.000000",
+                                                         "can't find", ""}));
     EXPECT_EQ(Column(rows, 6), (std::vector<std::string>{"V", "V", "°C", "V", "°C", "", ""}));
     EXPECT_EQ(rows.rows[0][2], "2024-06-12 00:00:10");
 

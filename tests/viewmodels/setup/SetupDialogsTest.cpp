@@ -65,7 +65,8 @@ TEST_F(SettingDialogsTest, ThresholdDefaultsFollowTheUnitSystem) {
         ThresholdDialogModel dialog(settings, c.kind);
         EXPECT_EQ(dialog.DefaultFields(), c.fields);
         dialog.Ok(dialog.DefaultFields());
-        const float hard = c.kind == ThresholdDialogModel::Kind::Braking ? settings.brakingHard : settings.accelerationHard;
+        const float hard =
+            c.kind == ThresholdDialogModel::Kind::Braking ? settings.brakingHard : settings.accelerationHard;
         EXPECT_FLOAT_EQ(hard, c.hard) << c.metric;
     }
 }
