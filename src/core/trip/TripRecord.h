@@ -73,6 +73,9 @@ struct TripRecord {
     float Fuel = 0.0f;     // L/100 km
     float FuelMPG = 0.0f;  // miles per US gallon
     std::vector<TripSample> samples;
+    // `samples` holds every sample of the stored trip: the detail views read them from the
+    // database once, the first time either of them shows the trip.
+    bool samplesLoaded = false;
     std::vector<FreezeFrameRecord> freezeFrames;
     std::vector<DtcFrameRecord> dtcFrames;
     int32_t DateE = 0;
