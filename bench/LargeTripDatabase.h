@@ -28,6 +28,7 @@ inline const std::vector<std::pair<uint8_t, int>> kLoggedPids = {
 
 inline std::string DataFlowList() {
     std::vector<uint8_t> ids;
+    ids.reserve(kLoggedPids.size());
     for (const auto& [id, length] : kLoggedPids) ids.push_back(id);
     return BytesToHexText(ids);
 }

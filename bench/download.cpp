@@ -81,6 +81,7 @@ public:
                                               "255"};
         if (pace) arguments.push_back("--pace");
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
         int ends[2];
@@ -127,7 +128,7 @@ private:
 size_t ReadAllSectors(DeviceLink& link, Reporter& reporter) {
     size_t bytes = 0;
     const SectorReadResult result =
-        ReadSectors(link, reporter, {}, [&bytes](std::vector<uint8_t> block) { bytes += block.size(); });
+        ReadSectors(link, reporter, {}, [&bytes](const std::vector<uint8_t>& block) { bytes += block.size(); });
     if (!result.Complete()) Fail("the download was incomplete");
     return bytes;
 }

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
+# The style first: it takes a second and needs no build.
+scripts/lint.sh --format
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODRIK_BUILD_TESTS=ON -DODRIK_BUILD_BENCH=ON \
   -DODRIK_SANITIZE=ON >/dev/null
 cmake --build build/test --parallel "$(nproc)"

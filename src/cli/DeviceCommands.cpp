@@ -16,6 +16,7 @@
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/SerialPortList.h"
+#include "core/pid/PidCatalogue.h"
 #include "core/session/DeviceEvents.h"
 #include "core/session/ProgramContext.h"
 
@@ -32,8 +33,6 @@ constexpr const char* kUsage =
     "                               led|alarm|cel on|off       LED, alarm, reset check engine light\n"
     "                               clear                      erase its trips (asks; --yes answers)\n"
     "                               reset                      factory defaults (asks; --yes answers)";
-
-constexpr uint8_t kAlwaysLoggedPids[] = {0x01, 0x0D};
 
 int UsageError(const std::string& problem) {
     std::fprintf(stderr, "odrik-cli device: %s (see odrik-cli help)\n", problem.c_str());
@@ -104,7 +103,7 @@ int ShowLoggedPids(DeviceLink& link, Reporter& reporter) {
     return 0;
 }
 
-Action SendLoggedPids(LoggedPids pids) {
+Action SendLoggedPids(const LoggedPids& pids) {
     return [pids](DeviceLink& link, Reporter& reporter) { return SetLoggedPids(link, reporter, pids) ? 0 : 1; };
 }
 
@@ -155,15 +154,15 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
     using FlagExchange = bool (*)(DeviceLink&, Reporter&, bool);
     const std::pair<const char*, FlagExchange> flags[] = {
         {"led", SetLed}, {"alarm", SetAlarm}, {"cel", SetResetCheckEngineLight}};
-    for (const auto& [flagName, exchange] : flags) {
-        if (name != flagName) continue;
+    for (const auto& flag : flags) {
+        if (name != flag.first) continue;
         const std::string state = args.words.empty() ? "" : args.words.front();
         if (state != "on" && state != "off") {
             problem = name + " takes on or off";
             return std::nullopt;
         }
         args.words.erase(args.words.begin());
-        action = [exchange, on = state == "on"](DeviceLink& link, Reporter& reporter) {
+        action = [exchange = flag.second, on = state == "on"](DeviceLink& link, Reporter& reporter) {
             return exchange(link, reporter, on) ? 0 : 1;
         };
     }

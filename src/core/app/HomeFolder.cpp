@@ -41,7 +41,7 @@ std::string ExecutableDirectory() {
 }
 
 std::string ShareDirectory() {
-    const std::string configured = EnvOrEmpty("ODRIK_SHARE_DIR");
+    std::string configured = EnvOrEmpty("ODRIK_SHARE_DIR");
     if (!configured.empty()) return configured;
     return (fs::path(ExecutableDirectory()) / ".." / "share" / "odrik").lexically_normal().string();
 }

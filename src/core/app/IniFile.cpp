@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/NumberText.h"
+#include "core/base/TextCompare.h"
 
 namespace odrik {
 
@@ -17,12 +18,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -68,8 +63,8 @@ bool IniFile::Find(std::string_view section, std::string_view key, std::string& 
     for (const auto& line : ReadLines(path_)) {
         std::string_view name, k, v;
         if (SectionOf(line, name)) {
-            inSection = SameNoCase(name, section);
-        } else if (inSection && KeyValueOf(line, k, v) && SameNoCase(k, key)) {
+            inSection = EqualIgnoringCase(name, section);
+        } else if (inSection && KeyValueOf(line, k, v) && EqualIgnoringCase(k, key)) {
             value = std::string(v);
             return true;
         }
@@ -99,10 +94,10 @@ bool IniFile::WriteText(std::string_view section, std::string_view key, std::str
     for (size_t i = 0; i < lines.size() && !written; ++i) {
         std::string_view name, k, v;
         if (SectionOf(lines[i], name)) {
-            inSection = SameNoCase(name, section);
+            inSection = EqualIgnoringCase(name, section);
             if (inSection) sectionEnd = static_cast<std::ptrdiff_t>(i) + 1;
         } else if (inSection) {
-            if (KeyValueOf(lines[i], k, v) && SameNoCase(k, key)) {
+            if (KeyValueOf(lines[i], k, v) && EqualIgnoringCase(k, key)) {
                 lines[i] = entry;
                 written = true;
             } else if (!Trim(lines[i]).empty()) {

@@ -31,4 +31,10 @@ MessageTable& Messages();
 // Shorthand for Messages().Text(id).
 inline const std::string& Msg(int id) { return Messages().Text(id); }
 
+// The text of message `id`, or `fallback` when no table has it (an old or partial translation).
+inline std::string MsgOr(int id, const char* fallback) {
+    const std::string& text = Msg(id);
+    return text.empty() ? std::string(fallback) : text;
+}
+
 }  // namespace odrik

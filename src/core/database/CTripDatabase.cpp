@@ -141,6 +141,7 @@ bool CTripDatabase::PrepareTripSchema(Connection& connection) {
         return false;
     }
     std::vector<std::string> names;
+    names.reserve(tables.size());
     for (const auto& table : tables) names.push_back(table.first);
     if (!IsTripDatabaseSchema(names)) {
         ReportEngineError(connection, "This database is not an ODRIK trip database; it was left unchanged");
@@ -149,11 +150,16 @@ bool CTripDatabase::PrepareTripSchema(Connection& connection) {
     std::string upgrade;
     for (const auto& [name, sql] : tables) upgrade += SchemaUpgradeSql(name, sql);
     if (!RunPlain(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return false;
-    if (!upgrade.empty() && !RunPlain(connection, ("BEGIN IMMEDIATE;\n" + upgrade + "COMMIT;").c_str())) {
-        if (!sqlite3_get_autocommit(connection.handle)) RunPlain(connection, "ROLLBACK");
-        return false;
-    }
-    return RunPlain(connection, TripDatabaseSchemaSql().c_str());
+    if (!upgrade.empty() && !RunInTransaction(connection, upgrade)) return false;
+    // All tables at once: another program creating the same new file at the same moment must see
+    // either no table or every one, never a half-made schema that is no trip database.
+    return RunInTransaction(connection, TripDatabaseSchemaSql());
+}
+
+bool CTripDatabase::RunInTransaction(Connection& connection, const std::string& sql) {
+    if (RunPlain(connection, ("BEGIN IMMEDIATE;\n" + sql + "COMMIT;").c_str())) return true;
+    if (!sqlite3_get_autocommit(connection.handle)) RunPlain(connection, "ROLLBACK");
+    return false;
 }
 
 bool CTripDatabase::OpenCatalogueDatabase(const std::string& path) { return Open(catalogue_, path, true); }

@@ -110,6 +110,7 @@ private:
     void ReportEngineError(const Connection& connection);
     bool RunPlain(Connection& connection, const char* sql);
     bool PrepareTripSchema(Connection& connection);
+    bool RunInTransaction(Connection& connection, const std::string& sql);
     Connection& Of(DbConnection db) { return db == DbConnection::Trip ? trip_ : catalogue_; }
 
     Reporter& reporter_;

@@ -151,11 +151,11 @@ std::string UniqueDriverId(const DriverList& drivers, const std::string& name) {
     const auto taken = [&](const std::string& id) {
         return std::any_of(drivers.begin(), drivers.end(), [&](const DriverRecord& d) { return d.DriverID == id; });
     };
-    const std::string plain = CutToWidth(name, width::kDriverId);
+    std::string plain = CutToWidth(name, width::kDriverId);
     if (!taken(plain)) return plain;
     for (size_t n = 2;; ++n) {
         const std::string suffix = "~" + std::to_string(n);
-        const std::string id = CutToWidth(name, width::kDriverId - suffix.size()) + suffix;
+        std::string id = CutToWidth(name, width::kDriverId - suffix.size()) + suffix;
         if (!taken(id)) return id;
     }
 }

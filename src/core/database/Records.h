@@ -7,13 +7,6 @@
 
 namespace odrik {
 
-// Widths of the list records' texts, terminator included (the names are width::kName).
-namespace width {
-constexpr size_t kBusName = 32;
-constexpr size_t kDriverId = 24;
-constexpr size_t kDeviceNo = 10;
-}  // namespace width
-
 // The user's lists and the log records, as read from the trip and catalogue databases. Texts are
 // cut to their field width minus one where they enter (the widths are given beside each field).
 

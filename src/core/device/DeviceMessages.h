@@ -35,10 +35,4 @@ constexpr int kMsgPortOpenFailed = 1104;
 // "The device was lost: it is no longer connected."
 constexpr int kMsgDeviceLost = 1105;
 
-// The message's text, or `fallback` when the table has none.
-inline std::string MsgOr(int id, const char* fallback) {
-    const std::string& text = Msg(id);
-    return text.empty() ? std::string(fallback) : text;
-}
-
 }  // namespace odrik

@@ -14,7 +14,7 @@ PresenceMonitor::~PresenceMonitor() { Stop(); }
 void PresenceMonitor::Start() {
     if (thread_.joinable()) return;
     if (showState_) showState_(false);
-    thread_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
+    thread_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
 }
 
 void PresenceMonitor::Stop() {
@@ -37,7 +37,7 @@ void PresenceMonitor::RunRound(const std::stop_token& stop) {
     if (showState_) showState_(false);
 }
 
-void PresenceMonitor::Run(std::stop_token stop) {
+void PresenceMonitor::Run(const std::stop_token& stop) {
     while (!stop.stop_requested()) {
         RunRound(stop);
         std::unique_lock lock(pauseMutex_);

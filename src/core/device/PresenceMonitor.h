@@ -36,7 +36,7 @@ public:
     void RunRound(const std::stop_token& stop);
 
 private:
-    void Run(std::stop_token stop);
+    void Run(const std::stop_token& stop);
 
     DeviceLink& link_;
     StateShown showState_;

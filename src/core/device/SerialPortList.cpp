@@ -56,6 +56,7 @@ std::vector<std::string> ListUsbSerialPorts(const std::string& ttyClassDir, cons
         return std::tie(a.family, a.number) < std::tie(b.family, b.number);
     });
     std::vector<std::string> paths;
+    paths.reserve(found.size());
     for (const auto& port : found) paths.push_back(deviceDir + "/" + port.name);
     return paths;
 }

@@ -198,7 +198,7 @@ bool DecodeSampleValues(const PidCatalogue& catalogue, int metric, const std::ve
             }
             values.push_back(std::move(value));
         }
-        offset += static_cast<size_t>(std::max<int32_t>(pid->paraNum, 0));
+        offset += SampleBytes(*pid);
     }
     return true;
 }

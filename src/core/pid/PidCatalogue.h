@@ -28,6 +28,17 @@ struct DtcInfo {
     std::string szDesc;     // 258; starts with the five-character code
 };
 
+// PIDs whose values the program itself reads, beyond showing them.
+constexpr uint8_t kMonitorStatusPid = 0x01;
+constexpr uint8_t kEngineSpeedPid = 0x0C;
+constexpr uint8_t kVehicleSpeedPid = 0x0D;
+constexpr uint8_t kMafPid = 0x10;  // air flow, the source of the fuel figures
+// The logger logs these whatever it is told to log.
+constexpr uint8_t kAlwaysLoggedPids[] = {kMonitorStatusPid, kVehicleSpeedPid};
+
+// The bytes a PID's value takes in a sample; a negative length in the catalogue counts as none.
+inline size_t SampleBytes(const PidInfo& pid) { return pid.paraNum > 0 ? static_cast<size_t>(pid.paraNum) : 0; }
+
 // The calculation types of `PidInfo::formula`.
 enum PidCalculationType : int32_t {
     kPidFormula = 1,         // Func1 (and Func2) over the data bytes X1..Xn
@@ -63,6 +74,19 @@ struct PidNumbers {
 bool FindPid(const PidCatalogue& catalogue, uint8_t id, PidInfo& pid);
 
 PidLayout GetPidLayout(const PidCatalogue& catalogue, uint8_t id);
+
+// A sample holds the values of a trip's PIDs back to back, in the order of its PID list. Calls
+// `visit(id, offset)` for each PID of the list with where its value begins; a PID missing from
+// the catalogue takes no bytes.
+template <class Visit>
+void ForEachSampleOffset(const PidCatalogue& catalogue, const uint8_t* pids, size_t count, Visit&& visit) {
+    size_t offset = 0;
+    for (size_t i = 0; i < count; ++i) {
+        visit(pids[i], offset);
+        const int32_t length = GetPidLayout(catalogue, pids[i]).dataLength;
+        if (length > 0) offset += static_cast<size_t>(length);
+    }
+}
 
 // Computes `pid.szValue` and the numbers from the PID's data bytes (at most the first 10 are read).
 // False, with nothing written, when a formula type has no formula or `dataSize` holds fewer bytes

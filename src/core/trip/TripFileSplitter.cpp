@@ -8,11 +8,10 @@ using tripformat::kMaxPagesPerBlock;
 using tripformat::kPageSize;
 
 bool TripFileSplitter::AddPage(const uint8_t* page) {
-    if (StartsWithHeaderMagic(page, kPageSize)) {
-        if (!CloseOpenBlock()) return false;
-    } else if (open_.empty()) {
-        return true;  // before the first trip header
-    } else if (open_.size() == kMaxPagesPerBlock * kPageSize) {
+    const bool startsTrip = StartsWithHeaderMagic(page, kPageSize);
+    if (!startsTrip && open_.empty()) return true;  // before the first trip header
+    // A block ends where the next trip starts or where it is full.
+    if (startsTrip || open_.size() == kMaxPagesPerBlock * kPageSize) {
         if (!CloseOpenBlock()) return false;
     }
     open_.insert(open_.end(), page, page + kPageSize);

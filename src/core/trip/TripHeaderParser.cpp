@@ -10,8 +10,6 @@ namespace {
 
 using namespace tripformat;
 
-constexpr uint8_t kSpeedPid = 0x0D;
-constexpr uint8_t kMafPid = 0x10;
 constexpr const char* kVinError = "VIN ERROR";
 
 bool IsVinByte(uint8_t byte) {
@@ -43,13 +41,10 @@ uint8_t SampleOffset(size_t runningOffset) {
 }
 
 void ReadPidList(TripRecord& trip, const uint8_t* pids, size_t count, const PidCatalogue& catalogue) {
-    size_t runningOffset = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (pids[i] == kSpeedPid) trip.speedOffset = SampleOffset(runningOffset);
-        if (pids[i] == kMafPid) trip.mafOffset = SampleOffset(runningOffset);
-        const int32_t dataLength = GetPidLayout(catalogue, pids[i]).dataLength;
-        if (dataLength > 0) runningOffset += static_cast<size_t>(dataLength);
-    }
+    ForEachSampleOffset(catalogue, pids, count, [&trip](uint8_t id, size_t offset) {
+        if (id == kVehicleSpeedPid) trip.speedOffset = SampleOffset(offset);
+        if (id == kMafPid) trip.mafOffset = SampleOffset(offset);
+    });
     trip.pidCount = static_cast<int32_t>(count);
     trip.DataFlowList = BytesToHexText(pids, count);
 }

@@ -3,18 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace odrik {
+#include "core/base/FieldWidths.h"
 
-// Widths of the fixed narrow texts, terminator included, as the trip tables and the device define
-// them. A text entering a record is cut to width - 1 bytes (see CutToWidth).
-namespace width {
-constexpr size_t kName = 50;  // Device, Driver, Vehicle
-constexpr size_t kVin = 18;
-constexpr size_t kReadiness = 13;
-constexpr size_t kDataFlowList = 301;  // HexText of at most 100 PIDs, what a logger logs at most
-constexpr size_t kFlow = 770;          // HexText of at most 254 bytes
-constexpr size_t kFrameList = 301;     // HexText of at most 100 PIDs
-}  // namespace width
+namespace odrik {
 
 constexpr uint8_t kNoOffset = 0xFF;  // the PID is not in the logged list
 

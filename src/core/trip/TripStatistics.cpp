@@ -6,13 +6,11 @@
 
 #include "core/app/AppSettings.h"
 #include "core/base/TripEncodings.h"
+#include "core/pid/Units.h"
 
 namespace odrik {
 namespace {
 
-constexpr uint8_t kEngineSpeedPid = 0x0C;
-constexpr int32_t kFormulaType = 1;
-constexpr double kStandardGravity = 9.80665;
 constexpr double kSpeedFactor = 0.278;  // km/h to m/s, as the stored figures were computed
 constexpr float kMafFloor = 0.0001f;
 constexpr double kLitresFactor = 33.0;
@@ -38,15 +36,12 @@ int64_t WholeSeconds(float period, size_t count) {
 std::optional<size_t> EngineSpeedOffset(const TripRecord& trip, const PidCatalogue& pids) {
     std::vector<uint8_t> pidList;
     if (!HexTextToBytes(trip.DataFlowList, pidList)) return std::nullopt;
-    size_t offset = 0;
-    for (uint8_t pid : pidList) {
-        if (pid == kEngineSpeedPid) {
-            if (GetPidLayout(pids, kEngineSpeedPid).type != kFormulaType) return std::nullopt;
-            return offset;
-        }
-        offset += static_cast<size_t>(GetPidLayout(pids, pid).dataLength);
-    }
-    return std::nullopt;
+    if (GetPidLayout(pids, kEngineSpeedPid).type != kPidFormula) return std::nullopt;
+    std::optional<size_t> found;
+    ForEachSampleOffset(pids, pidList.data(), pidList.size(), [&found](uint8_t id, size_t offset) {
+        if (id == kEngineSpeedPid && !found) found = offset;
+    });
+    return found;
 }
 
 // The logger keeps sampling for a while after the engine stops; those samples are no driving.

@@ -17,7 +17,6 @@ using namespace tripformat;
 
 namespace {
 const uint8_t kNoBytes[1] = {0};  // the empty buffer that finishes a trip a block failed to continue
-constexpr uint8_t kMafPid = 0x10;
 // The fuel figures are computed from the air flow in grams per second, the catalogue formula's own
 // unit, whatever units the user reads values in: converted to lb/min they would be stored wrong.
 constexpr int kFormulaUnits = 1;

@@ -1,9 +1,9 @@
 #include "viewmodels/download/TripIdentification.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/app/Messages.h"
+#include "core/base/TextCompare.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 
@@ -23,10 +23,7 @@ constexpr ShownText kTripOf{267, "Trip %d of %d"};
 constexpr ShownText kStartTime{279, "Trip start time"};
 constexpr ShownText kVin{280, "VIN"};
 
-std::string Text(const ShownText& text) {
-    const std::string& found = Msg(text.id);
-    return found.empty() ? text.fallback : found;
-}
+std::string Text(const ShownText& text) { return MsgOr(text.id, text.fallback); }
 
 // "Trip %d of %d" with the two numbers. The text may come from a translation, so only "%d" is
 // replaced and anything else is kept as it stands: no translation can make it read what is not there.
@@ -43,12 +40,6 @@ std::string WithNumbers(const std::string& format, int first, int second) {
         }
     }
     return text;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::optional<size_t> FindIgnoringCase(const std::vector<std::string>& choices, std::string_view name) {

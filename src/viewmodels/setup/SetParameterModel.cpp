@@ -5,6 +5,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/pid/PidCatalogue.h"
 #include "core/pid/Units.h"
 
 namespace odrik::vm {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kColumnsMessage = 226;
 constexpr int kTooManyMessage = 1301;
-constexpr uint8_t kMonitorStatusPid = 0x01;
-constexpr uint8_t kVehicleSpeedPid = 0x0D;
 
 std::string Printed(const char* format, long value) {
     char text[32];
@@ -71,7 +70,8 @@ std::optional<LoggedPids> SetParameterModel::PidsToSave(Reporter& reporter) {
     LoggedPids pids;
     for (size_t row = 0; row < table_.rows.size(); ++row) {
         const auto id = static_cast<uint8_t>(std::stoi(table_.rows[row][kHexColumn], nullptr, 16));
-        if (id == kMonitorStatusPid || id == kVehicleSpeedPid) table_.checked[row] = true;
+        if (std::find(std::begin(kAlwaysLoggedPids), std::end(kAlwaysLoggedPids), id) != std::end(kAlwaysLoggedPids))
+            table_.checked[row] = true;
         if (table_.checked[row]) pids.pids.push_back(id);
     }
     if (pids.pids.size() == table_.rows.size()) return LoggedPids{true, {}};

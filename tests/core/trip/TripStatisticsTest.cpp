@@ -130,6 +130,20 @@ TEST(FinishTrip, EngineOffTailIsTrimmedBeforeTheFigures) {
     EXPECT_EQ(trip.AvgSpeed, 20);
 }
 
+TEST(FinishTrip, PidOfNegativeLengthBeforeEngineSpeedTakesNoBytes) {
+    // A damaged catalogue row must not move the engine speed out of the sample: every sample would
+    // then read as engine off and the whole trip be trimmed away.
+    PidCatalogue damaged = TripTestCatalogue();
+    for (PidInfo& pid : damaged) {
+        if (pid.ID == 0x05) pid.paraNum = -1;
+    }
+    TripRecord trip = EngineTrip({{800, 0}, {2000, 40}, {0, 0}});
+    trip.DataFlowList = "05 0C 0D ";
+    trip.pidCount = 3;
+    FinishTrip(trip, damaged, TripTestSettings());
+    EXPECT_EQ(trip.samples.size(), 2u);
+}
+
 TEST(FinishTrip, TripWithEngineOffThroughoutEndsWithoutSamplesAndKeepsItsFigures) {
     TripRecord trip = EngineTrip({{0, 0}, {0, 0}});
     trip.MaxSpeed = 99;  // whatever the record held

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshots/: the desktop program under Xvfb, on a home folder filled with trips
+# that odrik-logger-sim generated and odrik-cli imported, one PNG per page.
+# ODRIK_BUILD_DIR=build/test uses programs built there instead of building a release.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${ODRIK_BUILD_DIR:-build/release}
+if [[ -z "${ODRIK_BUILD_DIR:-}" ]]; then
+  scripts/install-deps.sh
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --parallel "$(nproc)" --target odrik odrik-cli odrik-logger-sim odrik_share
+fi
+bin=$(cd "$build/bin" && pwd)
+out=docs/screenshots
+mkdir -p "$out"
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Two vehicles with their drivers, a few days of driving each.
+home=$work/home
+import_trips() {  # seed, vehicle, driver
+  "$bin/odrik-logger-sim" write-trips "$work/trips-$1.dat" --trips 8 --seed "$1" >/dev/null
+  "$bin/odrik-cli" --home "$home" import "$work/trips-$1.dat" --vehicle "$2" --driver "$3" >/dev/null
+}
+import_trips 3 "Family car" "Anna"
+import_trips 7 "Delivery van" "Ben"
+# The pages open on the days the trips were driven.
+days=$("$bin/odrik-cli" --home "$home" trips --from 1900-01-01 --to 2100-12-31 --csv | tail -n +2 | cut -d, -f2 | cut -c1-10 | sort)
+from=$(head -1 <<<"$days")
+to=$(tail -1 <<<"$days")
+# Fill-ups over the same days, for the Fuel Entry page and its fuel economy.
+fill_up() {  # day, vehicle, litres, bill
+  "$bin/odrik-cli" --home "$home" fuel add --date "$1" --vehicle "$2" --amount "$3" --bill "$4" >/dev/null
+}
+fill_up "$from" "Family car" 42.5 71.40
+fill_up "$from" "Delivery van" 61 102.48
+fill_up "$to" "Family car" 18.25 30.66
+fill_up "$to" "Delivery van" 35.8 60.14
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x780x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A simulated logger on a link the program searches, for the device dialogs.
+"$bin/odrik-logger-sim" --link "$work/port" --state "$work/logger" --trips 40 --seed 5 >"$work/sim.out" &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do grep -q ready "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
+printf '\n[Device]\nPorts=%s\n' "$work/port" >>"$home/Odrik.ini"
+
+shoot() {  # page, file, [window title, more options]
+  local title=${3:-ODRIK Vehicle Monitor}
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" "${@:4}" &
+  local pid=$! window=
+  for _ in $(seq 150); do
+    window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk -v t="\"$title" 'index($0, t) {print $1; exit}')
+    [[ -n "$window" ]] && break
+    sleep 0.2
+  done
+  [[ -n "$window" ]] || { echo "odrik showed no window" >&2; kill "$pid"; return 1; }
+  sleep 1.5  # the first paint, fonts and style settle
+  DISPLAY=$display import -window "$window" "$out/$2"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "wrote $out/$2"
+}
+
