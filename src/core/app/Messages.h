@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,5 +31,9 @@ MessageTable& Messages();
 
 // Shorthand for Messages().Text(id).
 inline const std::string& Msg(int id) { return Messages().Text(id); }
+
+// Message `id` with its "%d" and "%s" fields filled by `values` in turn. A translated text is never
+// handed to a printf function, so a translation with a wrong field cannot read beyond the values.
+std::string MsgWith(int id, std::initializer_list<std::string> values);
 
 }  // namespace odrik
