@@ -11,6 +11,7 @@
 #include "TabOrderSupport.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
+#include "gui/app/ProgramStyle.h"
 #include "gui/setup/CSetupDlg.h"
 #include "gui/setup/CSetupUpdate.h"
 #include "support/TestProgram.h"
@@ -66,6 +67,8 @@ bool Idle(gui::DeviceDialog& dialog) {
 class UpdateDialogTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { gui::ApplyProgramStyle(); }
+
     void updateSendsTheImageWithProgressAndKeepsTheLogBehindDetails() {
         Logger logger(true);
         QVERIFY(logger.Connect());
