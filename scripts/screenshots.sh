@@ -86,10 +86,15 @@ shoot vehicles vehicles.png 'Vehicle"'
 tests=${ODRIK_TEST_BUILD_DIR:-build/test}
 [[ -f "$tests/CMakeCache.txt" ]] ||
   cmake -S . -B "$tests" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODRIK_BUILD_TESTS=ON >/dev/null
-cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest >/dev/null
+cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest gui_UpdateDialogTest >/dev/null
 # The X11 client libraries keep a little memory for good: no leak check in a sanitizer build here.
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
   "$tests/bin/gui_DownloadDialogTest" downloadIdentifyAndSaveStoresWhatTheCommandLineStores cancelEndsTheRunAtOnce \
   >/dev/null
 echo "wrote $out/download-dialog-running.png, download-dialog-cancelled.png, identification-dialog.png"
+# The Update dialog in the middle of an update against the simulated logger's boot loader.
+DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
+  ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
+  "$tests/bin/gui_UpdateDialogTest" okStopsARunningUpdate >/dev/null
+echo "wrote $out/update-dialog.png"

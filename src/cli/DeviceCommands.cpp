@@ -15,6 +15,7 @@
 #include "core/device/ClearMemory.h"
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceLink.h"
+#include "core/device/FirmwareUpdate.h"
 #include "core/device/SerialPortList.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/session/DeviceEvents.h"
@@ -32,7 +33,8 @@ constexpr const char* kUsage =
     "                               pids [--set ID,...|--all]  the logged PIDs (hex); 01 and 0D always\n"
     "                               led|alarm|cel on|off       LED, alarm, reset check engine light\n"
     "                               clear                      erase its trips (asks; --yes answers)\n"
-    "                               reset                      factory defaults (asks; --yes answers)";
+    "                               reset                      factory defaults (asks; --yes answers)\n"
+    "                               update FILE.bin            new firmware through its boot loader";
 
 int UsageError(const std::string& problem) {
     std::fprintf(stderr, "odrik-cli device: %s (see odrik-cli help)\n", problem.c_str());
@@ -186,6 +188,25 @@ int FindOnly(DeviceSession& session) {
     return 0;
 }
 
+// The serial way, with the boot loader's versions first and the blocks counted on stderr. The
+// logger must be in its boot loader: plugged in afresh, before any other device command.
+int Update(CliContext& context, DeviceSession& session, const std::string& imagePath) {
+    Reporter& reporter = context.reporter();
+    if (!CheckUpdatePreconditions(session.link(), reporter)) return 1;
+    if (const auto versions = GetBootVersions(session.link())) {
+        std::printf("boot loader\t%s\nhardware\t%s\n", FormatVersion(versions->software).c_str(),
+                    FormatVersion(versions->hardware).c_str());
+    }
+    FirmwareUpdateSink sink;
+    sink.progress = [](uint32_t position, uint32_t maximum) {
+        std::fprintf(stderr, "\rblock %u of %u", position, maximum);
+        if (position == maximum) std::fprintf(stderr, "\n");
+    };
+    const FirmwareUpdateResult done =
+        UpdateFirmwareAndRecord(session.link(), reporter, context.program().database(), imagePath, sink);
+    return done.result && done.confirmed ? 0 : 1;
+}
+
 int RunDevice(CliContext& context, CliArgs& args) {
     std::string portPath;
     args.TakeOption("--port", portPath);
@@ -196,7 +217,11 @@ int RunDevice(CliContext& context, CliArgs& args) {
     const std::string name = args.words.front();
     args.words.erase(args.words.begin());
     std::optional<Action> action;
-    if (name != "find") {
+    std::string imagePath;
+    if (name == "update") {
+        if (args.words.size() != 1) return UsageError("update takes the image file");
+        imagePath = args.words.front();
+    } else if (name != "find") {
         std::string problem;
         action = ParseAction(name, args, problem, context.program().database());
         if (!action) return UsageError(problem);
@@ -206,6 +231,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
 
     DeviceSession session(context.home(), context.TracePath());
     if (session.Connect(portPath) == DeviceSession::Connection::Busy) return 1;
+    if (!imagePath.empty()) return Update(context, session, imagePath);
     if (!action) return FindOnly(session);
     if (!CheckDevicePreconditions(session.link(), context.reporter())) return 1;
     return (*action)(session.link(), context.reporter());

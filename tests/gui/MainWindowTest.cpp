@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "LoggerSimProcess.h"
+#include "core/device/FakeHidTransport.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/TitleBar.h"
 #include "gui/setup/CSetupDlg.h"
@@ -91,6 +92,34 @@ private slots:
         sim.reset();
         QTRY_COMPARE_WITH_TIMEOUT(window.titleLine(),
                                   QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Disconnected"), 20000);
+    }
+
+    // The logger's HID interface coming and going shows in the title; the last event wins against
+    // the serial state.
+    void titleShowsTheLoggersHidArrivalAndRemoval() {
+        test::TestProgram program;
+        program.Start();
+        auto owned = std::make_unique<test::FakeHidTransport>();
+        test::FakeHidTransport& transport = *owned;
+        gui::COdrikDlg window(program.context, {}, nullptr, std::move(owned));
+        const QString base = QStringLiteral("ODRIK Vehicle Monitor  V1.2");
+        const QString disconnected = base + QStringLiteral("  --- Device Disconnected");
+        QCOMPARE(window.titleLine(), disconnected);
+        using Kind = HidInterfaceEvent::Kind;
+        transport.interfaces.push_back({{"/dev/hidraw0", 0x046D, 0xC52B}});
+        window.OnHidEvent({Kind::kArrival, "/dev/hidraw0"});  // another device
+        QCOMPARE(window.titleLine(), disconnected);
+        transport.AddLogger("/dev/hidraw4");
+        window.OnHidEvent({Kind::kArrival, "/dev/hidraw4"});
+        QCOMPARE(window.titleLine(), base + QStringLiteral(" --- Device connected!"));
+        window.SetConnected(false);  // the serial monitor's later word wins
+        QCOMPARE(window.titleLine(), disconnected);
+        window.OnHidEvent({Kind::kArrival, "/dev/hidraw4"});  // already open: nothing
+        QCOMPARE(window.titleLine(), disconnected);
+        window.SetConnected(true);
+        window.OnHidEvent({Kind::kRemoval, "/dev/HIDRAW4"});
+        QCOMPARE(window.titleLine(), disconnected);
+        QVERIFY(!window.hidDevice().present());
     }
 
     void windowButtonsMaximizeRestoreAndClose() {

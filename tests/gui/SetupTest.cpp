@@ -1,4 +1,3 @@
-#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +12,7 @@
 #include <memory>
 
 #include "LoggerSimProcess.h"
+#include "TabOrderSupport.h"
 #include "core/database/CatalogueLoading.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
@@ -287,42 +287,28 @@ private slots:
         CSerialPort port;
         DeviceLink link(port, [] { return std::vector<std::string>{}; });
         gui::CSetupDlg setup(program.context, link, {});
-        QCOMPARE(TabOrder(setup).mid(0, 16),
-                 (QStringList{"Device Info", "Clear Memory", "Set Device Clock", "Reset Device", "Braking",
-                              "Acceleration", "Speed Bands", "Set Parameter", "Driver", "Vehicle", "Unit", "Device",
-                              "PID", "Activity Log", "Reset Check Engine Light", "Enable LED"}));
+        QCOMPARE(
+            test::TabOrder(setup).mid(0, 18),
+            (QStringList{"Update", "Device Info", "Clear Memory", "Set Device Clock", "Reset Device", "Braking",
+                         "Acceleration", "Speed Bands", "Set Parameter", "Driver", "Vehicle", "Unit", "Device", "PID",
+                         "Activity Log", "Firmware over USB HID...", "Reset Check Engine Light", "Enable LED"}));
         gui::CSetupSpeedBandDlg bands(program.context.settings());
-        QCOMPARE(TabOrder(bands),
+        QCOMPARE(test::TabOrder(bands),
                  (QStringList{"Speed Band 1 to", "Speed Band 2 to", "Speed Band 3 to", "OK", "Default", "Cancel"}));
         program.context.settings().Metric = 0;
         gui::CUnitsDlg units(program.context.settings());
-        QCOMPARE(TabOrder(units), (QStringList{"Metric", "S.I.", "Save", "Cancel"}));
+        QCOMPARE(test::TabOrder(units), (QStringList{"Metric", "S.I.", "Save", "Cancel"}));
         // A click on the choice already selected selects the other one.
         units.show();
         units.siChoice()->click();
         QVERIFY(units.metricChoice()->isChecked());
         QVERIFY(!units.siChoice()->isChecked());
         auto vehicles = gui::MakeVehicleRecords(program.context, nullptr);
-        QCOMPARE(TabOrder(*vehicles), (QStringList{"Vehicle", "New", "Delete", "Manufacturer", "Save", "Cancel"}));
+        QCOMPARE(test::TabOrder(*vehicles),
+                 (QStringList{"Vehicle", "New", "Delete", "Manufacturer", "Save", "Cancel"}));
     }
 
 private:
-    // The accessible names of the controls Tab reaches, in its order, from the dialog's first one.
-    static QStringList TabOrder(QWidget& dialog) {
-        dialog.show();
-        QStringList names;
-        QWidget* first = nullptr;
-        for (QWidget* widget = dialog.nextInFocusChain(); widget != &dialog && widget != first;
-             widget = widget->nextInFocusChain()) {
-            if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() || !widget->isEnabled()) continue;
-            if (!first) first = widget;
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-            names << (accessible ? accessible->text(QAccessible::Name) : QString());
-        }
-        dialog.hide();
-        return names;
-    }
-
     // Acts on the next modal dialog of that type once it shows (a modal dialog blocks the test).
     template <typename Dialog>
     static void WhenModal(std::function<void(Dialog*)> act) {

@@ -20,6 +20,8 @@ public:
     bool Ready(int timeoutMs = 60000);
     const std::string& Link() const { return link_; }
     std::string FlashFile() const { return state_ + "/flash.dat"; }
+    // The last firmware image its boot loader received whole.
+    std::string FirmwareFile() const { return state_ + "/firmware.bin"; }
 
     // SIGUSR1 unplugs the logger, SIGUSR2 plugs it in again.
     void Signal(int signal) const;

@@ -258,7 +258,8 @@ TEST_F(LoggerEngineTest, RefusedBootCommandGoesUnanswered) {
 }
 
 TEST_F(LoggerEngineTest, ReceivesAFirmwareImageBlockByBlock) {
-    faults.firmwareNakBlock = 2;
+    using Fault = FaultPlan::FirmwareBlockFault;
+    faults.firmwareFaults = {{Fault::Kind::Nak, 2, 1}, {Fault::Kind::Silent, 3, 1}, {Fault::Kind::Answer, 4, 1, 0x55}};
     state.firmware = {1, 2, 3};
     Engine(LoggerEngine::Mode::BootLoader);
     Bytes image(1000);
@@ -282,8 +283,10 @@ TEST_F(LoggerEngineTest, ReceivesAFirmwareImageBlockByBlock) {
     // A block cut short and not completed within a second is given up.
     const Bytes third = block(3);
     EXPECT_EQ(Exchange(Bytes(third.begin(), third.begin() + 100), 5000), Bytes{});
-    EXPECT_EQ(Exchange(third, 6500), Bytes{0x01});
+    EXPECT_EQ(Exchange(third, 6500), Bytes{});  // lost once
+    EXPECT_EQ(Exchange(third), Bytes{0x01});
     EXPECT_EQ(block(4).size(), 233u);
+    EXPECT_EQ(Exchange(block(4)), Bytes{0x55});  // an abnormal answer; the block is not taken
     EXPECT_EQ(Exchange(block(4)), (Bytes{0xAA, 0x55, 0x84}));
     EXPECT_EQ(state.firmware, image);
     EXPECT_EQ(changes, (std::vector<StateChange>{StateChange::Firmware, StateChange::Firmware}));

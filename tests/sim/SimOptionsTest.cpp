@@ -49,7 +49,11 @@ TEST(SimOptions, ReadsEveryOption) {
                        "--disconnect-after",
                        "5000",
                        "--firmware-nak",
-                       "3"},
+                       "3",
+                       "--firmware-silent",
+                       "2:3",
+                       "--firmware-answer",
+                       "4:55"},
                       options, error))
         << error;
     EXPECT_EQ(options.action, SimOptions::Action::Serve);
@@ -79,7 +83,16 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_TRUE(f.clearNever);
     EXPECT_EQ(f.silenceAfterBytes, 100u);
     EXPECT_EQ(f.disconnectAfterBytes, 5000u);
-    EXPECT_EQ(f.firmwareNakBlock, 3u);
+    using Fault = FaultPlan::FirmwareBlockFault;
+    ASSERT_EQ(f.firmwareFaults.size(), 3u);
+    EXPECT_EQ(f.firmwareFaults[0].kind, Fault::Kind::Nak);
+    EXPECT_EQ(f.firmwareFaults[0].block, 3u);
+    EXPECT_EQ(f.firmwareFaults[0].times, 1);
+    EXPECT_EQ(f.firmwareFaults[1].kind, Fault::Kind::Silent);
+    EXPECT_EQ(f.firmwareFaults[1].times, 3);
+    EXPECT_EQ(f.firmwareFaults[2].kind, Fault::Kind::Answer);
+    EXPECT_EQ(f.firmwareFaults[2].block, 4u);
+    EXPECT_EQ(f.firmwareFaults[2].answer, 0x55);
 
     ASSERT_TRUE(Parse({"write-trips", "out.dat", "--trips", "2"}, options, error)) << error;
     EXPECT_EQ(options.action, SimOptions::Action::WriteTrips);
@@ -104,6 +117,7 @@ TEST(SimOptions, RejectsMistakesWithAReason) {
         {{"--link", "p", "--state", "s", "--capacity", "0"}, "bad value for --capacity"},
         {{"--link", "p", "--state", "s", "--pids", ""}, "bad value for --pids"},
         {{"--link", "p", "--state", "s", "--firmware-nak", "0"}, "bad value for --firmware-nak"},
+        {{"--link", "p", "--state", "s", "--firmware-answer", "2"}, "bad value for --firmware-answer"},
         {{"--link", "p", "--state", "s", "--colour"}, "unknown option \"--colour\""},
         {{"write-trips"}, "write-trips needs"},
         {{"write-trips", "--trips", "2"}, "write-trips needs"},

@@ -21,6 +21,16 @@ struct FaultPlan {
         int times = kAlways;
     };
 
+    // A firmware block (1-based) that the boot loader does not take: it answers 00 (send again),
+    // says nothing, or answers another byte.
+    struct FirmwareBlockFault {
+        enum class Kind { Nak, Silent, Answer };
+        Kind kind = Kind::Nak;
+        uint32_t block = 1;
+        int times = 1;
+        uint8_t answer = 0;  // Answer: the byte sent
+    };
+
     std::vector<BadPage> badPages;                 // sent with a checksum off by one
     std::vector<Refusal> refusals;                 // answered A5 03 7F CMD CK
     std::optional<uint8_t> statusValue;            // a sector transfer ends with this status instead of 1
@@ -29,7 +39,7 @@ struct FaultPlan {
     bool clearNever = false;                       //   or never (and nothing is erased)
     std::optional<uint64_t> silenceAfterBytes;     // nothing more is sent after this many bytes
     std::optional<uint64_t> disconnectAfterBytes;  // the logger is unplugged after this many bytes
-    std::optional<uint32_t> firmwareNakBlock;      // this firmware block (1-based) is answered 00 once
+    std::vector<FirmwareBlockFault> firmwareFaults;
 };
 
 }  // namespace odrik::sim

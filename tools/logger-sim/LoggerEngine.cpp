@@ -269,11 +269,15 @@ void LoggerEngine::HandleBoot(const BootRequest& request) {
 void LoggerEngine::ReceiveFirmware() {
     const size_t blockSize = std::min(kFirmwareBlockSize, imageSize_ - image_.size());
     const uint8_t checksum = Sum8(input_.data(), blockSize);
-    const bool nak = faults_.firmwareNakBlock == blockNumber_;
-    if (nak || checksum != input_[blockSize]) {
-        faults_.firmwareNakBlock.reset();
+    const FaultPlan::FirmwareBlockFault* fault = TakeFirmwareFault();
+    if (fault != nullptr || checksum != input_[blockSize]) {
         input_.erase(input_.begin(), input_.begin() + static_cast<ptrdiff_t>(blockSize + 1));
-        Send({kBlockResend});
+        using Kind = FaultPlan::FirmwareBlockFault::Kind;
+        if (fault == nullptr || fault->kind == Kind::Nak) {
+            Send({kBlockResend});
+        } else if (fault->kind == Kind::Answer) {
+            Send({fault->answer});
+        }
         return;
     }
     image_.insert(image_.end(), input_.begin(), input_.begin() + static_cast<ptrdiff_t>(blockSize));
@@ -314,6 +318,16 @@ void LoggerEngine::SendSector() {
         ++readCursor_;
     }
     Send(ReplyFrame(Command::ReadSector, {status}));
+}
+
+const FaultPlan::FirmwareBlockFault* LoggerEngine::TakeFirmwareFault() {
+    for (FaultPlan::FirmwareBlockFault& fault : faults_.firmwareFaults) {
+        if (fault.block == blockNumber_ && fault.times != 0) {
+            fault.times -= fault.times > 0 ? 1 : 0;
+            return &fault;
+        }
+    }
+    return nullptr;
 }
 
 bool LoggerEngine::TakeRefusal(uint8_t command) {

@@ -52,6 +52,8 @@ private:
     void ReceiveFirmware();
     void SendSector();
     bool TakeRefusal(uint8_t command);
+    // The fault planned for the block being received, counted down; nothing when none is due.
+    const FaultPlan::FirmwareBlockFault* TakeFirmwareFault();
     void Send(Frame frame, int64_t dueMs = 0);
     void Changed(StateChange change);
 

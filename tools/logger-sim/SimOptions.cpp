@@ -16,7 +16,8 @@ const char* const kSimUsage =
     "Options: --boot --pace --trips N --seed S --pids LIST --serial TEXT --capacity N\n"
     "         --flash-image FILE --bad-page SECTOR:PAGE[:TIMES] --refuse CMD[:TIMES]\n"
     "         --status-value V[:TIMES] --clear-delay MS --clear-never --silence-after N\n"
-    "         --disconnect-after N --firmware-nak BLOCK\n"
+    "         --disconnect-after N --firmware-nak BLOCK[:TIMES]\n"
+    "         --firmware-silent BLOCK[:TIMES] --firmware-answer BLOCK:BYTE[:TIMES]\n"
     "See tools/logger-sim/README.md.\n";
 
 namespace {
@@ -67,6 +68,27 @@ Taker Number(Target& target, uint64_t low, uint64_t high) {
             return false;
         }
         target = static_cast<Target>(value);
+        return true;
+    };
+}
+
+// "BLOCK[:TIMES]", or "BLOCK:BYTE[:TIMES]" (the byte in hex) for an answer fault; once by default.
+Taker FirmwareFault(FaultPlan& faults, FaultPlan::FirmwareBlockFault::Kind kind) {
+    return [&faults, kind](const std::string& text) {
+        const std::vector<std::string> f = Fields(text);
+        const bool answers = kind == FaultPlan::FirmwareBlockFault::Kind::Answer;
+        uint64_t block = 0;
+        uint64_t answer = 0;
+        FaultPlan::FirmwareBlockFault fault;
+        fault.kind = kind;
+        if (f.empty() || !ParseUnsigned(f[0], UINT32_MAX, block) || block == 0 ||
+            (answers && (f.size() < 2 || !ParseUnsigned(f[1], 0xFF, answer, 16))) ||
+            !ParseTimes(f, answers ? 2 : 1, 1, fault.times)) {
+            return false;
+        }
+        fault.block = static_cast<uint32_t>(block);
+        fault.answer = static_cast<uint8_t>(answer);
+        faults.firmwareFaults.push_back(fault);
         return true;
     };
 }
@@ -174,7 +196,9 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
         {"--clear-delay", Number(faults.clearDelayMs, 0, 3600000)},
         {"--silence-after", Number(faults.silenceAfterBytes, 0, UINT64_MAX)},
         {"--disconnect-after", Number(faults.disconnectAfterBytes, 0, UINT64_MAX)},
-        {"--firmware-nak", Number(faults.firmwareNakBlock, 1, UINT32_MAX)},
+        {"--firmware-nak", FirmwareFault(faults, FaultPlan::FirmwareBlockFault::Kind::Nak)},
+        {"--firmware-silent", FirmwareFault(faults, FaultPlan::FirmwareBlockFault::Kind::Silent)},
+        {"--firmware-answer", FirmwareFault(faults, FaultPlan::FirmwareBlockFault::Kind::Answer)},
     };
     for (; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];

@@ -1,5 +1,6 @@
 #include "core/app/Messages.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace odrik {
@@ -154,6 +155,28 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // Messages of the setup dialogs beyond the original table.
         {1301, "The logger keeps at most %d logged parameters. Tick every parameter, or at most %d, and save again."},
         {1302, "The logger's clock holds the years 2000 to 2099 only."},
+        // Messages of the firmware update beyond the original table.
+        {1501, "Failed to open file!"},
+        {1502, "Image length: %d bytes, %d transfers."},
+        {1503, "The image is too large: %d bytes; the boot loader takes at most 65535."},
+        {1504, "Clearing the program memory. Please wait..."},
+        {1505, "Flash cleared!"},
+        {1506, "Failed to clear flash"},
+        {1507, "Flash started."},
+        {1508, "Failed to start flash"},
+        {1509, "The image has been read completely."},
+        {1510, "No reply: block %d is sent again."},
+        {1511, "Sending block %d failed: it is sent again."},
+        {1512, "Block %d sent."},
+        {1513, "Update Done!"},
+        {1514, "Update failed: no end confirmation (blocks %d, block %d)."},
+        {1515, "Abnormal reply %s at block %d: the update is abandoned."},
+        {1516, "Failed to update!"},
+        {1517,
+         "The image is %d bytes: over USB HID at most 65536 bytes can be written, or the start of the device's "
+         "program would be overwritten. Nothing was sent."},
+        {1518, "The image is empty: nothing was sent."},
+        {1519, "Failed to read file!"},
         {1201,
          "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
     };
@@ -166,6 +189,20 @@ const std::string& MessageTable::Text(int id) const {
     const auto& builtin = BuiltinEnglish();
     if (auto it = builtin.find(id); it != builtin.end()) return it->second;
     return empty;
+}
+
+std::string MsgWith(int id, std::initializer_list<std::string> values) {
+    std::string text = Msg(id);
+    size_t at = 0;
+    for (const std::string& value : values) {
+        const size_t number = text.find("%d", at);
+        const size_t word = text.find("%s", at);
+        at = std::min(number, word);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
 }
 
 std::vector<int> MessageTable::TranslatedIds() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,5 +37,9 @@ inline std::string MsgOr(int id, const char* fallback) {
     const std::string& text = Msg(id);
     return text.empty() ? std::string(fallback) : text;
 }
+
+// Message `id` with its "%d" and "%s" fields filled by `values` in turn. A translated text is never
+// handed to a printf function, so a translation with a wrong field cannot read beyond the values.
+std::string MsgWith(int id, std::initializer_list<std::string> values);
 
 }  // namespace odrik

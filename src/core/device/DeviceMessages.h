@@ -17,9 +17,12 @@ constexpr int kMsgFlashNumInvalid = 202;
 constexpr int kMsgFlashNumError = 203;
 constexpr int kMsgInvalidData = 207;
 constexpr int kMsgProcessingError = 208;
+constexpr int kMsgHidUpdateDone = 210;    // "Update fireware complete!\r\n"
+constexpr int kMsgHidUpdateFailed = 211;  // "Can't find update fireware!"
 constexpr int kMsgClearFailed = 212;
 constexpr int kMsgMemoryCleared = 213;
 constexpr int kMsgSettingDone = 214;
+constexpr int kMsgInUserMode = 215;
 constexpr int kMsgConfirmFactoryReset = 216;
 constexpr int kMsgDeviceConnected = 217;
 constexpr int kMsgResetFailed = 218;
@@ -34,5 +37,25 @@ constexpr int kMsgPortNoAccess = 1103;
 constexpr int kMsgPortOpenFailed = 1104;
 // "The device was lost: it is no longer connected."
 constexpr int kMsgDeviceLost = 1105;
+// The firmware update's log lines and messages.
+constexpr int kMsgUpdateOpenFailed = 1501;
+constexpr int kMsgUpdateImageLength = 1502;  // size, transfers
+constexpr int kMsgUpdateTooLarge = 1503;     // size
+constexpr int kMsgUpdateClearing = 1504;
+constexpr int kMsgUpdateFlashCleared = 1505;
+constexpr int kMsgUpdateClearFailed = 1506;
+constexpr int kMsgUpdateFlashStarted = 1507;
+constexpr int kMsgUpdateStartFailed = 1508;
+constexpr int kMsgUpdateImageRead = 1509;
+constexpr int kMsgUpdateNoReply = 1510;      // block
+constexpr int kMsgUpdateBlockResend = 1511;  // block
+constexpr int kMsgUpdateBlockSent = 1512;    // block
+constexpr int kMsgUpdateDone = 1513;         // "Update Done!"
+constexpr int kMsgUpdateNoEnd = 1514;        // blocks, block
+constexpr int kMsgUpdateAbnormal = 1515;     // the byte in hex, block
+constexpr int kMsgUpdateFailed = 1516;       // "Failed to update!"
+constexpr int kMsgHidImageTooLarge = 1517;   // size
+constexpr int kMsgUpdateEmptyImage = 1518;
+constexpr int kMsgUpdateReadFailed = 1519;
 
 }  // namespace odrik

@@ -34,4 +34,12 @@ ClearMemoryOutcome ClearMemoryAndRecord(DeviceLink& link, Reporter& reporter, CT
     return outcome;
 }
 
+FirmwareUpdateResult UpdateFirmwareAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
+                                             const std::string& imagePath, const FirmwareUpdateSink& sink,
+                                             const std::stop_token& stop) {
+    FirmwareUpdateResult done = UpdateFirmware(link, reporter, imagePath, sink, stop);
+    if (done.result && done.confirmed) RecordActivity(db, ActivityEvent::kFirmwareUpdated, std::string());
+    return done;
+}
+
 }  // namespace odrik

@@ -6,6 +6,7 @@
 #include "core/database/ActivityRecording.h"
 #include "core/device/ClearMemory.h"
 #include "core/device/DeviceExchanges.h"
+#include "core/device/FirmwareUpdate.h"
 
 namespace odrik {
 
@@ -24,5 +25,11 @@ bool SetClockAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db, 
 ClearMemoryOutcome ClearMemoryAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
                                         const std::function<void(int)>& progress = {},
                                         const std::stop_token& stop = {});
+
+// The serial firmware update; a confirmed one is recorded as "update". The boot loader cannot tell
+// the serial number, so the row names no device.
+FirmwareUpdateResult UpdateFirmwareAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
+                                             const std::string& imagePath, const FirmwareUpdateSink& sink = {},
+                                             const std::stop_token& stop = {});
 
 }  // namespace odrik

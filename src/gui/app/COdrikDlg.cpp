@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSizeGrip>
+#include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/device/HidApiTransport.h"
 #include "core/device/SerialPortList.h"
 #include "gui/app/TitleBar.h"
 #include "gui/download/CGetTriplogDlg.h"
@@ -51,14 +53,16 @@ vm::DateRange OrToday(vm::DateRange dates) {
 }
 }  // namespace
 
-COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* parent)
+COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* parent, std::unique_ptr<HidTransport> hid)
     : QDialog(parent),
       context_(context),
       model_(context, OrToday(dates)),
       trace_(context.settings().Debug != 0 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
                                            : nullptr),
       deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
-                  [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }) {
+                  [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }),
+      hidTransport_(hid ? std::move(hid) : std::make_unique<HidApiTransport>()),
+      hid_(*hidTransport_) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true);
@@ -194,6 +198,25 @@ void COdrikDlg::StartPresenceMonitor() {
             this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
     });
     presenceMonitor_->Start();
+    WatchHidInterfaces();
+}
+
+void COdrikDlg::WatchHidInterfaces() {
+    hid_.Find();
+    hidMonitor_ = std::make_unique<HidMonitor>();
+    if (hidMonitor_->fd() < 0) return;
+    // udev's events are read on the window's own event loop, never waited for.
+    auto* notifier = new QSocketNotifier(hidMonitor_->fd(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        if (const auto event = hidMonitor_->Read()) OnHidEvent(*event);
+    });
+}
+
+void COdrikDlg::OnHidEvent(const HidInterfaceEvent& event) {
+    const bool arrival = event.kind == HidInterfaceEvent::Kind::kArrival;
+    if (arrival ? hid_.OnArrival(event.path) : hid_.OnRemoval(event.path)) {
+        ShowTitle(model_.HidTitle(arrival), arrival);
+    }
 }
 
 void COdrikDlg::ShowPage(Page page) {
@@ -228,12 +251,14 @@ void COdrikDlg::SetConnected(bool connected) {
 
 QString COdrikDlg::titleLine() const { return titleBar_->title(); }
 
-void COdrikDlg::UpdateTitle() {
-    const QString title = ToQt(model_.Title(connected_));
+void COdrikDlg::UpdateTitle() { ShowTitle(model_.Title(connected_), connected_); }
+
+void COdrikDlg::ShowTitle(const std::string& text, bool connected) {
+    const QString title = ToQt(text);
     setWindowTitle(title);
     titleBar_->SetTitle(title);
-    deviceState_->setText(MessageText(connected_ ? 217 : 193));
-    deviceState_->setProperty("connected", connected_);
+    deviceState_->setText(MessageText(connected ? 217 : 193));
+    deviceState_->setProperty("connected", connected);
     // The style sheet colours the state by the property; it is read again only on a new polish.
     deviceState_->style()->unpolish(deviceState_);
     deviceState_->style()->polish(deviceState_);
@@ -243,6 +268,7 @@ void COdrikDlg::OpenSetup() {
     CSetupDlg setup(
         context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
     setup.showActivityLog = [this] { ShowPage(ActivityLogPage); };
+    setup.hidDevice = &hid_;
     setup.exec();
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
+#include "core/device/HidDevice.h"
+#include "core/device/HidMonitor.h"
 #include "core/device/PresenceMonitor.h"
 #include "core/device/TracingLink.h"
 #include "core/session/ProgramContext.h"
@@ -32,8 +34,10 @@ class COdrikDlg : public QDialog {
 public:
     enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage };
 
-    // The pages open on `dates` (DateF values; 0: the computer's date).
-    explicit COdrikDlg(ProgramContext& context, vm::DateRange dates = {}, QWidget* parent = nullptr);
+    // The pages open on `dates` (DateF values; 0: the computer's date). `hid` is the HID transport
+    // (hidapi when none is given).
+    explicit COdrikDlg(ProgramContext& context, vm::DateRange dates = {}, QWidget* parent = nullptr,
+                       std::unique_ptr<HidTransport> hid = nullptr);
     ~COdrikDlg() override;
 
     ProgramContext& context() { return context_; }
@@ -42,6 +46,9 @@ public:
     // Starts looking for the logger once a second; the title follows its state.
     void StartPresenceMonitor();
     void SetConnected(bool connected);
+    HidDevice& hidDevice() { return hid_; }
+    // A HID interface came or went (from udev); the title follows the logger's.
+    void OnHidEvent(const HidInterfaceEvent& event);
     void ShowPage(Page page);
     Page currentPage() const { return currentPage_; }
     QWidget* page(Page page) const;
@@ -80,6 +87,8 @@ private:
     void OpenDownload();
     void OpenHelp();
     void UpdateTitle();
+    void ShowTitle(const std::string& title, bool connected);
+    void WatchHidInterfaces();
     Qt::Edges EdgesAt(const QPoint& position) const;
 
     ProgramContext& context_;
@@ -89,6 +98,11 @@ private:
     std::unique_ptr<TracingLink> trace_;  // with Debug not 0: every frame, for support
     DeviceLink deviceLink_;
     std::unique_ptr<PresenceMonitor> presenceMonitor_;
+    // The logger's HID interface; its arrival and removal reach the title as the serial state does,
+    // the last event winning.
+    std::unique_ptr<HidTransport> hidTransport_;
+    HidDevice hid_;
+    std::unique_ptr<HidMonitor> hidMonitor_;
     bool connected_ = false;
     bool maximized_ = false;
     QRect normalGeometry_;

@@ -27,7 +27,9 @@ public:
 
 DeviceJob::DeviceJob(Reporter& reporter, QObject* parent) : QObject(parent), reporter_(reporter) {}
 
-DeviceJob::~DeviceJob() {
+DeviceJob::~DeviceJob() { StopAndWait(); }
+
+void DeviceJob::StopAndWait() {
     thread_.request_stop();
     if (thread_.joinable()) thread_.join();
 }

@@ -41,6 +41,9 @@ public:
 
     // Asks the running work to stop (Cancel of a long wait).
     void RequestStop() { thread_.request_stop(); }
+    // Asks the work to stop and waits for its end; what it would still hand over is dropped. For an
+    // owner whose own state the work uses, before that state goes.
+    void StopAndWait();
     // Runs `task` on the interface thread, soon (progress from the work).
     void Post(std::function<void()> task);
 

@@ -1,6 +1,8 @@
 #include "gui/setup/CSetupDlg.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,9 @@
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/device/DeviceExchanges.h"
+#include "core/device/DeviceMessages.h"
+#include "core/device/FirmwareUpdate.h"
+#include "core/device/HidFlash.h"
 #include "core/session/ProgramContext.h"
 #include "gui/records/CRecordsDlg.h"
 #include "gui/setup/CSetupClearDlg.h"
@@ -17,6 +22,7 @@
 #include "gui/setup/CSetupSysDlg.h"
 #include "gui/setup/CSetupThresholdDlg.h"
 #include "gui/setup/CSetupTimeDlg.h"
+#include "gui/setup/CSetupUpdate.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -60,10 +66,7 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
             });
         };
     };
-    QPushButton* update = AddPageButton(MessageText(kUpdateMessage), [] {});
-    // The firmware update has a dialog of its own, not built yet.
-    update->setEnabled(false);
-    update->setToolTip(tr("Firmware update is not available in this version"));
+    AddPageButton(MessageText(kUpdateMessage), [this] { OpenUpdate(); });
     AddPageButton(MessageText(kDeviceInfoMessage),
                   open([this] { return std::make_unique<CSetupSysDlg>(link_, reporter_, this); }));
     AddPageButton(MessageText(kClearMemoryMessage),
@@ -90,6 +93,11 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
         accept();
         showActivityLog();
     });
+    chooseHidImage = [this] {
+        return QFileDialog::getOpenFileName(this, tr("Open Update file"), QString(),
+                                            tr("All (*.*);;Update file(*.bin)"), nullptr);
+    };
+    AddPageButton(tr("Firmware over USB HID..."), [this] { FlashOverUsbHid(); });
 
     auto* switches = new QHBoxLayout;
     switches->setSpacing(24);
@@ -156,6 +164,28 @@ void CSetupDlg::ResetDevice() {
         if (!reporter_.Confirm(Msg(kConfirmResetMessage))) return;
         job().Start([this](Reporter& said, std::stop_token) { return FactoryReset(link_, said); }, [](bool) {});
     });
+}
+
+void CSetupDlg::OpenUpdate() {
+    // Only the link's state is read here; nothing talks to the logger before the dialog opens.
+    if (!CheckUpdatePreconditions(link_, reporter_)) return;
+    const vm::MonitorPause paused(link_);
+    CSetupUpdate dialog(link_, reporter_, program_.database(), this);
+    runDialog(dialog);
+}
+
+void CSetupDlg::FlashOverUsbHid() {
+    const QString path = chooseHidImage ? chooseHidImage() : QString();
+    if (path.isEmpty()) return;
+    job().Start(
+        [hid = hidDevice, image = QFile::encodeName(path).toStdString()](Reporter& said, std::stop_token stop) {
+            if (hid == nullptr) {
+                said.ShowMessage(Msg(kMsgHidUpdateFailed));
+                return HidFlashOutcome::kFailed;
+            }
+            return FlashOverHid(*hid, said, image, {}, stop);
+        },
+        [](HidFlashOutcome) {});
 }
 
 void CSetupDlg::RunRecords(const std::function<void()>& run) {

@@ -8,8 +8,9 @@ class QCheckBox;
 class QGridLayout;
 
 namespace odrik {
+class HidDevice;
 class ProgramContext;
-}
+}  // namespace odrik
 
 namespace odrik::gui {
 
@@ -29,6 +30,10 @@ public:
     std::function<void(QDialog&)> runDialog = [](QDialog& dialog) { dialog.exec(); };
     // The Activity Log button closes the Setup page and shows the window's activity log with this.
     std::function<void()> showActivityLog;
+    // The logger's HID interface, for the firmware over USB HID; none: that update fails (211).
+    HidDevice* hidDevice = nullptr;
+    // Asks for the image of the update over USB HID; tests replace it. Empty: none chosen.
+    std::function<QString()> chooseHidImage;
 
 private:
     QPushButton* AddPageButton(const QString& caption, const std::function<void()>& action);
@@ -36,6 +41,9 @@ private:
     // The preconditions on the worker, then `open` on the interface thread when they passed.
     void WhenReady(std::function<void()> open);
     void ResetDevice();
+    // The serial update: its preconditions, then its dialog with the presence monitor paused.
+    void OpenUpdate();
+    void FlashOverUsbHid();
     void RunRecords(const std::function<void()>& run);
 
     ProgramContext& program_;

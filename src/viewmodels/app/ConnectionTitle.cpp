@@ -11,4 +11,8 @@ std::string ConnectionTitle(const std::string& baseTitle, bool connected) {
     return baseTitle + "  --- " + state;
 }
 
+std::string HidConnectionTitle(const std::string& baseTitle, bool present) {
+    return present ? baseTitle + " --- Device connected!" : ConnectionTitle(baseTitle, false);
+}
+
 }  // namespace odrik

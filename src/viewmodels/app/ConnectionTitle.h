@@ -8,4 +8,8 @@ namespace odrik {
 // when the message table lacks them).
 std::string ConnectionTitle(const std::string& baseTitle, bool connected);
 
+// The title after the logger's HID interface came or went: " --- Device connected!" on arrival; on
+// removal the disconnected state as above.
+std::string HidConnectionTitle(const std::string& baseTitle, bool present);
+
 }  // namespace odrik

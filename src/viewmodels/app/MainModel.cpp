@@ -15,6 +15,8 @@ MainModel::MainModel(ProgramContext& program, DateRange dates)
 
 std::string MainModel::Title(bool connected) const { return ConnectionTitle(program_.settings().company, connected); }
 
+std::string MainModel::HidTitle(bool present) const { return HidConnectionTitle(program_.settings().company, present); }
+
 std::string MainModel::HelpPath() const { return program_.home().HelpPath(program_.settings().helpFile); }
 
 void MainModel::RefreshPageFilters() {

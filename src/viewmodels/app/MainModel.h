@@ -29,6 +29,8 @@ public:
 
     // The company text, "  --- " and the device's state.
     std::string Title(bool connected) const;
+    // The title after the logger's HID interface came (true) or went.
+    std::string HidTitle(bool present) const;
     std::string HelpPath() const;
 
     // Refills the filters of every page from the program's lists, after a dialog changed them. The

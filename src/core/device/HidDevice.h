@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+
+#include "core/device/HidTransport.h"
+
+namespace odrik {
+
+// The logger's HID interface as the program holds it: the path it was found at and the open
+// handle. Arrival and removal events come from the interface thread; a firmware flash on a worker
+// keeps its own reference to the handle, so a removal in the middle of it only makes its writes
+// fail. The lock guards the path and the handle, never any I/O.
+class HidDevice {
+public:
+    explicit HidDevice(HidTransport& transport) : transport_(transport) {}
+
+    // Looks through the present HID interfaces for the logger (vendor 0x9816, product 0x0001) and
+    // keeps the first that opens. False when none does.
+    bool Find();
+
+    // A device interface arrived. Nothing happens while the handle is valid. With no path yet, the
+    // logger is searched for; otherwise an arrival of the stored path (letter case aside) reopens
+    // it. True when the event left a valid handle: the title then says the device is connected.
+    bool OnArrival(const std::string& interfacePath);
+    // A device interface went. True when it was the logger's (letter case aside): the handle is
+    // given up, the path emptied, and the title says the device is disconnected.
+    bool OnRemoval(const std::string& interfacePath);
+
+    bool present() const;
+    std::string path() const;
+    // The open handle, shared with whoever uses it; empty while absent.
+    std::shared_ptr<HidHandle> handle() const;
+
+private:
+    HidTransport& transport_;
+    mutable std::mutex lock_;
+    std::string path_;
+    std::shared_ptr<HidHandle> handle_;
+};
+
+// The spelling the platform's interface names are compared in: without regard to letter case.
+bool SameInterfacePath(const std::string& a, const std::string& b);
+
+}  // namespace odrik

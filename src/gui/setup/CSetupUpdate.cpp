@@ -1,0 +1,144 @@
+#include "gui/setup/CSetupUpdate.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/session/DeviceEvents.h"
+#include "gui/widgets/QtText.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kUpdateMessage = 252;
+constexpr int kOkMessage = 233;
+
+QLabel* VersionField(QFormLayout* rows, const QString& caption, QWidget* parent) {
+    auto* value = new QLabel(QString::fromLatin1(vm::UpdateDialogModel::kUnknown), parent);
+    value->setObjectName(caption);
+    value->setAccessibleName(caption.chopped(1));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(value);
+    rows->addRow(label, value);
+    return value;
+}
+
+}  // namespace
+
+CSetupUpdate::CSetupUpdate(DeviceLink& link, Reporter& reporter, CTripDatabase& database, QWidget* parent)
+    : DeviceDialog(link, reporter, tr("Update"), parent), database_(database) {
+    setObjectName(QStringLiteral("updateDialog"));
+    // OK stops an update at its next step.
+    SetCancellable(true);
+    setMinimumWidth(460);
+    chooseImage = [this] {
+        return QFileDialog::getOpenFileName(this, tr("Open update file"), QString(), tr("Update File(*.bin)"));
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(12);
+    auto* rows = new QFormLayout;
+    rows->setHorizontalSpacing(18);
+    hardware_ = VersionField(rows, tr("HD Version:"), this);
+    software_ = VersionField(rows, tr("SW Version:"), this);
+    layout->addLayout(rows);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("updateProgress"));
+    progress_->setAccessibleName(tr("Update progress"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    layout->addWidget(progress_);
+    details_ = new QToolButton(this);
+    details_->setObjectName(QStringLiteral("Details"));
+    details_->setText(tr("Details"));
+    details_->setAccessibleName(tr("Details"));
+    details_->setCheckable(true);
+    details_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    details_->setArrowType(Qt::RightArrow);
+    details_->setAutoRaise(true);
+    layout->addWidget(details_, 0, Qt::AlignLeft);
+    log_ = new QListWidget(this);
+    log_->setObjectName(QStringLiteral("updateLog"));
+    log_->setAccessibleName(tr("Update log"));
+    log_->setMinimumHeight(160);
+    log_->setVisible(false);
+    layout->addWidget(log_, 1);
+    layout->addWidget(busyLine());
+    busyLine()->setText(tr("Updating the logger's program..."));
+    QBoxLayout* buttons = ButtonRow();
+    QPushButton* update = AddButton(MessageText(kUpdateMessage), buttons);
+    QPushButton* ok = AddButton(MessageText(kOkMessage), buttons);
+    ok->setProperty("cancels", true);
+    ok->setDefault(true);
+    layout->addLayout(buttons);
+    connect(details_, &QToolButton::toggled, this, &CSetupUpdate::ShowDetails);
+    connect(update, &QPushButton::clicked, this, &CSetupUpdate::StartUpdate);
+    connect(ok, &QPushButton::clicked, this, &CSetupUpdate::reject);
+    setTabOrder(details_, log_);
+    setTabOrder(log_, update);
+    setTabOrder(update, ok);
+    job().Start([&link](Reporter&, std::stop_token stop) { return GetBootVersions(link, stop); },
+                [this](std::optional<BootVersions> versions) {
+                    model_.ShowVersions(versions);
+                    ShowVersions();
+                });
+}
+
+// The update posts into this dialog's model: it ends before the model does.
+CSetupUpdate::~CSetupUpdate() { job().StopAndWait(); }
+
+QString CSetupUpdate::versionText(const QString& caption) const {
+    return caption == hardware_->objectName() ? hardware_->text() : software_->text();
+}
+
+void CSetupUpdate::ShowVersions() {
+    hardware_->setText(ToQt(model_.hardwareText()));
+    software_->setText(ToQt(model_.softwareText()));
+}
+
+void CSetupUpdate::ShowDetails(bool shown) {
+    details_->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
+    log_->setVisible(shown);
+    adjustSize();
+}
+
+void CSetupUpdate::AddLogLine(const std::string& line) {
+    model_.AddLogLine(line);
+    log_->addItem(ToQt(line));
+    log_->scrollToBottom();
+}
+
+void CSetupUpdate::ShowProgress() {
+    progress_->setRange(0, model_.maximum());
+    progress_->setValue(model_.progress());
+}
+
+void CSetupUpdate::StartUpdate() {
+    model_.Start();
+    ShowProgress();
+    const QString path = chooseImage ? chooseImage() : QString();
+    if (path.isEmpty()) return;
+    DeviceJob* job = &this->job();
+    // The worker's lines and progress reach the window as queued calls; it never waits for them.
+    FirmwareUpdateSink sink;
+    sink.log = [this, job](const std::string& line) { job->Post([this, line] { AddLogLine(line); }); };
+    sink.progress = [this, job](uint32_t position, uint32_t maximum) {
+        job->Post([this, position, maximum] {
+            model_.SetProgress(position, maximum);
+            ShowProgress();
+        });
+    };
+    job->Start([&link = link_, &database = database_, sink, image = QFile::encodeName(path).toStdString()](
+                   Reporter& said,
+                   std::stop_token stop) { return UpdateFirmwareAndRecord(link, said, database, image, sink, stop); },
+               [this](FirmwareUpdateResult) { model_.Finish(); });
+}
+
+}  // namespace odrik::gui

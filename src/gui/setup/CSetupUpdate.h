@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+
+#include "gui/setup/DeviceDialog.h"
+#include "viewmodels/setup/UpdateModel.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QToolButton;
+
+namespace odrik {
+class CTripDatabase;
+}
+
+namespace odrik::gui {
+
+// The Update dialog: the boot loader's versions read on opening, the progress of an update, its log
+// behind "Details", Update and OK. The update runs on the dialog's worker; OK asks it to stop and
+// closes, and the dialog's worker is joined before the dialog goes.
+class CSetupUpdate final : public DeviceDialog {
+    Q_OBJECT
+public:
+    CSetupUpdate(DeviceLink& link, Reporter& reporter, CTripDatabase& database, QWidget* parent = nullptr);
+    ~CSetupUpdate() override;
+
+    // Asks for the image file; tests and screenshots replace it. An empty path: none chosen.
+    std::function<QString()> chooseImage;
+
+    const vm::UpdateDialogModel& model() const { return model_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QListWidget* logList() const { return log_; }
+    QToolButton* detailsButton() const { return details_; }
+    QString versionText(const QString& caption) const;
+    void StartUpdate();
+
+private:
+    void ShowVersions();
+    void AddLogLine(const std::string& line);
+    void ShowProgress();
+    void ShowDetails(bool shown);
+
+    CTripDatabase& database_;
+    vm::UpdateDialogModel model_;
+    QLabel* hardware_;
+    QLabel* software_;
+    QProgressBar* progress_;
+    QToolButton* details_;
+    QListWidget* log_;
+};
+
+}  // namespace odrik::gui

@@ -1,0 +1,63 @@
+#pragma once
+// A HID transport of scripted interfaces: which are present, which open, and how each feature
+// write goes; every report written is kept.
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/device/HidTransport.h"
+
+namespace odrik::test {
+
+class FakeHidTransport final : public HidTransport {
+public:
+    struct Interface {
+        HidInterfaceInfo info;
+        bool opens = true;
+    };
+    std::vector<Interface> interfaces;
+    std::vector<std::string> opened;         // every path opened, in order
+    std::vector<std::vector<uint8_t>> sent;  // every feature write tried, in order
+    std::deque<bool> sendResults;            // how the next writes go; true once none is left
+    int reads = 0;
+
+    void AddLogger(const std::string& path) { interfaces.push_back({{path, kHidVendorId, kHidProductId}}); }
+
+    std::vector<HidInterfaceInfo> Enumerate() override {
+        std::vector<HidInterfaceInfo> present;
+        for (const Interface& found : interfaces) present.push_back(found.info);
+        return present;
+    }
+
+    std::unique_ptr<HidHandle> Open(const std::string& path) override {
+        const auto found = std::find_if(interfaces.begin(), interfaces.end(),
+                                        [&path](const Interface& i) { return i.info.path == path; });
+        if (found == interfaces.end() || !found->opens) return nullptr;
+        opened.push_back(path);
+        return std::make_unique<Handle>(*this);
+    }
+
+private:
+    class Handle final : public HidHandle {
+    public:
+        explicit Handle(FakeHidTransport& owner) : owner_(owner) {}
+        bool SendFeature(std::span<const uint8_t> report) override {
+            owner_.sent.emplace_back(report.begin(), report.end());
+            if (owner_.sendResults.empty()) return true;
+            const bool result = owner_.sendResults.front();
+            owner_.sendResults.pop_front();
+            return result;
+        }
+        bool ReadFeature(std::span<uint8_t> report) override {
+            ++owner_.reads;
+            return report.size() == kHidFeatureReadSize && report[0] == kHidReportId;
+        }
+
+    private:
+        FakeHidTransport& owner_;
+    };
+};
+
+}  // namespace odrik::test
