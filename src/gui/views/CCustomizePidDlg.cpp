@@ -1,6 +1,7 @@
 #include "gui/views/CCustomizePidDlg.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,11 +24,14 @@ CCustomizePidDlg::CCustomizePidDlg(const PidCatalogue& catalogue, int metric, co
     : QDialog(parent), model_(catalogue, metric, pidList, filter) {
     setObjectName(QStringLiteral("customizePid"));
     setWindowTitle(tr("Customize PID"));
-    resize(460, 480);
+    resize(560, 520);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
+    auto* hint = new QLabel(tr("Parameters the report lists (none ticked: all of them):"), this);
     list_ = new TextTableView(model_.table(), tr("Parameters"), this);
+    hint->setBuddy(list_);
+    layout->addWidget(hint);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->EnableEditing(&model_);
     layout->addWidget(list_, 1);
@@ -38,6 +42,8 @@ CCustomizePidDlg::CCustomizePidDlg(const PidCatalogue& catalogue, int metric, co
     auto* ok = new QPushButton(MessageText(kOkMessage), this);
     auto* cancel = new QPushButton(MessageText(kCancelMessage), this);
     ok->setDefault(true);
+    for (QPushButton* button : {selectAll, deselectAll, ok, cancel})
+        button->setMinimumWidth(button->sizeHint().width());
     buttons->addWidget(selectAll);
     buttons->addWidget(deselectAll);
     buttons->addStretch(1);

@@ -186,7 +186,10 @@ QWidget* CTripReportDlg::BuildHeader() {
     AddField(grid, 2, 0, tr("Distance"), distance_);
     AddField(grid, 2, 2, tr("Avg Speed"), avgSpeed_);
     AddField(grid, 2, 4, tr("Max Speed"), maxSpeed_);
-    grid->setColumnStretch(7, 1);
+    // Room for a date and time in every value column, and a gap before the next caption.
+    const int valueWidth = header->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 28;
+    for (int column : {1, 3, 5, 7}) grid->setColumnMinimumWidth(column, valueWidth);
+    grid->setColumnStretch(8, 1);
 
     connect(tripBox_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) ShowTrip(static_cast<size_t>(index));
