@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "DownloadedTripsSupport.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/ReportQueries.h"
+#include "core/database/TripStorage.h"
 #include "core/device/CSerialPort.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/pages/TripLogPage.h"
@@ -155,6 +157,41 @@ private slots:
         QTest::mouseClick(page->detailView()->backButton(), Qt::LeftButton);
         QVERIFY(!page->detailShown());
         QVERIFY(downloaded.program.reporter.messages.empty());
+    }
+
+    // Tab walks the report in reading order, and every control carries its caption's name.
+    void tabWalksTheReportInReadingOrder() {
+        test::TestProgram program;
+        program.Start();
+        TripRecord trip;
+        trip.DateF = trip.DateE = 20240305;
+        trip.DataFlowList = "0D ";
+        trip.samples = {{30, 0.0f, "1E "}, {40, 0.0f, "28 "}};
+        QVERIFY(StoreTrip(program.context.database(), trip));
+        std::vector<TripRecord> trips;
+        QVERIFY(QueryTrips(program.context.database(), trips, "", "", "", 0, 99991231));
+        gui::CTripReportDlg report(program.context);
+        report.Open(trips, 0);
+        report.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&report));
+        report.tripBox()->setFocus();
+        QStringList names;
+        for (int step = 0; step < 15; ++step) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            // An editable box has the focus in its text field.
+            if (qobject_cast<QComboBox*>(focused->parentWidget())) focused = focused->parentWidget();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY(accessible);
+            // A box's accessible name on Linux is its text; its caption reaches a screen reader as the
+            // label it is the buddy of, and as its accessibleName.
+            names << (qobject_cast<QComboBox*>(focused) ? focused->accessibleName()
+                                                        : accessible->text(QAccessible::Name));
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(names, (QStringList{"Trip", "Vehicle", "Driver", "Save vehicle and driver", "PID values",
+                                     "DTC:", "First frame", "Play", "Last frame", "Frame", "Speed", "Delete",
+                                     "Custom PID", "Save report", "Print"}));
     }
 };
 
