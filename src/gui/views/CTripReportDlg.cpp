@@ -29,15 +29,6 @@ constexpr int kSaveIdentityMessage = 241;
 constexpr int kExportMessage = 242;
 constexpr int kCustomPidMessage = 275;
 
-// A header value: selectable text named for assistive technology by its caption.
-QLabel* ValueLabel(const QString& caption, QWidget* parent) {
-    auto* value = new QLabel(parent);
-    value->setAccessibleName(caption);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    value->setMinimumWidth(120);
-    return value;
-}
-
 // A caption and its value (or box) in a row of the header grid.
 void AddField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* value) {
     auto* label = new QLabel(caption, grid->parentWidget());
@@ -45,6 +36,15 @@ void AddField(QGridLayout* grid, int row, int column, const QString& caption, QW
     if (value->accessibleName().isEmpty()) value->setAccessibleName(caption);
     grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(value, row, column + 1);
+}
+
+// A header value after its caption: selectable text named for assistive technology by the caption.
+QLabel* AddValue(QGridLayout* grid, int row, int column, const QString& caption) {
+    auto* value = new QLabel(grid->parentWidget());
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setMinimumWidth(120);
+    AddField(grid, row, column, caption, value);
+    return value;
 }
 
 QComboBox* NameBox(const QString& caption, QWidget* parent) {
@@ -163,12 +163,9 @@ QWidget* CTripReportDlg::BuildHeader() {
     tripLabel->setBuddy(tripBox_);
     grid->addWidget(tripLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(tripRow, 0, 1);
-    vin_ = ValueLabel(tr("VIN"), header);
-    start_ = ValueLabel(tr("Start"), header);
-    end_ = ValueLabel(tr("End"), header);
-    AddField(grid, 0, 2, tr("VIN"), vin_);
-    AddField(grid, 0, 4, tr("Start"), start_);
-    AddField(grid, 0, 6, tr("End"), end_);
+    vin_ = AddValue(grid, 0, 2, tr("VIN"));
+    start_ = AddValue(grid, 0, 4, tr("Start"));
+    end_ = AddValue(grid, 0, 6, tr("End"));
 
     vehicle_ = NameBox(tr("Vehicle"), header);
     driver_ = NameBox(tr("Driver"), header);
@@ -180,12 +177,9 @@ QWidget* CTripReportDlg::BuildHeader() {
     saveIdentity->setToolTip(tr("Store the vehicle and driver of this trip"));
     grid->addWidget(saveIdentity, 1, 4, 1, 1, Qt::AlignLeft);
 
-    distance_ = ValueLabel(tr("Distance"), header);
-    avgSpeed_ = ValueLabel(tr("Avg Speed"), header);
-    maxSpeed_ = ValueLabel(tr("Max Speed"), header);
-    AddField(grid, 2, 0, tr("Distance"), distance_);
-    AddField(grid, 2, 2, tr("Avg Speed"), avgSpeed_);
-    AddField(grid, 2, 4, tr("Max Speed"), maxSpeed_);
+    distance_ = AddValue(grid, 2, 0, tr("Distance"));
+    avgSpeed_ = AddValue(grid, 2, 2, tr("Avg Speed"));
+    maxSpeed_ = AddValue(grid, 2, 4, tr("Max Speed"));
     // Room for a date and time in every value column, and a gap before the next caption.
     const int valueWidth = header->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 28;
     for (int column : {1, 3, 5, 7}) grid->setColumnMinimumWidth(column, valueWidth);
