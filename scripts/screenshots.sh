@@ -73,6 +73,8 @@ shoot() {  # page, file, [window title, more options]
 }
 shoot home home.png
 shoot trip-log trip-log.png
+shoot trip-log trip-report.png "ODRIK Vehicle Monitor" --detail report
+shoot trip-log custom-pid.png 'Customize PID"' --detail custom-pid
 shoot diagnostic diagnostic.png
 shoot diagnostic diagnostic-trouble.png "Diagnostic info" --detail trouble
 shoot diagnostic diagnostic-freeze-frame.png "Diagnostic info" --detail freeze-frame

@@ -6,15 +6,13 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <ctime>
-#include <filesystem>
 
-#include "LoggerSimProcess.h"
+#include "DownloadedTripsSupport.h"
 #include "core/database/ReportQueries.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ReplyDecoders.h"
 #include "core/pid/DtcCode.h"
 #include "core/session/DeviceEvents.h"
-#include "core/session/DownloadSession.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/pages/CAddFuelEntryDlg.h"
 #include "gui/pages/FuelEntryPage.h"
@@ -41,40 +39,21 @@ QStringList ColumnTexts(const QAbstractItemModel* model, int column) {
 
 // A program with the shipped catalogue, holding what the simulated logger's trips became after a
 // download, a clock set and a memory clear made through the program's own device actions.
-struct DownloadedProgram {
-    DownloadedProgram() : sim(simFolder.path(), {"--trips", "8", "--seed", "7"}) {
-        std::filesystem::create_directories(program.dir.File("data"));
-        std::filesystem::copy_file(test::TestEnv("ODRIK_SHARE_DIR") + "/data/ENGLISH.dat",
-                                   program.dir.File("data/ENGLISH.dat"));
-        program.Start();
-    }
+struct DownloadedProgram : test::DownloadedProgram {
+    DownloadedProgram() : test::DownloadedProgram({"--trips", "8", "--seed", "7"}) {}
 
     bool Download() {
-        if (!sim.Ready()) return false;
         CSerialPort port;
         DeviceLink link(port, [] { return std::vector<std::string>{}; });
-        if (!link.ConnectTo(link.LockPort(), sim.Link())) return false;
+        if (!test::DownloadedProgram::Download(link)) return false;
         ProgramContext& context = program.context;
-        DownloadSession session({context.database(), context.pids(), context.settings(), context.reporter()});
-        if (!session.Download(link)) return false;
-        session.WaitUntilSettled();
-        if (session.State() != SessionState::Identifying) return false;
-        for (TripRecord& trip : session.Records()) trip.Vehicle = "Van";
-        session.FinishIdentification();
-        if (!session.Save()) return false;
-        session.WaitUntilSettled();
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         const auto clock = ClockFromLocalTime(local);
-        return session.FailedStores() == 0 && clock &&
-               SetClockAndRecord(link, context.reporter(), context.database(), *clock) &&
+        return clock && SetClockAndRecord(link, context.reporter(), context.database(), *clock) &&
                ClearMemoryAndRecord(link, context.reporter(), context.database()) == ClearMemoryOutcome::kCleared;
     }
-
-    test::TempDir simFolder;
-    test::LoggerSimProcess sim;
-    test::TestProgram program;
 };
 
 int32_t DbInt(const std::string& database, const std::string& sql) {

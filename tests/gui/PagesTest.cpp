@@ -10,7 +10,8 @@
 #include "core/database/RecordMaintenance.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/pages/TripLogPage.h"
-#include "gui/views/TripDetailPlaceholder.h"
+#include "gui/views/CTripInfoDlg.h"
+#include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/TextTableView.h"
@@ -119,8 +120,8 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
         QVERIFY(page->detailShown());
-        QVERIFY(page->detailView()->findChild<QLabel*>("tripDescription")->text().contains("Trip 2 of 2"));
-        QTest::mouseClick(page->detailView()->findChild<QPushButton*>("backButton"), Qt::LeftButton);
+        QCOMPARE(page->detailView()->report()->tripBox()->currentText(), QStringLiteral("2"));
+        QTest::mouseClick(page->detailView()->backButton(), Qt::LeftButton);
         QVERIFY(!page->detailShown());
     }
 

@@ -16,9 +16,12 @@
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
+#include "gui/pages/TripLogPage.h"
 #include "gui/records/CRecordsDlg.h"
 #include "gui/setup/CSetupSysDlg.h"
 #include "gui/setup/DiagnosticPage.h"
+#include "gui/views/CTripInfoDlg.h"
+#include "gui/views/CTripReportDlg.h"
 
 namespace odrik::gui {
 
@@ -35,14 +38,25 @@ std::string Option(int argc, char** argv, const char* name) {
 // --from and --to (YYYY-MM-DD) set the dates the pages open on, --page (trip-log, diagnostic,
 // fuel-entry, activity-log) the page shown first, or (setup, vehicles, device-info once the logger is
 // found) a dialog opened over the window, and --detail (readiness, trouble, freeze-frame) a tab of the
-// diagnostic detail of the first trip with trouble codes (freeze frames): for a shortcut to a period,
-// and for the screenshots of the documentation.
+// diagnostic detail of the first trip with trouble codes (freeze frames), or (report, custom-pid) the
+// Trip Log's first trip in the report view, with the Custom PID dialog over it: for a shortcut to a
+// period, and for the screenshots of the documentation.
 struct StartView {
     vm::DateRange dates;
     COdrikDlg::Page page = COdrikDlg::HomePage;
     std::string dialog;
     int detailTab = -1;
+    std::string tripDetail;
 };
+
+void OpenTripDetail(COdrikDlg& window, const std::string& detail) {
+    if (detail != "report" && detail != "custom-pid") return;
+    window.ShowPage(COdrikDlg::TripLogPage);
+    QTimer::singleShot(0, &window, [&window, detail] {
+        window.tripLogPage()->OpenDetail();
+        if (detail == "custom-pid") window.tripLogPage()->detailView()->report()->CustomPid();
+    });
+}
 
 void OpenStartDialog(COdrikDlg& window, Reporter& reporter, const std::string& dialog) {
     if (dialog == "setup") {
@@ -81,6 +95,7 @@ StartView StartViewOptions(int argc, char** argv) {
     for (int tab = 0; tab < 3; ++tab) {
         if (detail == tabs[tab]) view.detailTab = tab;
     }
+    if (detail == "report" || detail == "custom-pid") view.tripDetail = detail;
     if (page == "setup" || page == "vehicles" || page == "device-info") view.dialog = page;
     return view;
 }
@@ -127,6 +142,7 @@ int COdrikApp::Run(int argc, char** argv) {
             window.diagnosticPage()->OpenDetail(row, tab);
         });
     }
+    OpenTripDetail(window, view.tripDetail);
     OpenStartDialog(window, reporter, view.dialog);
     window.exec();
     return 0;

@@ -1,11 +1,12 @@
 #include "gui/pages/TripLogPage.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeySequence>
 
 #include "core/app/Messages.h"
-#include "core/base/TripEncodings.h"
-#include "gui/views/TripDetailPlaceholder.h"
+#include "gui/views/CTripInfoDlg.h"
+#include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableView.h"
@@ -21,7 +22,7 @@ TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
     : QStackedWidget(parent),
       model_(model),
       listPage_(new ListPage(model, tr("Trips"), this)),
-      detail_(new TripDetailPlaceholder(this)) {
+      detail_(new CTripInfoDlg(model.program(), this)) {
     addWidget(listPage_);
     addWidget(detail_);
     TextTableView* list = listPage_->list();
@@ -32,7 +33,8 @@ TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
     list->addAction(remove);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(remove, &QAction::triggered, this, &TripLogPage::DeleteSelected);
-    connect(detail_, &TripDetailPlaceholder::back, this, &TripLogPage::ShowList);
+    connect(detail_, &CTripInfoDlg::back, this, &TripLogPage::ShowList);
+    connect(detail_, &CTripInfoDlg::tripsChanged, this, &TripLogPage::TripsChanged);
     setFocusProxy(listPage_);
 }
 
@@ -42,14 +44,9 @@ void TripLogPage::OpenDetail() {
     const std::vector<size_t> selected = listPage_->list()->SelectedRows();
     const auto position = model_.DetailPosition(selected.empty() ? std::nullopt : std::optional(selected.front()));
     if (!position) return;
-    const TripRecord& trip = model_.trips()[*position];
-    detail_->ShowTrip(tr("Trip %1 of %2\n%3  to  %4\n%5")
-                          .arg(*position + 1)
-                          .arg(model_.trips().size())
-                          .arg(ToQt(FormatDateTime(trip.TimeF, trip.DateF)),
-                               ToQt(FormatDateTime(trip.TimeE, trip.DateE)),
-                               ToQt(trip.Vehicle.empty() ? trip.vin : trip.Vehicle + "  " + trip.vin)));
+    detail_->Open(model_.detailTrips(), *position);
     setCurrentWidget(detail_);
+    detail_->report()->tripBox()->setFocus();
 }
 
 void TripLogPage::DeleteSelected() {
@@ -57,6 +54,11 @@ void TripLogPage::DeleteSelected() {
     model_.DeleteTrips(listPage_->list()->SelectedRows());
     // A declined question leaves the list, and its selection, as it was.
     if (model_.trips().size() != before) listPage_->list()->Refresh();
+}
+
+void TripLogPage::TripsChanged() {
+    model_.TripsChanged();
+    listPage_->list()->Refresh();
 }
 
 void TripLogPage::ShowList() {

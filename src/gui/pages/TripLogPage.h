@@ -6,7 +6,7 @@
 namespace odrik::gui {
 
 class ListPage;
-class TripDetailPlaceholder;
+class CTripInfoDlg;
 
 // The Trip Log page: its filters and trip list, and over them the trip detail views of the chosen
 // trip (opened by a double click or Enter on a row) until they go back to the list.
@@ -16,7 +16,7 @@ public:
     explicit TripLogPage(vm::TripLogModel& model, QWidget* parent = nullptr);
 
     ListPage* listPage() const { return listPage_; }
-    TripDetailPlaceholder* detailView() const { return detail_; }
+    CTripInfoDlg* detailView() const { return detail_; }
     bool detailShown() const;
 
     void OpenDetail();
@@ -24,9 +24,12 @@ public:
     void ShowList();
 
 private:
+    // The detail views changed the page's trips: the list shows them as they are now.
+    void TripsChanged();
+
     vm::TripLogModel& model_;
     ListPage* listPage_;
-    TripDetailPlaceholder* detail_;
+    CTripInfoDlg* detail_;
 };
 
 }  // namespace odrik::gui

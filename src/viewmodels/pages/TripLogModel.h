@@ -23,6 +23,13 @@ public:
     // delete failed (reported; the trips deleted before it are gone from the list).
     bool DeleteTrips(const std::vector<size_t>& rows);
 
+    // The trips the detail views work on: they may delete trips and change their vehicle and
+    // driver, and read each trip's samples into it.
+    std::vector<TripRecord>& detailTrips() { return trips_; }
+    ProgramContext& program() { return program_; }
+    // The detail views changed the trips: the rows show them as they are now.
+    void TripsChanged() { FillRows(); }
+
 private:
     std::vector<std::string> RowTexts(const TripRecord& trip, size_t position, int metric) const override;
     RowShade Shade(const TripRecord& trip) const override;

@@ -9,6 +9,7 @@
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/ChoiceLists.h"
+#include "viewmodels/app/PidTexts.h"
 
 namespace odrik::vm {
 namespace {
@@ -22,24 +23,6 @@ const std::vector<int> kReadinessWidths = {40, 100, 0, 260, 120};
 // Column 0, Trouble Code and ECU ID are hidden.
 const std::vector<int> kTroubleWidths = {0, 100, 100, 0, 60, 0, 400};
 const std::vector<int> kFreezeFrameWidths = {0, 100, 100, 0, 230, 130, 90};
-
-constexpr uint8_t kOxygenLayoutTwoBanks = 0x13;
-constexpr uint8_t kOxygenLayoutFourBanks = 0x1D;
-
-// An oxygen sensor's name under the sensor layout in force: the part of its description before the
-// '|' for the layout of PID 0x13, the part after it for that of PID 0x1D.
-std::string ParameterName(const PidInfo& value, bool firstLayout) {
-    if (!IsOxygenSensorPid(value.ID)) return value.szDesc;
-    const size_t bar = value.szDesc.find('|');
-    if (bar == std::string::npos) return {};
-    return firstLayout ? value.szDesc.substr(0, bar) : value.szDesc.substr(bar + 1);
-}
-
-std::string PidText(uint8_t id) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02x", id);
-    return text;
-}
 
 }  // namespace
 
@@ -165,8 +148,9 @@ void DiagnosticDetailModel::FillFreezeFrames(const TripRecord& trip) {
                 firstLayout = value.ID == kOxygenLayoutTwoBanks;
                 continue;
             }
-            freezeFrames_.AddRow({std::to_string(++number), trip.Vehicle, time, PidText(value.ID),
-                                  ParameterName(value, firstLayout), value.szValue, PidUnitText(value, metric)});
+            freezeFrames_.AddRow({std::to_string(++number), trip.Vehicle, time, PidIdText(value.ID),
+                                  OxygenSensorName(value, firstLayout, NoAlternatives::Empty), value.szValue,
+                                  PidUnitText(value, metric)});
         }
     }
 }

@@ -1,0 +1,73 @@
+#include "gui/views/CTripInfoDlg.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "gui/views/CTripReportDlg.h"
+
+namespace odrik::gui {
+
+CTripInfoDlg::CTripInfoDlg(ProgramContext& program, QWidget* parent)
+    : QWidget(parent),
+      report_(new CTripReportDlg(program, this)),
+      tabs_(new QTabWidget(this)),
+      back_(new QPushButton(tr("Back to the list"), this)) {
+    setObjectName(QStringLiteral("tripInfo"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    back_->setObjectName(QStringLiteral("backButton"));
+    back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back_->setToolTip(tr("Back to the list (Esc)"));
+    layout->addWidget(back_, 0, Qt::AlignLeft);
+    plot_.widget = new QWidget(tabs_);
+    plot_.widget->setAccessibleName(tr("Plot"));
+    tabs_->addTab(report_, tr("Report"));
+    tabs_->addTab(plot_.widget, tr("Plot"));
+    layout->addWidget(tabs_, 1);
+
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(escape);
+    connect(escape, &QAction::triggered, this, &CTripInfoDlg::back);
+    connect(back_, &QPushButton::clicked, this, &CTripInfoDlg::back);
+    connect(tabs_, &QTabWidget::currentChanged, this, &CTripInfoDlg::TabChanged);
+    connect(report_, &CTripReportDlg::tripsChanged, this, &CTripInfoDlg::tripsChanged);
+    setTabOrder(back_, tabs_);
+}
+
+void CTripInfoDlg::setPlotView(PlotView plot) {
+    const int index = tabs_->indexOf(plot_.widget);
+    tabs_->removeTab(index);
+    plot_.widget->deleteLater();
+    plot_ = std::move(plot);
+    tabs_->insertTab(kPlotTab, plot_.widget, tr("Plot"));
+}
+
+void CTripInfoDlg::Open(std::vector<TripRecord>& trips, size_t position) {
+    {
+        const QSignalBlocker blocker(tabs_);
+        tabs_->setCurrentIndex(kReportTab);
+    }
+    report_->Open(trips, position);
+    if (plot_.open) plot_.open(trips, report_->model().tripIndex().value_or(0));
+}
+
+void CTripInfoDlg::TabChanged(int tab) {
+    const std::optional<size_t> shown = report_->model().tripIndex();
+    if (tab == kPlotTab) {
+        if (shown && plot_.showTrip) plot_.showTrip(*shown);
+        return;
+    }
+    // Back on the report: it follows the trip the user chose on the plot, and shows it afresh in
+    // case the plot changed it.
+    const std::optional<size_t> plotted = plot_.currentTrip ? plot_.currentTrip() : std::nullopt;
+    if (plotted || shown) report_->ShowTrip(plotted ? *plotted : *shown);
+}
+
+}  // namespace odrik::gui

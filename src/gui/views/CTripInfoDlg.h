@@ -1,0 +1,63 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/trip/TripRecord.h"
+
+class QPushButton;
+class QTabWidget;
+
+namespace odrik {
+class ProgramContext;
+}
+
+namespace odrik::gui {
+
+class CTripReportDlg;
+
+// The trip detail page over the Trip Log: the "Report" and "Plot" views of one trip of the page's
+// list, and the way back to the list. Both views work on the page's own list of trips.
+class CTripInfoDlg final : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { kReportTab, kPlotTab };
+
+    // What the container asks of the plot view: to open the page's list at a trip, to show another
+    // trip of it, and which trip it shows.
+    struct PlotView {
+        QWidget* widget = nullptr;
+        std::function<void(std::vector<TripRecord>& trips, size_t position)> open;
+        std::function<void(size_t position)> showTrip;
+        std::function<std::optional<size_t>()> currentTrip;
+    };
+
+    explicit CTripInfoDlg(ProgramContext& program, QWidget* parent = nullptr);
+
+    // Puts the plot view in the "Plot" tab, in place of the empty one.
+    void setPlotView(PlotView plot);
+
+    // Opens both views on `trips[position]` (the first trip when `position` is out of the list) and
+    // shows the report.
+    void Open(std::vector<TripRecord>& trips, size_t position);
+
+    CTripReportDlg* report() const { return report_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QPushButton* backButton() const { return back_; }
+
+signals:
+    void back();
+    // The list of trips changed under the views (a trip deleted or re-identified).
+    void tripsChanged();
+
+private:
+    void TabChanged(int tab);
+
+    CTripReportDlg* report_;
+    QTabWidget* tabs_;
+    QPushButton* back_;
+    PlotView plot_;
+};
+
+}  // namespace odrik::gui

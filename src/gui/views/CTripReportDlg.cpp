@@ -1,0 +1,349 @@
+#include "gui/views/CTripReportDlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/session/ProgramContext.h"
+#include "gui/views/CCustomizePidDlg.h"
+#include "gui/widgets/CNiceSliderCtrl.h"
+#include "gui/widgets/QtText.h"
+#include "gui/widgets/TextTableModel.h"
+#include "gui/widgets/TextTableView.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kPrintMessage = 238;
+constexpr int kDeleteMessage = 240;
+constexpr int kSaveIdentityMessage = 241;
+constexpr int kExportMessage = 242;
+constexpr int kCustomPidMessage = 275;
+
+// A caption and its value (or box) in a row of the header grid.
+void AddField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* value) {
+    auto* label = new QLabel(caption, grid->parentWidget());
+    label->setBuddy(value);
+    if (value->accessibleName().isEmpty()) value->setAccessibleName(caption);
+    grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(value, row, column + 1);
+}
+
+// A header value after its caption: selectable text named for assistive technology by the caption.
+QLabel* AddValue(QGridLayout* grid, int row, int column, const QString& caption) {
+    auto* value = new QLabel(grid->parentWidget());
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setMinimumWidth(120);
+    AddField(grid, row, column, caption, value);
+    return value;
+}
+
+QComboBox* NameBox(const QString& caption, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(170);
+    box->setAccessibleName(caption);
+    box->lineEdit()->setAccessibleName(caption);
+    return box;
+}
+
+void FillBox(QComboBox* box, const vm::ChoiceBox& choice) {
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (const std::string& entry : choice.entries) box->addItem(ToQt(entry));
+    if (box->isEditable()) {
+        box->setCurrentIndex(-1);
+        box->setEditText(ToQt(choice.text));
+    } else {
+        box->setCurrentIndex(choice.selected ? static_cast<int>(*choice.selected) : -1);
+    }
+}
+
+QToolButton* PlayerButton(QStyle::StandardPixmap icon, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIconSize(QSize(20, 20));
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+CTripReportDlg::CTripReportDlg(ProgramContext& program, QWidget* parent)
+    : QWidget(parent), program_(program), model_(program), timer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("tripReport"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addWidget(BuildHeader());
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    table_ = new TextTableView(model_.table(), tr("PID values"), split);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* troubleBox = new QWidget(split);
+    auto* troubleLayout = new QVBoxLayout(troubleBox);
+    troubleLayout->setContentsMargins(0, 0, 0, 0);
+    auto* troubleLabel = new QLabel(tr("DTC:"), troubleBox);
+    trouble_ = new QListWidget(troubleBox);
+    trouble_->setAccessibleName(tr("DTC:"));
+    trouble_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    troubleLabel->setBuddy(trouble_);
+    troubleLayout->addWidget(troubleLabel);
+    troubleLayout->addWidget(trouble_, 1);
+    split->addWidget(table_);
+    split->addWidget(troubleBox);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
+    layout->addWidget(BuildPlayer());
+
+    auto* buttons = new QHBoxLayout;
+    auto* remove = new QPushButton(MessageText(kDeleteMessage), this);
+    auto* custom = new QPushButton(MessageText(kCustomPidMessage), this);
+    auto* save = new QPushButton(MessageText(kExportMessage), this);
+    auto* print = new QPushButton(MessageText(kPrintMessage), this);
+    remove->setObjectName(QStringLiteral("deleteButton"));
+    custom->setObjectName(QStringLiteral("customPidButton"));
+    save->setObjectName(QStringLiteral("exportButton"));
+    print->setObjectName(QStringLiteral("printButton"));
+    save->setAccessibleName(tr("Save report"));
+    save->setToolTip(tr("Save the report to a file"));
+    buttons->addWidget(remove);
+    buttons->addWidget(custom);
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(print);
+    layout->addLayout(buttons);
+
+    connect(remove, &QPushButton::clicked, this, &CTripReportDlg::DeleteTrip);
+    connect(custom, &QPushButton::clicked, this, &CTripReportDlg::CustomPid);
+    connect(save, &QPushButton::clicked, this, [this] { emit exportRequested(false); });
+    connect(print, &QPushButton::clicked, this, [this] { emit exportRequested(true); });
+    connect(timer_, &QTimer::timeout, this, &CTripReportDlg::Tick);
+
+    // Reading order: the header, the values, the codes, the player, the buttons.
+    QWidget* order[] = {tripBox_, vehicle_, driver_, findChild<QPushButton*>(QStringLiteral("saveIdentityButton")),
+                        table_,   trouble_, back_,   play_,
+                        front_,   slider_,  speed_,  remove,
+                        custom,   save,     print};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QWidget* CTripReportDlg::BuildHeader() {
+    auto* header = new QWidget(this);
+    auto* grid = new QGridLayout(header);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+
+    tripBox_ = new QComboBox(header);
+    tripBox_->setMinimumWidth(70);
+    tripCount_ = new QLabel(header);
+    auto* tripRow = new QWidget(header);
+    auto* tripLayout = new QHBoxLayout(tripRow);
+    tripLayout->setContentsMargins(0, 0, 0, 0);
+    tripLayout->addWidget(tripBox_);
+    tripLayout->addWidget(tripCount_);
+    tripLayout->addStretch(1);
+    tripBox_->setAccessibleName(tr("Trip"));
+    auto* tripLabel = new QLabel(tr("Trip"), header);
+    tripLabel->setBuddy(tripBox_);
+    grid->addWidget(tripLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(tripRow, 0, 1);
+    vin_ = AddValue(grid, 0, 2, tr("VIN"));
+    start_ = AddValue(grid, 0, 4, tr("Start"));
+    end_ = AddValue(grid, 0, 6, tr("End"));
+
+    vehicle_ = NameBox(tr("Vehicle"), header);
+    driver_ = NameBox(tr("Driver"), header);
+    AddField(grid, 1, 0, tr("Vehicle"), vehicle_);
+    AddField(grid, 1, 2, tr("Driver"), driver_);
+    auto* saveIdentity = new QPushButton(MessageText(kSaveIdentityMessage), header);
+    saveIdentity->setObjectName(QStringLiteral("saveIdentityButton"));
+    saveIdentity->setAccessibleName(tr("Save vehicle and driver"));
+    saveIdentity->setToolTip(tr("Store the vehicle and driver of this trip"));
+    grid->addWidget(saveIdentity, 1, 4, 1, 1, Qt::AlignLeft);
+
+    distance_ = AddValue(grid, 2, 0, tr("Distance"));
+    avgSpeed_ = AddValue(grid, 2, 2, tr("Avg Speed"));
+    maxSpeed_ = AddValue(grid, 2, 4, tr("Max Speed"));
+    // Room for a date and time in every value column, and a gap before the next caption.
+    const int valueWidth = header->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 28;
+    for (int column : {1, 3, 5, 7}) grid->setColumnMinimumWidth(column, valueWidth);
+    grid->setColumnStretch(8, 1);
+
+    connect(tripBox_, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0) ShowTrip(static_cast<size_t>(index));
+    });
+    connect(saveIdentity, &QPushButton::clicked, this, &CTripReportDlg::SaveIdentity);
+    return header;
+}
+
+QWidget* CTripReportDlg::BuildPlayer() {
+    auto* player = new QWidget(this);
+    auto* row = new QHBoxLayout(player);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    back_ = PlayerButton(QStyle::SP_MediaSkipBackward, tr("First frame"), player);
+    play_ = PlayerButton(QStyle::SP_MediaPlay, tr("Play"), player);
+    front_ = PlayerButton(QStyle::SP_MediaSkipForward, tr("Last frame"), player);
+    slider_ = new CNiceSliderCtrl(player);
+    slider_->setAccessibleName(tr("Frame"));
+    framePosition_ = new QLabel(player);
+    framePosition_->setAccessibleName(tr("Frame position"));
+    framePosition_->setMinimumWidth(framePosition_->fontMetrics().horizontalAdvance(QStringLiteral("00000/00000")));
+    framePosition_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    speed_ = new QComboBox(player);
+    for (const std::string& entry : model_.speed().entries) speed_->addItem(ToQt(entry));
+    speed_->setCurrentIndex(static_cast<int>(model_.speed().selected.value_or(0)));
+    speed_->setAccessibleName(tr("Speed"));
+    auto* speedLabel = new QLabel(tr("Speed"), player);
+    speedLabel->setBuddy(speed_);
+    row->addWidget(back_);
+    row->addWidget(play_);
+    row->addWidget(front_);
+    row->addWidget(slider_, 1);
+    row->addWidget(framePosition_);
+    row->addSpacing(12);
+    row->addWidget(speedLabel);
+    row->addWidget(speed_);
+
+    connect(back_, &QToolButton::clicked, this, [this] {
+        model_.FirstFrame();
+        ShowFrame();
+    });
+    connect(front_, &QToolButton::clicked, this, [this] {
+        model_.LastFrame();
+        ShowFrame();
+    });
+    connect(play_, &QToolButton::clicked, this, &CTripReportDlg::TogglePlay);
+    connect(slider_, &CNiceSliderCtrl::thumbTracking, this, [this] {
+        model_.SetFrame(slider_->value());
+        ShowFrame();
+    });
+    connect(speed_, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0) model_.speed().Select(static_cast<size_t>(index));
+    });
+    return player;
+}
+
+void CTripReportDlg::Open(std::vector<TripRecord>& trips, size_t position) {
+    model_.Open(trips, position);
+    ShowHeader();
+    ShowTrouble();
+    ShowFrame();
+}
+
+void CTripReportDlg::ShowTrip(size_t position) {
+    model_.ShowTrip(position);
+    ShowHeader();
+    ShowTrouble();
+    ShowFrame();
+}
+
+void CTripReportDlg::ShowHeader() {
+    const vm::TripReportModel::Header& header = model_.header();
+    // A long trip list is refilled only when its length changed.
+    if (tripBox_->count() == static_cast<int>(header.trip.entries.size())) {
+        const QSignalBlocker blocker(tripBox_);
+        tripBox_->setCurrentIndex(header.trip.selected ? static_cast<int>(*header.trip.selected) : -1);
+    } else {
+        FillBox(tripBox_, header.trip);
+    }
+    tripCount_->setText(tr("of %1").arg(ToQt(header.tripCount)));
+    FillBox(vehicle_, header.vehicle);
+    FillBox(driver_, header.driver);
+    vin_->setText(ToQt(header.vin));
+    start_->setText(ToQt(header.start));
+    end_->setText(ToQt(header.end));
+    distance_->setText(ToQt(header.distance));
+    avgSpeed_->setText(ToQt(header.avgSpeed));
+    maxSpeed_->setText(ToQt(header.maxSpeed));
+}
+
+void CTripReportDlg::ShowFrame() {
+    const int last = model_.lastFrame();
+    {
+        const QSignalBlocker blocker(slider_);
+        slider_->setRange(0, std::max(last, 0));
+        slider_->setValue(model_.frame());
+    }
+    slider_->setEnabled(last >= 0);
+    // Stepping through a trip keeps the rows; the columns are fitted when the rows change.
+    if (table_->model()->rowCount() == static_cast<int>(model_.table().rows.size())) {
+        table_->textModel()->CellsChanged();
+    } else {
+        table_->Refresh();
+    }
+    framePosition_->setText(ToQt(model_.header().framePosition));
+}
+
+void CTripReportDlg::ShowTrouble() {
+    trouble_->clear();
+    for (const std::string& line : model_.troubleLines()) trouble_->addItem(ToQt(line));
+}
+
+void CTripReportDlg::ShowPlayLook() {
+    const bool playing = model_.playing();
+    play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    play_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
+    play_->setToolTip(play_->accessibleName());
+}
+
+void CTripReportDlg::TogglePlay() {
+    model_.TogglePlay();
+    if (model_.timerRunning()) {
+        timer_->start(model_.IntervalMs());
+    } else {
+        timer_->stop();
+    }
+    ShowPlayLook();
+}
+
+void CTripReportDlg::hideEvent(QHideEvent* event) {
+    if (model_.playing()) TogglePlay();
+    QWidget::hideEvent(event);
+}
+
+void CTripReportDlg::Tick() {
+    model_.Tick();
+    if (!model_.timerRunning()) timer_->stop();
+    ShowFrame();
+}
+
+void CTripReportDlg::SaveIdentity() {
+    model_.SetVehicleText(FromQt(vehicle_->currentText()));
+    model_.SetDriverText(FromQt(driver_->currentText()));
+    if (model_.SaveIdentity()) emit tripsChanged();
+}
+
+void CTripReportDlg::DeleteTrip() {
+    if (!model_.DeleteTrip()) return;
+    ShowHeader();
+    ShowTrouble();
+    ShowFrame();
+    emit tripsChanged();
+}
+
+void CTripReportDlg::CustomPid() {
+    if (!model_.trip()) return;
+    CCustomizePidDlg dialog(program_.pids(), program_.settings().Metric, model_.pidList(), model_.filter(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    model_.SetFilter(dialog.Result());
+    ShowFrame();
+}
+
+}  // namespace odrik::gui
