@@ -3,37 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <regex>
 
 #include "core/reports/ReportFiles.h"
 #include "core/reports/SheetPages.h"
 #include "core/reports/XlsxWriter.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReading.h"
 
 namespace odrik::test {
 namespace {
-
-std::string Unzip(const std::string& file, const std::string& member) {
-    return RunCommand("unzip -p '" + file + "' '" + member + "'").out;
-}
-
-// The texts of a worksheet's cells by address, through the shared strings.
-std::map<std::string, std::string> CellTexts(const std::string& xlsx) {
-    std::vector<std::string> strings;
-    const std::string shared = Unzip(xlsx, "xl/sharedStrings.xml");
-    const std::regex item("<si><t(?: [^>]*)?>([^<]*)</t></si>");
-    for (auto it = std::sregex_iterator(shared.begin(), shared.end(), item); it != std::sregex_iterator(); ++it) {
-        strings.push_back((*it)[1]);
-    }
-    std::map<std::string, std::string> texts;
-    const std::string sheet = Unzip(xlsx, "xl/worksheets/sheet1.xml");
-    const std::regex cell("<c r=\"([A-Z]+[0-9]+)\"[^>]*t=\"s\"><v>([0-9]+)</v></c>");
-    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cell); it != std::sregex_iterator(); ++it) {
-        texts[(*it)[1]] = strings.at(std::stoul((*it)[2]));
-    }
-    return texts;
-}
 
 // A 4 x 2 picture, 24 bits a pixel, bottom row first.
 void WriteBmp(const std::string& path) {
@@ -82,7 +60,7 @@ TEST(ReportFilesTest, TheWorkbookHoldsSheet1WithTheCellsMergesBordersAndPicture)
     ASSERT_TRUE(WriteXlsx(SampleSheet(dir.File("plot.bmp")), path, error)) << error;
 
     EXPECT_NE(Unzip(path, "xl/workbook.xml").find("<sheet name=\"sheet1\""), std::string::npos);
-    const auto texts = CellTexts(path);
+    const auto texts = XlsxCellTexts(path);
     EXPECT_EQ(texts.at("A1"), "Diagnostic Detail");
     EXPECT_EQ(texts.at("A8"), "I/M Readiness");
     EXPECT_EQ(texts.at("A9"), "Monitor");
