@@ -63,7 +63,7 @@ TEST_F(ReportCommandTest, HomeReportFillsTheTemplatesSheetWithFramedRows) {
     const std::string sheet = Unzip(xlsx, "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheet.find("<c r=\"M8\" s="), std::string::npos);
     EXPECT_EQ(sheet.find("<c r=\"N8\""), std::string::npos);
-    EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" orientation=\"landscape\""), std::string::npos);
+    EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\""), std::string::npos);
 
     // In the other unit system, the same rows in miles.
     WriteFile(home.File("Odrik.ini"), "[Units]\nMetric=0\n");
@@ -87,7 +87,8 @@ TEST_F(ReportCommandTest, TripLogCsvAndDiagnosticDetailPdf) {
     ASSERT_EQ(Run("report diagnostic-detail " + std::to_string(id) + " --xlsx '" + detail + "'").status, 0);
     const auto texts = XlsxCellTexts(detail);
     EXPECT_EQ(texts.at("C3"), "1HGCM82633A004352");
-    EXPECT_EQ(texts.at("H11"), "not support");
+    EXPECT_EQ(texts.at("H10"), "OFF");
+    EXPECT_EQ(texts.at("H12"), "not complete");
     EXPECT_EQ(texts.at("A23"), "Trouble");
     EXPECT_EQ(texts.at("C25"), "Stored");
     EXPECT_EQ(texts.at("C26"), "Stored");
@@ -107,14 +108,15 @@ TEST_F(ReportCommandTest, TripLogCsvAndDiagnosticDetailPdf) {
     EXPECT_EQ(trip.at("C9"), "10 km");
     EXPECT_EQ(trip.at("A13"), "Frame 2");
     EXPECT_EQ(trip.at("E16"), "km/h");
-    EXPECT_EQ(trip.at("D16"), "51");
+    EXPECT_EQ(trip.at("D16"), "51.000000");
 }
 
-TEST_F(ReportCommandTest, AMissingTemplateOrBadArgumentsWriteNothing) {
+TEST_F(ReportCommandTest, ABrokenTemplateOrBadArgumentsWriteNothing) {
     const std::string out = home.File("fuel.xlsx");
     ASSERT_EQ(Run("report fuel --xlsx '" + out + "'").status, 0);  // also seeds the home folder
     std::filesystem::remove(out);
-    std::filesystem::remove(home.File("style/report/FuelEntry.txt"));
+    // (A missing template comes back from the share folder: the home folder is seeded with what it lacks.)
+    WriteFile(home.File("style/report/FuelEntry.txt"), "sheet sheet1\nwidth A\n");
     EXPECT_EQ(Run("report fuel --xlsx '" + out + "'").status, 1);
     EXPECT_EQ(Run("report weekly --xlsx '" + out + "'").status, 2);
     EXPECT_EQ(Run("report home").status, 2);

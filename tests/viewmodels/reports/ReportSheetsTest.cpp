@@ -80,7 +80,7 @@ TEST(ReportSheetsTest, ADiagnosticDetailWithoutCodesOrFramesKeepsEverySection) {
     readiness.rows[0][4] = "OFF";
     const Report report = DiagnosticDetailReport(trip, readiness, List(0, 7), List(0, 7));
     const ReportSheet& sheet = report.cells;
-    EXPECT_EQ(RowTexts(sheet, 3, 1 + 3).back(), "1HGCM82633A004352");
+    EXPECT_EQ(sheet.Text({3, 3}), "1HGCM82633A004352");
     EXPECT_EQ(sheet.Text({6, 3}), "2012-05-29");
     EXPECT_NE(sheet.MergeOf({6, 6}), nullptr);
     EXPECT_EQ(sheet.Text({8, 1}), "I/M Readiness");
