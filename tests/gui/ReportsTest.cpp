@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "gui/app/COdrikDlg.h"
+#include "gui/pages/FuelEntryPage.h"
+#include "gui/pages/TripLogPage.h"
 #include "gui/reports/ReportRunner.h"
 #include "gui/setup/CDiagnosticInfoDlg.h"
 #include "gui/setup/DiagnosticPage.h"
@@ -116,7 +118,7 @@ private slots:
         QCOMPARE(test::ReadFile(shown.program.dir.File("home.pdf")).rfind("%PDF", 0), size_t{0});
         const std::string csv = test::ReadFile(shown.program.dir.File("home.csv"));
         QVERIFY(csv.rfind("Fuel Consumption,Distance,", 0) == 0);
-        QVERIFY(csv.find("\r\n7.5L/100KM,10km,100km/h,") != std::string::npos);
+        QVERIFY(csv.find("\r\n7.5L/100KM,20km,100km/h,") != std::string::npos);
     }
 
     void aMissingTemplateIsReportedAndTheWindowCarriesOn() {

@@ -4,44 +4,23 @@
 
 #include <filesystem>
 
-#include "core/database/CTripDatabase.h"
-#include "core/database/TripStorage.h"
-#include "support/TestSupport.h"
+#include "CliHomeTest.h"
 #include "support/XlsxReading.h"
 
 namespace odrik::test {
 namespace {
 
-class ReportCommandTest : public ::testing::Test {
+class ReportCommandTest : public CliHomeTest {
 protected:
-    CommandRun Run(const std::string& arguments) {
-        return RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' " + arguments);
-    }
-
+    // The sample trip, 10 km at 100 km/h at most, with readiness words and two stored trouble codes.
     int32_t StoreTrip(int32_t dateF, int32_t timeF, const std::string& vehicle, const std::string& driver) {
-        RecordingReporter reporter;
-        CTripDatabase db(reporter);
-        EXPECT_TRUE(db.OpenTripDatabase(home.File("trip.db")));
-        TripRecord trip;
-        trip.DateF = trip.DateE = dateF;
-        trip.TimeF = timeF;
-        trip.TimeE = timeF + 2;
-        trip.Circle = 1.0f;
-        trip.vin = "1HGCM82633A004352";
-        trip.Vehicle = vehicle;
-        trip.Driver = driver;
-        trip.DataFlowList = "0C 0D ";
+        TripRecord trip = SampleTrip(dateF, timeF, vehicle, driver);
         trip.Distance = 10.0f;
-        trip.AvgSpeed = 50;
         trip.MaxSpeed = 100;
         trip.im = "012301230123";
-        trip.samples = {{50, 0.0f, "1A F8 32 "}, {51, 0.0f, "1B F8 33 "}};
         trip.dtcFrames = {{dateF, timeF + 1, "01 43 02 00 ", ""}};
-        EXPECT_TRUE(odrik::StoreTrip(db, trip));
-        return trip.ID;
+        return Store(trip);
     }
-
-    TempDir home;
 };
 
 TEST_F(ReportCommandTest, HomeReportFillsTheTemplatesSheetWithFramedRows) {

@@ -188,6 +188,10 @@ bool WriteWholeFile(const std::string& path, const std::string& content, std::st
             return false;
         }
     }
+    return MoveOver(partial, path, error);
+}
+
+bool MoveOver(const std::string& partial, const std::string& path, std::string& error) {
     std::error_code ec;
     std::filesystem::rename(partial, path, ec);
     if (ec) {

@@ -18,4 +18,8 @@ bool WritePdf(const ReportSheet& sheet, const std::string& path, std::string& er
 // Writes `content` beside `path`, then moves it over `path`.
 bool WriteWholeFile(const std::string& path, const std::string& content, std::string& error);
 
+// Moves a file written whole beside its target over it; false, with the partial file removed, when
+// it cannot.
+bool MoveOver(const std::string& partial, const std::string& path, std::string& error);
+
 }  // namespace odrik

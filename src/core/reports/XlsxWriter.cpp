@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/reports/PictureFile.h"
+#include "core/reports/ReportFiles.h"
 #include "core/reports/SheetGeometry.h"
 
 namespace odrik {
@@ -156,19 +157,13 @@ bool WriteXlsx(const ReportSheet& sheet, const std::string& path, std::string& e
     WriteCells(worksheet, sheet, formats);
     PlacePicture(worksheet, sheet);
     const lxw_error closed = workbook_close(workbook);
-    std::error_code ec;
     if (closed != LXW_NO_ERROR) {
         error = lxw_strerror(closed);
+        std::error_code ec;
         std::filesystem::remove(partial, ec);
         return false;
     }
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-        error = ec.message();
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    return true;
+    return MoveOver(partial, path, error);
 }
 
 }  // namespace odrik

@@ -134,6 +134,8 @@ Report TripPlotReport(const TripPlotTexts& plot) {
     return report;
 }
 
+std::string PlotPicturePath(const HomeFolder& home) { return home.TmpDir() + "/plot.bmp"; }
+
 Report TripReportReport(const TripReportTexts& view) {
     Report report{ReportKind::TripReport, {}};
     ReportSheet& sheet = report.cells;

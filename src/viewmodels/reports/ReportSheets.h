@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/HomeFolder.h"
 #include "core/reports/ReportSheet.h"
 #include "core/reports/ReportTemplate.h"
 #include "core/trip/TripRecord.h"
@@ -41,6 +42,8 @@ struct TripPlotTexts {
 };
 // A missing picture leaves its cells empty, and the sheet's note says so.
 Report TripPlotReport(const TripPlotTexts& plot);
+// Where the plot view writes its picture for the report: tmp/plot.bmp of the home folder.
+std::string PlotPicturePath(const HomeFolder& home);
 
 // What the trip report view shows when its Print or Save runs.
 struct TripReportTexts {
