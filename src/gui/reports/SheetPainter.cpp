@@ -28,7 +28,11 @@ void PaintItem(QPainter& painter, const PageItem& item, double factor) {
             painter.drawLine(rect.topLeft(), rect.bottomRight());
             break;
         case PageItem::Text: {
-            QFont font(ToQt(item.fontName));
+            // A sheet's fonts are a spreadsheet's; where one is missing, a face of the same widths
+            // stands in, so that texts fit their columns as they do in the workbook and the PDF.
+            QFont font;
+            font.setFamilies({ToQt(item.fontName), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                              QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
             font.setPointSizeF(item.fontSize);
             font.setBold(item.bold);
             painter.save();
