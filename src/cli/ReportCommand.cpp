@@ -15,6 +15,7 @@
 #include "viewmodels/reports/TripViewTexts.h"
 #include "viewmodels/setup/DiagnosticDetailModel.h"
 #include "viewmodels/setup/DiagnosticModel.h"
+#include "viewmodels/views/TripSamples.h"
 
 namespace odrik::cli {
 namespace {
@@ -114,7 +115,7 @@ int RunTripReport(CliContext& context, CliArgs& args, const Output& output) {
     TripRecord trip;
     if (!ReadTrip(context, args.words[0], trip)) return kExitFailed;
     ProgramContext& program = context.program();
-    if (!QueryTripSamples(program.database(), trip.samples, trip.ID)) return kExitFailed;
+    if (!vm::EnsureTripSamples(program.database(), trip)) return kExitFailed;
     return Write(context, vm::TripReportReport(vm::TripReportTextsOf(program, trip, 0, static_cast<size_t>(frame - 1))),
                  output);
 }
