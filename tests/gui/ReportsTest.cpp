@@ -7,6 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
@@ -97,6 +99,12 @@ private slots:
                 QVERIFY(preview);
                 save = preview->findChild<QAction*>(QStringLiteral("saveReport"));
                 QVERIFY(save);
+                // Reached by Tab and named by its caption, as every control of the program.
+                auto* toolbar = preview->findChild<QToolBar*>();
+                auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(save));
+                QVERIFY(button);
+                QVERIFY(button->focusPolicy() & Qt::TabFocus);
+                QCOMPARE(button->accessibleName(), save->text());
                 Picture(preview, QStringLiteral("report-preview.png"));
                 save->trigger();  // writes home.xlsx
                 replace = false;
