@@ -8,21 +8,12 @@
 #include <fstream>
 #include <vector>
 
+#include "core/base/CsvText.h"
 #include "core/reports/PictureFile.h"
 #include "core/reports/SheetPages.h"
 
 namespace odrik {
 namespace {
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 std::string Number(double value) {
     char text[32];
