@@ -11,6 +11,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   # clang brings libFuzzer for the fuzz targets the test build runs; the install test validates the
   # desktop entry and the metainfo.
   packages+=(clang libclang-rt-14-dev desktop-file-utils appstream)
+  # The report tests read workbooks with unzip and render PDF pages with pdftoppm.
+  packages+=(unzip poppler-utils)
   # scripts/lint.sh
   packages+=(clang-format clang-tidy)
 fi

@@ -83,12 +83,18 @@ shoot setup setup.png 'Setup"'
 shoot device-info device-info.png 'Device Info"'
 shoot vehicles vehicles.png 'Vehicle"'
 
+# A report as the command line writes it to PDF, its first page turned into a picture.
+command -v pdftoppm >/dev/null || scripts/install-deps.sh --tests
+"$bin/odrik-cli" --home "$home" report home --from "$from" --to "$to" --pdf "$work/home-report.pdf"
+pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$work/home-report.pdf" "$out/report-home-pdf"
+echo "wrote $out/report-home-pdf.png"
+
 # The download and identification dialogs: the widget test drives them against the simulated logger
 # and pictures them on the way (a test build; ODRIK_TEST_BUILD_DIR, default build/test).
 tests=${ODRIK_TEST_BUILD_DIR:-build/test}
 [[ -f "$tests/CMakeCache.txt" ]] ||
   cmake -S . -B "$tests" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODRIK_BUILD_TESTS=ON >/dev/null
-cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest gui_UpdateDialogTest >/dev/null
+cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest gui_UpdateDialogTest gui_ReportsTest >/dev/null
 # The X11 client libraries keep a little memory for good: no leak check in a sanitizer build here.
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
@@ -100,3 +106,9 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIO
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
   "$tests/bin/gui_UpdateDialogTest" okStopsARunningUpdate >/dev/null
 echo "wrote $out/update-dialog.png"
+
+# The print preview of a page's report, pictured by its widget test.
+DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
+  ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
+  "$tests/bin/gui_ReportsTest" printShowsAPreviewThatSavesTheWorkbookAndAsksBeforeReplacing >/dev/null
+echo "wrote $out/report-preview.png"

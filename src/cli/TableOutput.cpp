@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/base/CsvText.h"
 #include "core/base/TripEncodings.h"
 
 namespace odrik::cli {
@@ -17,16 +18,6 @@ std::string TabSafe(const std::string& cell) {
     return safe;
 }
 
-std::string CsvQuoted(const std::string& cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (char c : cell) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 }  // namespace
 
 TableOutput::TableOutput(std::vector<std::string> headings, bool csv) : headings_(std::move(headings)), csv_(csv) {}
@@ -37,7 +28,7 @@ std::string TableOutput::Line(const std::vector<std::string>& cells) const {
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) line += csv_ ? ',' : '\t';
-        line += csv_ ? CsvQuoted(cells[i]) : TabSafe(cells[i]);
+        line += csv_ ? CsvField(cells[i]) : TabSafe(cells[i]);
     }
     return line + "\n";
 }

@@ -49,6 +49,8 @@ TEST_F(InstallTest, EveryFileLandsInItsStandardPlace) {
         "share/odrik/Odrik.ini",
         "share/odrik/data/ENGLISH.dat",
         "share/odrik/Language/German.lng",
+        "share/odrik/style/report/Home Summary.txt",
+        "share/odrik/style/report/README.md",
         "share/applications/org.odrik.Odrik.desktop",
         "share/icons/hicolor/scalable/apps/org.odrik.Odrik.svg",
         "share/metainfo/org.odrik.Odrik.metainfo.xml",
@@ -71,6 +73,7 @@ TEST_F(InstallTest, TheInstalledCommandLineSeedsANewHomeAndReadsTheShippedCatalo
     EXPECT_NE(paths.out.find("catalogue\t" + home + "/data/ENGLISH.dat\n"), std::string::npos) << paths.out;
     EXPECT_EQ(ReadFile(home + "/data/ENGLISH.dat"), ReadFile(Installed("share/odrik/data/ENGLISH.dat")));
     EXPECT_TRUE(fs::is_regular_file(home + "/Language/German.lng"));
+    EXPECT_TRUE(fs::is_regular_file(home + "/style/report/Trip Detail Plot View.txt"));
 #ifdef ODRIK_WITH_GUI
     EXPECT_TRUE(fs::is_regular_file(home + "/help/ODRIK_English.pdf"));
 #endif

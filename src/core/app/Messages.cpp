@@ -152,6 +152,14 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {1106, "The trip file ends inside a trip: %d incomplete trip(s) at its end could not be read."},
         {1107, "Not a trip file: %s is not a regular file."},
         // Messages of the pages beyond the original table.
+        // Messages of the reports beyond the original table.
+        {1601,
+         "The report template %s cannot be read. Copy it back from the program's share folder into the home folder's "
+         "style/report."},
+        {1602, "The report template %s is broken: %s"},
+        {1603, "The report could not be written to %s: %s"},
+        {1604, "The plot picture %s is missing; the report leaves its cells empty."},
+        {1605, "The file %s already exists. Replace it?"},
         // Messages of the setup dialogs beyond the original table.
         {1301, "The logger keeps at most %d logged parameters. Tick every parameter, or at most %d, and save again."},
         {1302, "The logger's clock holds the years 2000 to 2099 only."},

@@ -25,6 +25,7 @@
 #include "gui/download/CGetTriplogDlg.h"
 #include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
+#include "gui/reports/ReportRunner.h"
 #include "gui/setup/CSetupDlg.h"
 #include "gui/setup/DiagnosticPage.h"
 #include "gui/widgets/FilterBar.h"
@@ -179,6 +180,7 @@ void COdrikDlg::BuildPages() {
     pages_->insertWidget(DiagnosticPage, diagnosticPage_);
     pages_->insertWidget(ActivityLogPage, activityLogPage_);
     pages_->insertWidget(FuelEntryPage, fuelEntryPage_);
+    ConnectPrintButtons();
     // The toolbar keeps its seven items; the Activity Log has a key of its own (and a button on the
     // Setup page).
     auto* activityLog = new QAction(tr("Activity Log"), this);
@@ -187,6 +189,20 @@ void COdrikDlg::BuildPages() {
     connect(activityLog, &QAction::triggered, this, [this] { ShowPage(ActivityLogPage); });
     addAction(activityLog);
     ShowPage(HomePage);
+}
+
+void COdrikDlg::ConnectPrintButtons() {
+    reports_ = new ReportRunner(context_, this);
+    // Each page's report of the rows it shows, under the dates its pickers show.
+    const auto connectPrint = [this](ListPage* page, const vm::TextTable& rows,
+                                     vm::Report (*build)(const vm::TextTable&, vm::DateRange)) {
+        connect(page->filterBar(), &FilterBar::printRequested, this,
+                [this, page, &rows, build] { reports_->Print(build(rows, page->filterBar()->Dates())); });
+    };
+    connectPrint(homePage_, model_.home().table(), vm::HomeReport);
+    connectPrint(tripLogPage_->listPage(), model_.tripLog().table(), vm::TripLogReport);
+    connectPrint(diagnosticPage_->listPage(), model_.diagnostic().table(), vm::DiagnosticSummaryReport);
+    connectPrint(fuelEntryPage_->listPage(), model_.fuelEntry().table(), vm::FuelEntriesReport);
 }
 
 QWidget* COdrikDlg::page(Page page) const { return pages_->widget(page); }

@@ -22,6 +22,7 @@ namespace odrik::gui {
 class DiagnosticPage;
 class FuelEntryPage;
 class ListPage;
+class ReportRunner;
 class TitleBar;
 class TripLogPage;
 
@@ -53,6 +54,7 @@ public:
     Page currentPage() const { return currentPage_; }
     QWidget* page(Page page) const;
     ListPage* homePage() const { return homePage_; }
+    ReportRunner* reports() const { return reports_; }
     gui::TripLogPage* tripLogPage() const { return tripLogPage_; }
     gui::DiagnosticPage* diagnosticPage() const { return diagnosticPage_; }
     ListPage* activityLogPage() const { return activityLogPage_; }
@@ -84,6 +86,7 @@ private:
     QWidget* BuildFooter();
     void BuildToolbar(QWidget* header);
     void BuildPages();
+    void ConnectPrintButtons();
     void OpenDownload();
     void OpenHelp();
     void UpdateTitle();
@@ -111,6 +114,7 @@ private:
     QLabel* deviceState_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     ListPage* homePage_ = nullptr;
+    ReportRunner* reports_ = nullptr;
     gui::TripLogPage* tripLogPage_ = nullptr;
     gui::DiagnosticPage* diagnosticPage_ = nullptr;
     ListPage* activityLogPage_ = nullptr;

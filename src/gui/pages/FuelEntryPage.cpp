@@ -41,8 +41,6 @@ FuelEntryPage::FuelEntryPage(vm::FuelEntryModel& model, QWidget* parent)
     row->addWidget(delete_);
     row->addWidget(save_);
     layout->addLayout(row);
-    // The report of this page is not written yet.
-    listPage_->filterBar()->printButton()->setEnabled(false);
     connect(listPage_->filterBar(), &FilterBar::searchRequested, this, &FuelEntryPage::ShowRows);
     connect(new_, &QPushButton::clicked, this, &FuelEntryPage::NewEntry);
     connect(delete_, &QPushButton::clicked, this, &FuelEntryPage::DeleteSelected);

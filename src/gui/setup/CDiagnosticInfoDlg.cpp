@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/reports/ReportRunner.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableView.h"
 
@@ -21,7 +22,7 @@ constexpr int kDeleteMessage = 240;
 
 CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<TripRecord>& trips, size_t current,
                                        QWidget* parent)
-    : QDialog(parent), model_(program, trips, current) {
+    : QDialog(parent), model_(program, trips, current), reports_(new ReportRunner(program, this)) {
     setObjectName(QStringLiteral("diagnosticInfo"));
     setWindowTitle(tr("Diagnostic info"));
     resize(980, 560);
@@ -57,14 +58,12 @@ CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<Trip
 
     auto* buttons = new QHBoxLayout;
     delete_ = new QPushButton(MessageText(kDeleteMessage), this);
-    auto* print = new QPushButton(MessageText(kPrintMessage), this);
-    // The diagnostic report is not written yet; the button says so rather than doing nothing.
-    print->setEnabled(false);
-    print->setToolTip(tr("Reports come with a later version"));
+    print_ = new QPushButton(MessageText(kPrintMessage), this);
+    print_->setObjectName(QStringLiteral("printButton"));
     auto* exit = new QPushButton(tr("Exit"), this);
     buttons->addWidget(delete_);
     buttons->addStretch(1);
-    buttons->addWidget(print);
+    buttons->addWidget(print_);
     buttons->addWidget(exit);
     layout->addLayout(buttons);
 
@@ -72,6 +71,7 @@ CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<Trip
     connect(tabs_, &QTabWidget::currentChanged, this, &CDiagnosticInfoDlg::ShowTab);
     connect(delete_, &QPushButton::clicked, this, &CDiagnosticInfoDlg::DeleteShownList);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(print_, &QPushButton::clicked, this, &CDiagnosticInfoDlg::Print);
     ShowTab(vm::DiagnosticDetailModel::kReadinessTab);
     tabs_->setFocus();
 }
@@ -94,6 +94,11 @@ void CDiagnosticInfoDlg::DeleteShownList() {
         trouble ? tr("Delete the trouble codes of trip %1?") : tr("Delete the freeze frames of trip %1?");
     if (QMessageBox::question(this, windowTitle(), question.arg(model_.current() + 1)) != QMessageBox::Yes) return;
     if (trouble ? model_.DeleteTroubleCodes() : model_.DeleteFreezeFrames()) Refresh();
+}
+
+void CDiagnosticInfoDlg::Print() {
+    reports_->Print(
+        vm::DiagnosticDetailReport(model_.currentTrip(), model_.readiness(), model_.trouble(), model_.freezeFrames()));
 }
 
 void CDiagnosticInfoDlg::Refresh() {

@@ -11,6 +11,7 @@ class QTabWidget;
 
 namespace odrik::gui {
 
+class ReportRunner;
 class TextTableView;
 
 // The diagnostic detail dialog: the trip selector, the I/M readiness, trouble-code and freeze-frame
@@ -27,9 +28,13 @@ public:
     QComboBox* tripSelector() const { return tripSelector_; }
     TextTableView* list(vm::DiagnosticDetailModel::Tab tab) const { return lists_[tab]; }
     QPushButton* deleteButton() const { return delete_; }
+    QPushButton* printButton() const { return print_; }
+    ReportRunner* reports() const { return reports_; }
 
     // Deletes the list of the tab shown, once the user agreed.
     void DeleteShownList();
+    // The diagnostic detail report of the trip shown, in a print preview.
+    void Print();
 
 private:
     void ChooseTrip(int index);
@@ -41,6 +46,8 @@ private:
     QTabWidget* tabs_;
     std::vector<TextTableView*> lists_;
     QPushButton* delete_;
+    QPushButton* print_;
+    ReportRunner* reports_;
 };
 
 }  // namespace odrik::gui

@@ -18,8 +18,6 @@ DiagnosticPage::DiagnosticPage(vm::DiagnosticModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(listPage_);
     connect(listPage_->list(), &QAbstractItemView::activated, this, [this] { OpenDetail(); });
-    // The diagnostic summary report is not written yet.
-    listPage_->filterBar()->printButton()->setEnabled(false);
     setFocusProxy(listPage_);
 }
 

@@ -95,6 +95,8 @@ void FilterBar::ShowModel() {
     ShowChoices(device_, model_.device);
 }
 
+vm::DateRange FilterBar::Dates() const { return {ToDateF(from_->date()), ToDateF(to_->date())}; }
+
 void FilterBar::StoreIntoModel() {
     model_.from = ToDateF(from_->date());
     model_.to = ToDateF(to_->date());

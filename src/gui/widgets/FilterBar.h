@@ -21,6 +21,8 @@ public:
     void ShowModel();
     // Hands the user's dates and box texts to the model.
     void StoreIntoModel();
+    // The dates the pickers show now (a report's date range).
+    vm::DateRange Dates() const;
 
     QDateEdit* fromEdit() const { return from_; }
     QDateEdit* toEdit() const { return to_; }

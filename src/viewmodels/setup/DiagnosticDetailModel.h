@@ -23,6 +23,7 @@ public:
 
     size_t tripCount() const { return trips_.size(); }
     size_t current() const { return current_; }
+    const TripRecord& currentTrip() const { return trips_[current_]; }
     // The trip selector's entries: "1" to the number of trips.
     std::vector<std::string> TripNumbers() const;
     // Makes another trip current and refills the three lists; a position outside the list is ignored.

@@ -1,0 +1,159 @@
+// report: the reports of the pages and views, written without the window from the same page texts,
+// in the unit system of Odrik.ini.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
+#include "core/database/ReportQueries.h"
+#include "core/reports/ReportOutput.h"
+#include "viewmodels/app/HomeModel.h"
+#include "viewmodels/pages/FuelEntryModel.h"
+#include "viewmodels/pages/TripLogModel.h"
+#include "viewmodels/reports/ReportSheets.h"
+#include "viewmodels/reports/TripViewTexts.h"
+#include "viewmodels/setup/DiagnosticDetailModel.h"
+#include "viewmodels/setup/DiagnosticModel.h"
+#include "viewmodels/views/TripSamples.h"
+
+namespace odrik::cli {
+namespace {
+
+const char* const kReportUsage =
+    "report home|triplog|diagnostic|fuel [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--vehicle NAME] [--driver NAME] "
+    "[--device NAME] (--xlsx FILE | --pdf FILE | --csv FILE) | report trip ID [--frame N] (...) | "
+    "report diagnostic-detail ID (...)";
+
+struct Output {
+    ReportFormat format = ReportFormat::Xlsx;
+    std::string path;
+};
+
+// Exactly one of --xlsx, --pdf and --csv.
+bool TakeOutput(CliArgs& args, Output& output) {
+    int given = 0;
+    for (const auto& [option, format] : {std::pair{"--xlsx", ReportFormat::Xlsx}, std::pair{"--pdf", ReportFormat::Pdf},
+                                         std::pair{"--csv", ReportFormat::Csv}}) {
+        std::string path;
+        if (args.TakeOption(option, path)) {
+            output = {format, path};
+            ++given;
+        }
+    }
+    if (given == 1 && !output.path.empty()) return true;
+    std::fprintf(stderr, "give one of --xlsx FILE, --pdf FILE and --csv FILE\n");
+    return false;
+}
+
+int Write(CliContext& context, const vm::Report& report, const Output& output) {
+    Reporter& reporter = context.reporter();
+    const auto sheet = ComposeReport(context.home().ReportTemplateDir(), report.kind, report.cells, reporter);
+    if (!sheet) return kExitFailed;
+    ReportSheetNote(*sheet, reporter);
+    return WriteReport(*sheet, output.format, output.path, reporter) ? kExitOk : kExitFailed;
+}
+
+// The page's filters as the user would set them; dates left out are today's, as a page opens.
+template <typename Page>
+bool SearchPage(Page& page, const ReportFilters& filters, bool fromGiven, bool toGiven) {
+    vm::FilterBarModel& bar = page.filters();
+    if (fromGiven) bar.from = filters.from;
+    if (toGiven) bar.to = filters.to;
+    bar.vehicle.text = filters.vehicle;
+    bar.driver.text = filters.driver;
+    bar.device.text = filters.device;
+    return page.Search();
+}
+
+int RunPageReport(CliContext& context, CliArgs& args, const std::string& kind, const Output& output) {
+    ReportFilters filters;
+    if (!TakeReportFilters(args, filters) || !ExpectWords(args, 0, kReportUsage)) return kExitUsage;
+    const ReportFilters open;
+    const bool fromGiven = filters.from != open.from;
+    const bool toGiven = filters.to != open.to;
+    ProgramContext& program = context.program();
+    const vm::DateRange today = vm::OneDay(vm::TodayDateF());
+    auto run = [&](auto& page, vm::Report (*build)(const vm::TextTable&, vm::DateRange)) {
+        if (!SearchPage(page, filters, fromGiven, toGiven)) return kExitFailed;
+        return Write(context, build(page.table(), {page.filters().from, page.filters().to}), output);
+    };
+    if (kind == "home") {
+        vm::HomeModel page(program, today);
+        return run(page, vm::HomeReport);
+    }
+    if (kind == "triplog") {
+        vm::TripLogModel page(program, today);
+        return run(page, vm::TripLogReport);
+    }
+    if (kind == "diagnostic") {
+        vm::DiagnosticModel page(program, today);
+        return run(page, vm::DiagnosticSummaryReport);
+    }
+    vm::FuelEntryModel page(program, today);
+    return run(page, vm::FuelEntriesReport);
+}
+
+// The one stored trip of ID `idText`; false, said on stderr, when there is none.
+bool ReadTrip(CliContext& context, const std::string& idText, TripRecord& trip) {
+    int32_t id = 0;
+    if (!ParseIntArgument("ID", idText, id)) return false;
+    if (!QueryTrip(context.program().database(), id, trip)) {
+        std::fprintf(stderr, "no stored trip has the ID %d\n", id);
+        return false;
+    }
+    return true;
+}
+
+int RunTripReport(CliContext& context, CliArgs& args, const Output& output) {
+    std::string frameText = "1";
+    args.TakeOption("--frame", frameText);
+    int32_t frame = 0;
+    if (!ParseIntArgument("--frame", frameText, frame) || frame < 1 || !ExpectWords(args, 1, kReportUsage)) {
+        return kExitUsage;
+    }
+    TripRecord trip;
+    if (!ReadTrip(context, args.words[0], trip)) return kExitFailed;
+    ProgramContext& program = context.program();
+    if (!vm::EnsureTripSamples(program.database(), trip)) return kExitFailed;
+    return Write(context, vm::TripReportReport(vm::TripReportTextsOf(program, trip, 0, static_cast<size_t>(frame - 1))),
+                 output);
+}
+
+int RunDiagnosticDetail(CliContext& context, CliArgs& args, const Output& output) {
+    if (!ExpectWords(args, 1, kReportUsage)) return kExitUsage;
+    std::vector<TripRecord> trips(1);
+    if (!ReadTrip(context, args.words[0], trips[0])) return kExitFailed;
+    ProgramContext& program = context.program();
+    if (!QueryDtcFrames(program.database(), trips[0].dtcFrames, trips[0].ID) ||
+        !QueryFreezeFrames(program.database(), trips[0].freezeFrames, trips[0].ID)) {
+        return kExitFailed;
+    }
+    const vm::DiagnosticDetailModel detail(program, trips, 0);
+    return Write(context,
+                 vm::DiagnosticDetailReport(trips[0], detail.readiness(), detail.trouble(), detail.freezeFrames()),
+                 output);
+}
+
+int RunReport(CliContext& context, CliArgs& args) {
+    if (args.words.empty()) {
+        std::fprintf(stderr, "usage: odrik-cli %s\n", kReportUsage);
+        return kExitUsage;
+    }
+    const std::string kind = args.words.front();
+    args.words.erase(args.words.begin());
+    const bool pageReport = kind == "home" || kind == "triplog" || kind == "diagnostic" || kind == "fuel";
+    if (!pageReport && kind != "trip" && kind != "diagnostic-detail") {
+        std::fprintf(stderr, "unknown report '%s'\nusage: odrik-cli %s\n", kind.c_str(), kReportUsage);
+        return kExitUsage;
+    }
+    Output output;
+    if (!TakeOutput(args, output)) return kExitUsage;
+    if (pageReport) return RunPageReport(context, args, kind, output);
+    return kind == "trip" ? RunTripReport(context, args, output) : RunDiagnosticDetail(context, args, output);
+}
+
+const bool registered = RegisterCommand({"report", kReportUsage, RunReport});
+
+}  // namespace
+}  // namespace odrik::cli

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/reports/ReportSheet.h"
+#include "core/reports/SheetGeometry.h"
+
+namespace odrik {
+
+// A sheet laid out on printed pages, as the print preview, the PDF of the window and the PDF of the
+// command line all show it: the same pages and the same marks on them, so the three agree.
+// Lengths are in points from the page's top left corner.
+
+struct PageItem {
+    enum Kind { Fill, Line, Text, Picture };
+    Kind kind = Fill;
+    SheetRect rect;        // Fill, Text, Picture; a Line runs from (left, top) to (left + width, top + height)
+    unsigned color = 0;    // 0xRRGGBB of a fill, a line or a text
+    std::string text;      // Text; Picture: the file
+    std::string fontName;  // Text
+    double fontSize = 0;   // Text, in points on the page
+    bool bold = false;
+    bool wrap = false;
+};
+
+struct SheetPages {
+    double paperWidth = 0;  // points, turned for landscape
+    double paperHeight = 0;
+    double scale = 1;  // sheet points to page points
+    struct Rows {
+        int first = 1;
+        int last = 0;
+    };
+    std::vector<Rows> pages;  // at least one, maybe empty
+    int lastColumn = 0;
+};
+
+SheetPages LayOutPages(const ReportSheet& sheet);
+
+// What page `index` shows, fills first, then texts and lines, then the picture.
+std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& pages, size_t index);
+
+}  // namespace odrik

@@ -1,0 +1,115 @@
+#include "gui/reports/ReportRunner.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/app/Messages.h"
+#include "core/app/Reporter.h"
+#include "core/session/ProgramContext.h"
+#include "gui/reports/SheetPainter.h"
+#include "gui/widgets/QtText.h"
+
+namespace odrik::gui {
+namespace {
+
+constexpr int kMsgReplaceFile = 1605;
+constexpr int kMsgReportNotWritten = 1603;
+constexpr int kSaveMessage = 242;
+
+const QString kXlsxFilter = QStringLiteral("Excel workbook (*.xlsx)");
+const QString kPdfFilter = QStringLiteral("PDF document (*.pdf)");
+const QString kCsvFilter = QStringLiteral("CSV table (*.csv)");
+
+// The chosen name with the extension of the chosen type when it has none of the three.
+QString WithExtension(QString path, const QString& filter) {
+    if (FormatOfFileName(FromQt(path))) return path;
+    if (filter == kPdfFilter) return path + QStringLiteral(".pdf");
+    if (filter == kCsvFilter) return path + QStringLiteral(".csv");
+    return path + QStringLiteral(".xlsx");
+}
+
+}  // namespace
+
+ReportRunner::ReportRunner(ProgramContext& program, QWidget* window)
+    : QObject(window), program_(program), window_(window) {}
+
+std::optional<ReportSheet> ReportRunner::Compose(const vm::Report& report) {
+    auto sheet = ComposeReport(program_.home().ReportTemplateDir(), report.kind, report.cells, program_.reporter());
+    if (sheet) ReportSheetNote(*sheet, program_.reporter());
+    return sheet;
+}
+
+bool ReportRunner::Print(const vm::Report& report) {
+    const auto sheet = Compose(report);
+    if (!sheet) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ToQt(sheet->title));
+    QPrintPreviewDialog preview(&printer, window_);
+    preview.setObjectName(QStringLiteral("reportPreview"));
+    preview.setWindowTitle(ToQt(sheet->title));
+    preview.resize(1000, 760);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&sheet](QPrinter* target) { PaintSheet(*target, *sheet); });
+    // The file behind the preview: saved from its toolbar as a workbook, a PDF or a CSV table.
+    if (auto* toolbar = preview.findChild<QToolBar*>()) {
+        auto* save = new QAction(MessageText(kSaveMessage), &preview);
+        save->setObjectName(QStringLiteral("saveReport"));
+        save->setShortcut(QKeySequence::Save);
+        toolbar->addSeparator();
+        toolbar->addAction(save);
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(save))) {
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setAccessibleName(save->text());
+        }
+        connect(save, &QAction::triggered, &preview,
+                [this, &sheet, &preview] { SaveSheet(*sheet, ToQt(sheet->title), &preview); });
+    }
+    emit previewOpened(&preview);
+    preview.exec();
+    return true;
+}
+
+bool ReportRunner::Save(const vm::Report& report, const QString& defaultName) {
+    const auto sheet = Compose(report);
+    return sheet && SaveSheet(*sheet, defaultName, window_);
+}
+
+bool ReportRunner::SaveSheet(const ReportSheet& sheet, const QString& defaultName, QWidget* parent) {
+    QFileDialog dialog(parent, tr("save to..."), defaultName + QStringLiteral(".xlsx"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({kXlsxFilter, kPdfFilter, kCsvFilter});
+    // The question before replacing a file is the program's own, so that it reads the same everywhere.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    std::optional<QString> chosen;
+    if (chooseFile) {
+        chosen = chooseFile(dialog);
+    } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        chosen = dialog.selectedFiles().front();
+    }
+    if (!chosen || chosen->isEmpty()) return false;  // Cancel writes nothing
+    const QString path = WithExtension(*chosen, dialog.selectedNameFilter());
+    if (QFileInfo::exists(path)) {
+        const QString question = ToQt(FillMessage(Msg(kMsgReplaceFile), FromQt(path)));
+        const bool replace = confirmReplace
+                                 ? confirmReplace(question)
+                                 : QMessageBox::question(parent, dialog.windowTitle(), question) == QMessageBox::Yes;
+        if (!replace) return false;
+    }
+    const ReportFormat format = FormatOfFileName(FromQt(path)).value_or(ReportFormat::Xlsx);
+    if (format != ReportFormat::Pdf) return WriteReport(sheet, format, FromQt(path), program_.reporter());
+    QString error;
+    if (WriteSheetPdf(sheet, path, error)) return true;
+    program_.reporter().ShowMessage(FillMessage(Msg(kMsgReportNotWritten), FromQt(path), FromQt(error)));
+    return false;
+}
+
+}  // namespace odrik::gui

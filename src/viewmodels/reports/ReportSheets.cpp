@@ -1,0 +1,156 @@
+#include "viewmodels/reports/ReportSheets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/app/Messages.h"
+#include "core/base/TripEncodings.h"
+#include "core/reports/ReportOutput.h"
+
+namespace odrik::vm {
+namespace {
+
+constexpr int kMsgPictureMissing = 1604;
+
+std::string DateText(int32_t dateF) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%.2d-%.2d", dateF / 10000, dateF / 100 % 100, dateF % 100);
+    return text;
+}
+
+std::string Cell(const std::vector<std::string>& row, size_t column) {
+    return column < row.size() ? row[column] : std::string();
+}
+
+// Rows `firstRow` on, one per list row: a running number from 1 in column A when `numbered`, then
+// the list's `columns` in the sheet's next columns; each row framed over the columns written.
+void WriteListRows(ReportSheet& sheet, const TextTable& list, int firstRow, const std::vector<size_t>& columns,
+                   bool numbered = false) {
+    const int offset = numbered ? 2 : 1;
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        const int row = firstRow + static_cast<int>(i);
+        if (numbered) sheet.SetText({row, 1}, std::to_string(i + 1));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            sheet.SetText({row, static_cast<int>(c) + offset}, Cell(list.rows[i], columns[c]));
+        }
+        sheet.FormatRow(row, static_cast<int>(columns.size()) + offset - 1, false);
+    }
+}
+
+// A text in `column` of `row`, merged on to `last` when that is further right.
+void Put(ReportSheet& sheet, int row, int column, int last, const std::string& text) {
+    if (last > column) sheet.MergeAcross(row, column, last);
+    sheet.SetText({row, column}, text);
+}
+
+// A section of the diagnostic detail: its title after one empty row, its headings, its rows. The
+// next free row.
+struct Span {
+    int first;
+    int last;
+    size_t listColumn;
+    std::string heading;
+};
+int WriteSection(ReportSheet& sheet, int row, const std::string& title, const std::vector<Span>& spans,
+                 const TextTable& list) {
+    Put(sheet, row, 1, 3, title);
+    ++row;
+    for (const Span& span : spans) Put(sheet, row, span.first, span.last, span.heading);
+    sheet.FormatRow(row, 10, true);
+    ++row;
+    for (const auto& cells : list.rows) {
+        for (const Span& span : spans) Put(sheet, row, span.first, span.last, Cell(cells, span.listColumn));
+        sheet.FormatRow(row, 10, false);
+        ++row;
+    }
+    return row;
+}
+
+}  // namespace
+
+std::string DateRangeText(DateRange dates) { return DateText(dates.from) + " - " + DateText(dates.to); }
+
+Report HomeReport(const TextTable& list, DateRange dates) {
+    Report report{ReportKind::HomeSummary, {}};
+    report.cells.SetText({3, 2}, DateRangeText(dates));
+    WriteListRows(report.cells, list, 7, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2, 1, 13});
+    return report;
+}
+
+Report TripLogReport(const TextTable& list, DateRange dates) {
+    Report report{ReportKind::TripLogSummary, {}};
+    Put(report.cells, 3, 2, 4, DateRangeText(dates));
+    WriteListRows(report.cells, list, 7, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16});
+    return report;
+}
+
+Report DiagnosticSummaryReport(const TextTable& list, DateRange dates) {
+    Report report{ReportKind::DiagnosticSummary, {}};
+    report.cells.SetText({3, 2}, DateRangeText(dates));
+    WriteListRows(report.cells, list, 6, {2, 3, 5, 6, 4, 8}, true);
+    return report;
+}
+
+Report FuelEntriesReport(const TextTable& list, DateRange dates) {
+    Report report{ReportKind::FuelEntries, {}};
+    report.cells.SetText({3, 2}, DateRangeText(dates));
+    WriteListRows(report.cells, list, 6, {1, 2, 3, 4}, true);
+    return report;
+}
+
+Report DiagnosticDetailReport(const TripRecord& trip, const TextTable& readiness, const TextTable& trouble,
+                              const TextTable& freezeFrames) {
+    Report report{ReportKind::DiagnosticDetail, {}};
+    ReportSheet& sheet = report.cells;
+    const std::string header[] = {trip.vin, trip.Vehicle, trip.Driver, FormatDate(trip.DateF)};
+    for (int i = 0; i < 4; ++i) Put(sheet, 3 + i, 3, 6, header[i]);
+    int row = WriteSection(sheet, 8, "I/M Readiness", {{1, 7, 3, "Monitor"}, {8, 10, 4, "Status"}}, readiness);
+    row = WriteSection(sheet, row + 1, "Trouble", {{1, 2, 2, "Time"}, {3, 3, 4, "Type"}, {4, 10, 6, "Description"}},
+                       trouble);
+    // A parameter's name may be long: the sheet wraps its texts once freeze frames are listed.
+    if (!freezeFrames.rows.empty()) sheet.SetWrapText(true);
+    WriteSection(sheet, row + 1, "Freeze Frame",
+                 {{1, 2, 2, "Time"}, {3, 8, 4, "Parameter"}, {9, 9, 5, "Value"}, {10, 10, 6, "Unit"}}, freezeFrames);
+    return report;
+}
+
+Report TripPlotReport(const TripPlotTexts& plot) {
+    Report report{ReportKind::TripPlot, {}};
+    ReportSheet& sheet = report.cells;
+    const std::string header[] = {std::to_string(plot.position + 1), plot.vin, plot.vehicle, plot.driver, plot.date};
+    for (int i = 0; i < 5; ++i) sheet.SetText({3 + i, 2}, header[i]);
+    int row = 9;
+    for (const std::string& pid : plot.pids) {
+        if (!pid.empty()) sheet.SetText({row++, 2}, pid);
+    }
+    const int series = std::clamp(plot.seriesWithValues, 0, 4);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(plot.picturePath, ec)) {
+        sheet.SetPicture({plot.picturePath, {{series + 9, 1}, {series + 30, 6}}});
+    } else {
+        sheet.SetNote(FillMessage(Msg(kMsgPictureMissing), plot.picturePath));
+    }
+    return report;
+}
+
+std::string PlotPicturePath(const HomeFolder& home) { return home.TmpDir() + "/plot.bmp"; }
+
+Report TripReportReport(const TripReportTexts& view) {
+    Report report{ReportKind::TripReport, {}};
+    ReportSheet& sheet = report.cells;
+    sheet.SetText({3, 3}, std::to_string(view.position + 1));
+    for (size_t i = 0; i < view.header.size(); ++i) sheet.SetText({4 + static_cast<int>(i), 3}, view.header[i]);
+    sheet.SetText({13, 1}, "Frame " + std::to_string(view.frame + 1));
+    for (size_t i = 0; i < view.rows.size(); ++i) {
+        const int row = 15 + static_cast<int>(i);
+        sheet.SetText({row, 1}, Cell(view.rows[i], 0));
+        Put(sheet, row, 2, 3, Cell(view.rows[i], 2));
+        sheet.SetText({row, 4}, Cell(view.rows[i], 3));
+        sheet.SetText({row, 5}, Cell(view.rows[i], 4));
+        sheet.FormatRow(row, 5, false);
+    }
+    return report;
+}
+
+}  // namespace odrik::vm
