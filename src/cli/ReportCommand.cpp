@@ -15,7 +15,7 @@
 #include "viewmodels/reports/TripViewTexts.h"
 #include "viewmodels/setup/DiagnosticDetailModel.h"
 #include "viewmodels/setup/DiagnosticModel.h"
-#include "viewmodels/views/TripSamples.h"
+#include "viewmodels/views/TripReportModel.h"
 
 namespace odrik::cli {
 namespace {
@@ -112,12 +112,18 @@ int RunTripReport(CliContext& context, CliArgs& args, const Output& output) {
     if (!ParseIntArgument("--frame", frameText, frame) || frame < 1 || !ExpectWords(args, 1, kReportUsage)) {
         return kExitUsage;
     }
-    TripRecord trip;
-    if (!ReadTrip(context, args.words[0], trip)) return kExitFailed;
-    ProgramContext& program = context.program();
-    if (!vm::EnsureTripSamples(program.database(), trip)) return kExitFailed;
-    return Write(context, vm::TripReportReport(vm::TripReportTextsOf(program, trip, 0, static_cast<size_t>(frame - 1))),
-                 output);
+    std::vector<TripRecord> trips(1);
+    if (!ReadTrip(context, args.words[0], trips[0])) return kExitFailed;
+    // The report view itself makes the texts, so the command prints what the window shows.
+    vm::TripReportModel view(context.program());
+    view.Open(trips, 0);
+    if (!trips[0].samplesLoaded) return kExitFailed;
+    if (frame > view.lastFrame() + 1) {
+        std::fprintf(stderr, "the trip has %d samples; --frame %d is beyond them\n", view.lastFrame() + 1, frame);
+        return kExitUsage;
+    }
+    view.SetFrame(frame - 1);
+    return Write(context, vm::TripReportReport(vm::TripReportTextsOf(view)), output);
 }
 
 int RunDiagnosticDetail(CliContext& context, CliArgs& args, const Output& output) {

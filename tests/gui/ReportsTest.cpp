@@ -19,6 +19,8 @@
 #include "gui/reports/ReportRunner.h"
 #include "gui/setup/CDiagnosticInfoDlg.h"
 #include "gui/setup/DiagnosticPage.h"
+#include "gui/views/CTripInfoDlg.h"
+#include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "support/TestProgram.h"
@@ -161,6 +163,12 @@ private slots:
         QVERIFY(detail.printButton()->isEnabled());
         QVERIFY(WithPreview(
             detail.reports(), [&detail] { detail.printButton()->click(); },
+            [](QPrintPreviewDialog* preview) { QVERIFY(preview); }));
+        // The trip detail report's Print.
+        gui::CTripReportDlg* report = shown.window->tripLogPage()->detailView()->report();
+        report->Open(trips, 0);
+        QVERIFY(WithPreview(
+            shown.window->reports(), [report] { emit report->exportRequested(true); },
             [](QPrintPreviewDialog* preview) { QVERIFY(preview); }));
         QVERIFY(shown.program.reporter.messages.empty());
     }

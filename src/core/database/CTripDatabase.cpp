@@ -151,9 +151,11 @@ bool CTripDatabase::PrepareTripSchema(Connection& connection) {
     for (const auto& [name, sql] : tables) upgrade += SchemaUpgradeSql(name, sql);
     if (!RunPlain(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return false;
     if (!upgrade.empty() && !RunInTransaction(connection, upgrade)) return false;
-    // All tables at once: another program creating the same new file at the same moment must see
-    // either no table or every one, never a half-made schema that is no trip database.
-    return RunInTransaction(connection, TripDatabaseSchemaSql());
+    // Missing tables come all at once: another program creating the same new file at the same
+    // moment must see either no table or every one, never a half-made schema that is no trip
+    // database. A complete file takes no write lock here (another program may hold it a while).
+    if (!HasEveryTripTable(names)) return RunInTransaction(connection, TripDatabaseSchemaSql());
+    return RunPlain(connection, TripDatabaseSchemaSql().c_str());
 }
 
 bool CTripDatabase::RunInTransaction(Connection& connection, const std::string& sql) {

@@ -135,6 +135,12 @@ const std::string& TripDatabaseSchemaSql() {
     return sql;
 }
 
+bool HasEveryTripTable(const std::vector<std::string>& tableNames) {
+    return std::all_of(std::begin(kTripTables), std::end(kTripTables), [&](const TableDefinition& table) {
+        return std::find(tableNames.begin(), tableNames.end(), table.name) != tableNames.end();
+    });
+}
+
 bool IsTripDatabaseSchema(const std::vector<std::string>& tableNames) {
     return tableNames.empty() || std::find(tableNames.begin(), tableNames.end(), "TripLog") != tableNames.end();
 }

@@ -11,6 +11,8 @@ const std::string& TripDatabaseSchemaSql();
 // True when a database holding these tables is a trip database: a new, empty one, or one with the
 // trip table. Any other database belongs to some other program and is left alone.
 bool IsTripDatabaseSchema(const std::vector<std::string>& tableNames);
+// True when every table of a trip database is there.
+bool HasEveryTripTable(const std::vector<std::string>& tableNames);
 
 // The statements that bring a table of an existing trip database (as `createSql`, its CREATE
 // statement, says it is) to the current checks; empty when it is up to date. Run in a transaction.

@@ -28,10 +28,13 @@
 #include "gui/reports/ReportRunner.h"
 #include "gui/setup/CSetupDlg.h"
 #include "gui/setup/DiagnosticPage.h"
+#include "gui/views/CTripInfoDlg.h"
+#include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/FilterBar.h"
+#include "viewmodels/reports/TripViewTexts.h"
 
 namespace odrik::gui {
 namespace {
@@ -203,6 +206,16 @@ void COdrikDlg::ConnectPrintButtons() {
     connectPrint(tripLogPage_->listPage(), model_.tripLog().table(), vm::TripLogReport);
     connectPrint(diagnosticPage_->listPage(), model_.diagnostic().table(), vm::DiagnosticSummaryReport);
     connectPrint(fuelEntryPage_->listPage(), model_.fuelEntry().table(), vm::FuelEntriesReport);
+    // The trip detail report of the frame it shows.
+    CTripReportDlg* tripReport = tripLogPage_->detailView()->report();
+    connect(tripReport, &CTripReportDlg::exportRequested, this, [this, tripReport](bool print) {
+        const vm::Report report = vm::TripReportReport(vm::TripReportTextsOf(tripReport->model()));
+        if (print) {
+            reports_->Print(report);
+        } else {
+            reports_->Save(report, QStringLiteral("Trip Detail Report View_"));
+        }
+    });
 }
 
 QWidget* COdrikDlg::page(Page page) const { return pages_->widget(page); }
