@@ -90,7 +90,7 @@ BENCHMARK_CAPTURE(BM_StartToFirstPaint, last_month_open, kLastMonth)
 
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // NOLINT(concurrency-mt-unsafe): before any thread
     }
     QElapsedTimer timer;
     timer.start();

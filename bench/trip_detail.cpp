@@ -135,7 +135,7 @@ BENCHMARK(BM_FrameShowInTheWindow)->Unit(benchmark::kMicrosecond)->Repetitions(9
 
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // NOLINT(concurrency-mt-unsafe): before any thread
     }
     QApplication application(argc, argv);
     gui::ApplyProgramStyle();

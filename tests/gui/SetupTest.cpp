@@ -35,7 +35,7 @@ namespace {
 
 // odrik-logger-sim on its link, and the program's link to it, connected.
 struct SimulatedLogger {
-    explicit SimulatedLogger(std::vector<std::string> options)
+    explicit SimulatedLogger(const std::vector<std::string>& options)
         : sim(folder.path(), options), link(port, [this] { return std::vector<std::string>{sim.Link()}; }) {}
 
     bool Connect() {
@@ -66,6 +66,7 @@ bool Idle(gui::DeviceDialog& dialog) {
 
 std::vector<std::string> Texts(const std::vector<test::RecordingReporter::Entry>& messages) {
     std::vector<std::string> texts;
+    texts.reserve(messages.size());
     for (const auto& message : messages) texts.push_back(message.text);
     return texts;
 }

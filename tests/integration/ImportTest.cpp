@@ -109,7 +109,9 @@ TEST_F(ImportTest, TwoImportsAtOnceStoreEachTripOnce) {
         std::string one = import, two = import;
         one.replace(one.find("%s"), 2, shared.path());
         two.replace(two.find("%s"), 2, shared.path());
-        const CommandRun both = RunCommand("(" + one + "; echo status $?) & (" + two + "; echo status $?) & wait");
+        std::string command = "(";
+        command.append(one).append("; echo status $?) & (").append(two).append("; echo status $?) & wait");
+        const CommandRun both = RunCommand(command);
         EXPECT_EQ(both.out.find("status 1"), std::string::npos) << both.out;
 
         RecordingReporter reporter;
@@ -137,8 +139,9 @@ TEST_F(ImportTest, TwoImportsAtOnceStoreEachTripOnce) {
 TEST_F(ImportTest, LongNamesMakeOneRecordAndFindTheirTrips) {
     const std::string vehicle(60, 'V');
     const std::string driver = std::string(30, 'D') + std::string(30, 'd');
+    const std::string names = "--vehicle " + vehicle + " --driver " + driver;
     for (int run = 0; run < 3; ++run) {
-        const CommandRun import = Import("--vehicle " + vehicle + " --driver " + driver);
+        const CommandRun import = Import(names);
         ASSERT_EQ(import.status, 0) << import.out;
     }
     EXPECT_EQ(Column("SELECT Name AS v FROM Vehicle"), std::vector<std::string>{std::string(49, 'V')});

@@ -23,6 +23,7 @@ LoggerSimProcess::LoggerSimProcess(const std::string& folder, const std::vector<
                                           state_};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
 

@@ -37,6 +37,7 @@ public:
     explicit SimProcess(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), Program());
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }

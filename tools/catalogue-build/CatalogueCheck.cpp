@@ -39,7 +39,8 @@ void CheckPidFormula(const std::string& owner, const std::string& formula, const
                      int count, std::vector<std::string>& faults) {
     for (const float byte : {0.0f, 255.0f}) {
         if (!Evaluates(formula, first, count, byte)) {
-            faults.push_back(owner + ": formula '" + formula + "' fails");
+            faults.push_back(owner);
+            faults.back().append(": formula '").append(formula).append("' fails");
             return;
         }
     }

@@ -34,7 +34,8 @@ bool ForEachLine(const std::string& path, std::string& error,
     for (int number = 1; std::getline(in, line); ++number) {
         std::string fault;
         if (!onLine(line, number, fault)) {
-            error = path + ":" + std::to_string(number) + ": " + fault;
+            error = path;
+            error.append(":").append(std::to_string(number)).append(": ").append(fault);
             return false;
         }
     }

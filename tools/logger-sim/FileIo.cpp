@@ -6,12 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace odrik::sim {
 namespace {
 
 bool Fail(std::string& error, const char* action, const std::string& path) {
-    error = std::string("cannot ") + action + " " + path + ": " + std::strerror(errno);
+    error = std::string("cannot ") + action + " " + path + ": " + std::generic_category().message(errno);
     return false;
 }
 

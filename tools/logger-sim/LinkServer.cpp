@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace odrik::sim {
 namespace {
@@ -23,7 +24,7 @@ constexpr double kLineBytesPerMs = 11.52;  // 115200 baud, 10 bits a byte
 constexpr int64_t kDrainWaitMs = 1000;
 constexpr int64_t kDrainPollMs = 5;
 
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string SystemError(const std::string& what) { return what + ": " + std::generic_category().message(errno); }
 
 bool LinkPointsTo(const std::string& linkPath, const std::string& target) {
     char buffer[PATH_MAX];

@@ -60,6 +60,7 @@ std::vector<uint16_t> RandomCodes(SeededRandom& random, int count) {
     static const char* const kCodes[] = {"P0171", "P0300", "P0301", "P0420", "P0442", "P0128",
                                          "P0135", "P0455", "P0507", "C0035", "B1342", "U0100"};
     std::vector<uint16_t> codes;
+    codes.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         codes.push_back(TroubleCode(kCodes[random.Between(0, 11)]));
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <system_error>
 
 #include "FileIo.h"
 
@@ -179,7 +180,8 @@ bool StateStore::Load(LoggerState& state, std::string& error) const {
         const size_t equals = line.find('=');
         if (equals == std::string::npos ||
             !ApplySetting(line.substr(0, equals), line.substr(equals + 1), loaded.settings, sectorPages)) {
-            error = settingsPath + ":" + std::to_string(number) + ": bad setting \"" + line + "\"";
+            error = settingsPath;
+            error.append(":").append(std::to_string(number)).append(": bad setting \"").append(line).append("\"");
             return false;
         }
     }
@@ -237,7 +239,7 @@ bool StateStore::SaveFirmware(const LoggerState& state, std::string& error) cons
     const std::string path = folder_ + "/" + kFirmwareFile;
     if (state.firmware.empty()) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            error = "cannot remove " + path + ": " + std::strerror(errno);
+            error = "cannot remove " + path + ": " + std::generic_category().message(errno);
             return false;
         }
         return true;

@@ -99,7 +99,9 @@ int Serve(const SimOptions& options) {
     for (const int signal : {SIGTERM, SIGINT, SIGUSR1, SIGUSR2}) {
         sigaddset(&signals, signal);
     }
-    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
     const int signalFd = sigprocmask(SIG_BLOCK, &signals, nullptr) == 0 ? signalfd(-1, &signals, SFD_CLOEXEC) : -1;
     if (signalFd < 0) {
         return Fail("cannot receive signals");

@@ -177,6 +177,7 @@ std::string WideToNarrow(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text) {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): a wchar_t is a whole 32-bit code, not a byte
         uint32_t c = static_cast<std::make_unsigned_t<wchar_t>>(wc);
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
         if (c < 0x80) {

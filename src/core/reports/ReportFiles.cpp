@@ -173,7 +173,7 @@ bool WriteWholeFile(const std::string& path, const std::string& content, std::st
         std::ofstream file(partial, std::ios::binary | std::ios::trunc);
         if (file) file.write(content.data(), static_cast<std::streamsize>(content.size()));
         if (!file || !file.flush()) {
-            error = std::strerror(errno != 0 ? errno : EIO);
+            error = std::generic_category().message(errno != 0 ? errno : EIO);
             std::error_code ec;
             std::filesystem::remove(partial, ec);
             return false;

@@ -53,7 +53,7 @@ CSetupPidSetDlg::CSetupPidSetDlg(const PidCatalogue& catalogue, DeviceLink& link
         }
     });
     job().Start([&link](Reporter& said, std::stop_token) { return GetLoggedPids(link, said); },
-                [this](std::optional<LoggedPids> logged) {
+                [this](const std::optional<LoggedPids>& logged) {
                     model_.ShowLogged(logged);
                     ShowTicks();
                 });

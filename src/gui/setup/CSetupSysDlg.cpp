@@ -48,7 +48,7 @@ CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addLayout(buttons);
     job().Start([&link](Reporter& said, std::stop_token) { return vm::ReadDeviceInfo(link, said); },
-                [this](vm::DeviceInfoTexts texts) { Show(texts); });
+                [this](const vm::DeviceInfoTexts& texts) { Show(texts); });
 }
 
 QString CSetupSysDlg::RowText(const QString& caption) const {

@@ -61,7 +61,7 @@ CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* pare
 
 void CSetupTimeDlg::ReadClock() {
     job().Start([this](Reporter& said, std::stop_token) { return vm::ReadDeviceClockText(link_, said); },
-                [this](std::string text) { deviceClock_->setText(ToQt(text)); });
+                [this](const std::string& text) { deviceClock_->setText(ToQt(text)); });
 }
 
 void CSetupTimeDlg::SetClock() {

@@ -138,7 +138,7 @@ void CSetupUpdate::StartUpdate() {
     job->Start([&link = link_, &database = database_, sink, image = QFile::encodeName(path).toStdString()](
                    Reporter& said,
                    std::stop_token stop) { return UpdateFirmwareAndRecord(link, said, database, image, sink, stop); },
-               [this](FirmwareUpdateResult) { model_.Finish(); });
+               [this](const FirmwareUpdateResult&) { model_.Finish(); });
 }
 
 }  // namespace odrik::gui

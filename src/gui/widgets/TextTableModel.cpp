@@ -78,7 +78,7 @@ QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, in
     }
     const QString heading = ToQt(table_.columns[static_cast<size_t>(section)].heading);
     switch (role) {
-        case Qt::DisplayRole: return heading.trimmed();
+        case Qt::DisplayRole:
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole: return heading.trimmed();
         default: return QAbstractTableModel::headerData(section, orientation, role);

@@ -73,13 +73,13 @@ TEST(LanguageId, LocaleMapsToThePrimaryLanguage) {
 TEST(LanguageId, ConfiguredIdWinsOverTheSystem) {
     TempDir dir;
     const std::string path = dir.File("Odrik.ini");
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
-    EXPECT_EQ(GetLanguageId(path), 7);  // absent: the system's
+    setenv("LC_ALL", "de_DE.UTF-8", 1);  // NOLINT(concurrency-mt-unsafe): no other thread runs here
+    EXPECT_EQ(GetLanguageId(path), 7);   // absent: the system's
     WriteFile(path, "[Language]\ndefault=12\n");
     EXPECT_EQ(GetLanguageId(path), 12);
     WriteFile(path, "[Language]\ndefault=0\n");
     EXPECT_EQ(GetLanguageId(path), 7);
-    unsetenv("LC_ALL");
+    unsetenv("LC_ALL");  // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace

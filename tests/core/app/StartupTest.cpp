@@ -90,13 +90,14 @@ TEST(HomeFolder, ExplicitFolderIsCreatedAndSeededWithoutOverwriting) {
     WriteFile(share.File("data/ENGLISH.dat"), "shipped");
     WriteFile(share.File("data/extra.txt"), "shipped");
     const std::string shippedShare = test::TestEnv("ODRIK_SHARE_DIR");
-    setenv("ODRIK_SHARE_DIR", share.path().c_str(), 1);
+    setenv("ODRIK_SHARE_DIR", share.path().c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
     TempDir parent;
     std::filesystem::create_directories(parent.File("home/data"));
     WriteFile(parent.File("home/data/ENGLISH.dat"), "user's own");
     std::string error;
     const auto home = ResolveHomeFolder(parent.File("home/"), error);
-    setenv("ODRIK_SHARE_DIR", shippedShare.c_str(), 1);  // later tests seed from the shipped data
+    // Later tests seed from the shipped data.
+    setenv("ODRIK_SHARE_DIR", shippedShare.c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
     ASSERT_TRUE(home) << error;
     EXPECT_EQ(home->dir, parent.File("home"));
     EXPECT_EQ(test::ReadFile(parent.File("home/data/ENGLISH.dat")), "user's own");

@@ -24,7 +24,7 @@ std::string WriteCatalogue(const TempDir& dir, const std::string& sql, bool with
     EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
-    return path;
+    return path;  // NOLINT(performance-no-automatic-move): returned as a copy, once per test
 }
 
 class CatalogueLoadingTest : public ::testing::Test {

@@ -24,6 +24,7 @@ protected:
         std::vector<TripRecord> trips = {TripRecord{}};  // the query empties the list first
         EXPECT_TRUE(QueryTrips(db, trips, vehicle, driver, "", from, to));
         std::vector<int32_t> ids;
+        ids.reserve(trips.size());
         for (const TripRecord& trip : trips) ids.push_back(trip.ID);
         return ids;
     }

@@ -15,7 +15,7 @@ const std::vector<uint8_t> kAfterBadPage = Bytes("5A 03 01 7F DD");
 
 class SectorReaderTest : public DeviceLinkTest {
 protected:
-    SectorReadResult Read(SectorReadOptions options = {}) {
+    SectorReadResult Read(const SectorReadOptions& options = {}) {
         return ReadSectors(link, reporter, options,
                            [this](std::vector<uint8_t> block) { blocks.push_back(std::move(block)); });
     }
@@ -135,7 +135,8 @@ TEST_F(SectorReaderTest, CancelEndsTheTransferQuietly) {
     port.QueueAnswer(SectorStream(1, 0x20));
     SectorReadOptions options;
     options.cancel = cancel.get_token();
-    const auto result = ReadSectors(link, reporter, options, [&](std::vector<uint8_t>) { cancel.request_stop(); });
+    const auto result =
+        ReadSectors(link, reporter, options, [&](const std::vector<uint8_t>&) { cancel.request_stop(); });
     EXPECT_EQ(result.end, SectorReadEnd::kCancelled);
     EXPECT_EQ(result.blocksRead, 1);
     EXPECT_EQ(port.Writes().size(), 1u);

@@ -31,6 +31,7 @@ std::vector<std::vector<uint8_t>> Split(const std::vector<uint8_t>& bytes) {
 
 std::vector<size_t> PageCounts(const std::vector<std::vector<uint8_t>>& blocks) {
     std::vector<size_t> counts;
+    counts.reserve(blocks.size());
     for (const auto& block : blocks) counts.push_back(block.size() / kPage);
     return counts;
 }
@@ -66,7 +67,7 @@ TEST(TripFileSplitter, StreamSplitsLikeBytesAndStopsWhenTheSinkSaysSo) {
     const std::vector<uint8_t> bytes = Pages("HdHdH");
     std::istringstream file(std::string(bytes.begin(), bytes.end()));
     size_t taken = 0;
-    SplitTripStream(file, [&](std::vector<uint8_t>) { return ++taken < 2; });
+    SplitTripStream(file, [&](const std::vector<uint8_t>&) { return ++taken < 2; });
     EXPECT_EQ(taken, 2u);
 }
 

@@ -11,7 +11,7 @@ using test::TripTestCatalogue;
 using test::TripTestSettings;
 
 // A trip that logged only the vehicle speed, with these speeds (km/h).
-TripRecord SpeedTrip(std::vector<int32_t> speeds, float period = 1.0f) {
+TripRecord SpeedTrip(const std::vector<int32_t>& speeds, float period = 1.0f) {
     TripRecord trip;
     trip.DateF = 20120529;
     trip.TimeF = 8 * 3600;

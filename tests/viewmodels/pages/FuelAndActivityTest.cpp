@@ -169,7 +169,7 @@ TEST_F(FuelAndActivityTest, ThePageMeasuresTheChosenVehicle) {
     for (const char* vehicle : {"Van", "Pickup"}) {
         TripRecord trip;
         trip.DateF = trip.DateE = kDay;
-        trip.TimeF = vehicle[0];
+        trip.TimeF = static_cast<unsigned char>(vehicle[0]);
         trip.Vehicle = vehicle;
         trip.Distance = 250.0f;
         ASSERT_TRUE(StoreTrip(program.database(), trip));
