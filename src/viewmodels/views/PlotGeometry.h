@@ -73,14 +73,14 @@ inline int SampleY(const SeriesTransform& t, double value) {
     return static_cast<int>(y);
 }
 
-// Calls emit(x, y) for every sample of the window in order, the last included. x accumulates as a
+// Calls sink(x, y) for every sample of the window in order, the last included. x accumulates as a
 // float from the plot's left edge; both are cut to whole pixels.
 template <class Emit>
-void ForEachSamplePixel(const SeriesTransform& t, const std::vector<double>& values, Emit&& emit) {
+void ForEachSamplePixel(const SeriesTransform& t, const std::vector<double>& values, Emit&& sink) {
     if (!t.drawn || t.last >= static_cast<int>(values.size())) return;
     float x = t.x0;
     for (int j = t.first; j <= t.last; ++j) {
-        emit(static_cast<int>(x), SampleY(t, values[static_cast<size_t>(j)]));
+        sink(static_cast<int>(x), SampleY(t, values[static_cast<size_t>(j)]));
         x += t.xStep;
     }
 }

@@ -1,0 +1,180 @@
+#include "gui/widgets/CGraph.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+
+#include "gui/widgets/QtText.h"
+#include "viewmodels/views/BmpFile.h"
+#include "viewmodels/views/PlotGeometry.h"
+
+namespace odrik::gui {
+namespace {
+
+const QColor kFrameColour(0, 88, 0);
+const QColor kSeparatorColour(0, 128, 128);
+const QColor kTimeLabelColour(240, 0, 0);
+const QColor kTimeTickColour(50, 50, 50);
+const QColor kValueAxisColour(64, 128, 128);
+constexpr int kTextBox = 4000;  // wide enough for any label; only its anchored edge matters
+
+QColor ToColour(vm::PlotRgb rgb) { return {rgb.r, rgb.g, rgb.b}; }
+
+void DrawText(QPainter& painter, int x, int top, const std::string& text, bool rightAligned) {
+    const QRect box = rightAligned ? QRect(x - kTextBox, top, kTextBox, kTextBox) : QRect(x, top, kTextBox, kTextBox);
+    painter.drawText(box, (rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextDontClip,
+                     ToQt(text));
+}
+
+void DrawTimeAxis(QPainter& painter, const vm::PlotChart& chart, const vm::PlotRect& area) {
+    const QPen tickPen(kTimeTickColour, 1, Qt::DotLine);
+    for (const vm::TimeLabel& label : vm::TimeAxisLabels(chart, area)) {
+        if (label.tick) {
+            painter.setPen(tickPen);
+            painter.drawLine(label.x, area.b, label.x, area.b + 4);
+        }
+        painter.setPen(kTimeLabelColour);
+        DrawText(painter, label.x, label.top, label.text, false);
+    }
+}
+
+void DrawValueAxis(QPainter& painter, const vm::PlotChart& chart, const vm::SeriesBand& band,
+                   const vm::PlotRect& area) {
+    const vm::ValueAxis axis = vm::ValueAxisOf(chart.slot(band.slot), band, area);
+    painter.setPen(QPen(kValueAxisColour, 1));
+    const QPoint arrow[] = {
+        {axis.arrow[0].x, axis.arrow[0].y}, {axis.arrow[1].x, axis.arrow[1].y}, {axis.arrow[2].x, axis.arrow[2].y}};
+    painter.drawPolyline(arrow, 3);
+    for (const vm::ValueLabel& label : axis.labels) {
+        if (label.tick) painter.drawLine(area.l, label.y, area.l - 4, label.y);
+    }
+    painter.setPen(ToColour(vm::kPlotSlotColours[static_cast<size_t>(band.slot)]));
+    for (const vm::ValueLabel& label : axis.labels) DrawText(painter, axis.right, label.top, label.text, true);
+    painter.setPen(QPen(kValueAxisColour, 1));
+}
+
+}  // namespace
+
+CGraph::CGraph(vm::PlotChart& chart, QWidget* parent)
+    : QWidget(parent), chart_(chart), rubberBand_(new QRubberBand(QRubberBand::Rectangle, this)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    chart_.redraw = [this] { update(); };
+}
+
+CGraph::~CGraph() { chart_.redraw = nullptr; }
+
+void CGraph::Paint(QPainter& painter) {
+    chart_.SetClientSize(width(), height());
+    painter.fillRect(rect(), Qt::black);
+    const vm::PlotLayout layout = vm::LayOutPlot(chart_);
+    if (layout.empty) return;
+    const vm::PlotRect& area = layout.area;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kFrameColour, 3));
+    painter.drawRect(QRect(QPoint(area.l, area.t), QPoint(area.r, area.b)));
+    DrawTimeAxis(painter, chart_, area);
+
+    if (chart_.seriesRevision() != cachedRevision_ || lines_.size() != layout.bands.size()) {
+        lines_.resize(layout.bands.size());
+        for (size_t k = 0; k < layout.bands.size(); ++k) {
+            const vm::SeriesBand& band = layout.bands[k];
+            const vm::SeriesTransform transform = vm::TransformOf(chart_, band, area);
+            QPolygon& line = lines_[k];
+            line.resize(transform.drawn ? transform.last - transform.first + 1 : 0);
+            QPoint* point = line.data();
+            vm::ForEachSamplePixel(transform, chart_.slot(band.slot).values,
+                                   [&point](int x, int y) { *point++ = QPoint(x, y); });
+            if (point != line.data() + line.size()) line.clear();  // fewer values than samples
+        }
+        cachedRevision_ = chart_.seriesRevision();
+    }
+
+    const QPen separatorPen(kSeparatorColour, 1, Qt::DotLine);
+    for (size_t k = 0; k < layout.bands.size(); ++k) {
+        const vm::SeriesBand& band = layout.bands[k];
+        const QColor colour = ToColour(vm::kPlotSlotColours[static_cast<size_t>(band.slot)]);
+        if (!lines_[k].isEmpty()) {
+            painter.setPen(QPen(colour, 1));
+            painter.drawPolyline(lines_[k]);
+        }
+        painter.setPen(colour);
+        for (const vm::ReadoutLine& line : vm::ReadoutOf(chart_, band, area)) {
+            DrawText(painter, line.x, line.top, line.text, line.rightAligned);
+        }
+        if (k + 1 < layout.bands.size() && k < layout.separators.size()) {
+            painter.setPen(separatorPen);
+            painter.drawLine(layout.client.l, layout.separators[k], area.r, layout.separators[k]);
+        }
+        if (band.valueAxis) DrawValueAxis(painter, chart_, band, area);
+    }
+
+    if (vm::CursorLineShown(chart_, area)) {
+        painter.setPen(QPen(ToColour(chart_.cursorColour()), 1));
+        painter.drawLine(chart_.cursor().x, area.t, chart_.cursor().x, area.b);
+    }
+}
+
+bool CGraph::SaveImage(const QString& path) {
+    const QImage picture = grab().toImage().convertToFormat(QImage::Format_RGB888);
+    return vm::WriteBmpFile(FromQt(path), {picture.width(), picture.height(),
+                                           static_cast<size_t>(picture.bytesPerLine()), picture.constBits()});
+}
+
+void CGraph::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Paint(painter);
+}
+
+void CGraph::resizeEvent(QResizeEvent* event) {
+    chart_.SetClientSize(width(), height());
+    QWidget::resizeEvent(event);
+}
+
+void CGraph::ShowDrag() {
+    if (chart_.dragging()) {
+        const QPoint start(chart_.dragStart().x, chart_.dragStart().y);
+        const QPoint current(chart_.dragCurrent().x, chart_.dragCurrent().y);
+        rubberBand_->setGeometry(QRect(start, current).normalized());
+        rubberBand_->show();
+        setCursor(Qt::CrossCursor);
+    } else {
+        rubberBand_->hide();
+        unsetCursor();
+    }
+}
+
+void CGraph::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    chart_.PointerMove(at.x(), at.y());
+    ShowDrag();
+}
+
+void CGraph::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    chart_.ButtonDown(at.x(), at.y());
+    ShowDrag();
+}
+
+void CGraph::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    chart_.ButtonUp(at.x(), at.y());
+    ShowDrag();
+}
+
+void CGraph::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    chart_.DoubleClick(event->position().toPoint().y());
+}
+
+void CGraph::leaveEvent(QEvent* event) {
+    chart_.PointerLeave();
+    ShowDrag();
+    QWidget::leaveEvent(event);
+}
+
+}  // namespace odrik::gui
