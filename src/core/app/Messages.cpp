@@ -163,6 +163,8 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // Messages of the setup dialogs beyond the original table.
         {1301, "The logger keeps at most %d logged parameters. Tick every parameter, or at most %d, and save again."},
         {1302, "The logger's clock holds the years 2000 to 2099 only."},
+        // Messages of the trip detail views beyond the original table.
+        {1421, "The plot picture could not be written to %s."},
         // Messages of the firmware update beyond the original table.
         {1501, "Failed to open file!"},
         {1502, "Image length: %d bytes, %d transfers."},
