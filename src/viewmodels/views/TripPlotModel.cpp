@@ -186,6 +186,7 @@ void TripPlotModel::ViewChanged(int end) {
     sliderPosition_ = end;
     const TripRecord* trip = Trip();
     positionText_ = Printf("%d/%d", end + 1, trip ? static_cast<int>(trip->samples.size()) : 0);
+    if (positionChanged) positionChanged();
 }
 
 void TripPlotModel::SetMerged(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     static constexpr int32_t kDefaultCursorColour = 0xFF0000;  // low byte red: blue
 
     explicit TripPlotModel(ProgramContext& program);
+
+    // After every change of the chart's window: the slider and the position text follow it.
+    std::function<void()> positionChanged;
 
     PlotChart& chart() { return chart_; }
     const PlotChart& chart() const { return chart_; }
