@@ -94,7 +94,8 @@ echo "wrote $out/report-home-pdf.png"
 tests=${ODRIK_TEST_BUILD_DIR:-build/test}
 [[ -f "$tests/CMakeCache.txt" ]] ||
   cmake -S . -B "$tests" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODRIK_BUILD_TESTS=ON >/dev/null
-cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest gui_UpdateDialogTest gui_ReportsTest >/dev/null
+cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest gui_UpdateDialogTest gui_ReportsTest \
+  gui_TripPlotTest >/dev/null
 # The X11 client libraries keep a little memory for good: no leak check in a sanitizer build here.
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
@@ -112,3 +113,9 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIO
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
   "$tests/bin/gui_ReportsTest" printShowsAPreviewThatSavesTheWorkbookAndAsksBeforeReplacing >/dev/null
 echo "wrote $out/report-preview.png"
+
+# The trip plot view with two stacked series and merged, the cursor's read-out showing.
+DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
+  ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
+  "$tests/bin/gui_TripPlotTest" stackedBandsMergeAndATripWithoutThePid >/dev/null
+echo "wrote $out/trip-plot-stacked.png, trip-plot-merged.png"
