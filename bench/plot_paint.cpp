@@ -58,6 +58,7 @@ void PaintFrames(benchmark::State& state, bool newPixels) {
     };
     paint();  // the first frame lays out and makes the pixels
     std::vector<double> frames;
+    std::vector<double> cpu;
     int x = 100;
     for (auto _ : state) {
         if (newPixels) chart.SetMerged(false);  // counts as a change of what the pixels depend on
@@ -65,10 +66,11 @@ void PaintFrames(benchmark::State& state, bool newPixels) {
         x = x >= kWidth - 100 ? 100 : x + 7;
         const bench::Times times = bench::TimesOf(paint);
         frames.push_back(times.wall);
+        cpu.push_back(times.cpu);
         state.SetIterationTime(times.wall);
     }
     state.counters["frame_ms"] = bench::Median(frames) * 1e3;
-    state.counters["frames_per_s"] = 1.0 / bench::Median(frames);
+    state.counters["frame_cpu_ms"] = bench::Median(cpu) * 1e3;
 }
 
 void BM_PlotPaintNewPixels(benchmark::State& state) { PaintFrames(state, true); }

@@ -68,52 +68,57 @@ CGraph::~CGraph() { chart_.redraw = nullptr; }
 
 void CGraph::Paint(QPainter& painter) {
     chart_.SetClientSize(width(), height());
-    painter.fillRect(rect(), Qt::black);
     const vm::PlotLayout layout = vm::LayOutPlot(chart_);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (chart_.seriesRevision() != cachedRevision_ || chartPicture_.size() != pixels) {
+        if (chartPicture_.size() != pixels) chartPicture_ = QImage(pixels, QImage::Format_RGB32);
+        chartPicture_.setDevicePixelRatio(ratio);
+        QPainter picture(&chartPicture_);
+        DrawChart(picture, layout);
+        cachedRevision_ = chart_.seriesRevision();
+    }
+    painter.drawImage(QPoint(0, 0), chartPicture_);
+    if (layout.empty) return;
+    const vm::PlotRect& area = layout.area;
+    for (const vm::SeriesBand& band : layout.bands) {
+        painter.setPen(ToColour(vm::kPlotSlotColours[static_cast<size_t>(band.slot)]));
+        for (const vm::ReadoutLine& line : vm::ReadoutOf(chart_, band, area)) {
+            DrawText(painter, line.x, line.top, line.text, line.rightAligned);
+        }
+    }
+    if (vm::CursorLineShown(chart_, area)) {
+        painter.setPen(QPen(ToColour(chart_.cursorColour()), 1));
+        painter.drawLine(chart_.cursor().x, area.t, chart_.cursor().x, area.b);
+    }
+}
+
+void CGraph::DrawChart(QPainter& painter, const vm::PlotLayout& layout) {
+    painter.fillRect(rect(), Qt::black);
     if (layout.empty) return;
     const vm::PlotRect& area = layout.area;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kFrameColour, 3));
     painter.drawRect(QRect(QPoint(area.l, area.t), QPoint(area.r, area.b)));
     DrawTimeAxis(painter, chart_, area);
-
-    if (chart_.seriesRevision() != cachedRevision_ || lines_.size() != layout.bands.size()) {
-        lines_.resize(layout.bands.size());
-        for (size_t k = 0; k < layout.bands.size(); ++k) {
-            const vm::SeriesBand& band = layout.bands[k];
-            const vm::SeriesTransform transform = vm::TransformOf(chart_, band, area);
-            QPolygon& line = lines_[k];
-            line.resize(transform.drawn ? transform.last - transform.first + 1 : 0);
-            QPoint* point = line.data();
-            vm::ForEachSamplePixel(transform, chart_.slot(band.slot).values,
-                                   [&point](int x, int y) { *point++ = QPoint(x, y); });
-            if (point != line.data() + line.size()) line.clear();  // fewer values than samples
-        }
-        cachedRevision_ = chart_.seriesRevision();
-    }
-
     const QPen separatorPen(kSeparatorColour, 1, Qt::DotLine);
     for (size_t k = 0; k < layout.bands.size(); ++k) {
         const vm::SeriesBand& band = layout.bands[k];
-        const QColor colour = ToColour(vm::kPlotSlotColours[static_cast<size_t>(band.slot)]);
-        if (!lines_[k].isEmpty()) {
-            painter.setPen(QPen(colour, 1));
-            painter.drawPolyline(lines_[k]);
+        const vm::SeriesTransform transform = vm::TransformOf(chart_, band, area);
+        line_.resize(transform.drawn ? transform.last - transform.first + 1 : 0);
+        QPoint* point = line_.data();
+        vm::ForEachSamplePixel(transform, chart_.slot(band.slot).values,
+                               [&point](int x, int y) { *point++ = QPoint(x, y); });
+        // Fewer values than samples draw nothing.
+        if (point == line_.data() + line_.size() && !line_.isEmpty()) {
+            painter.setPen(QPen(ToColour(vm::kPlotSlotColours[static_cast<size_t>(band.slot)]), 1));
+            painter.drawPolyline(line_);
         }
-        painter.setPen(colour);
-        for (const vm::ReadoutLine& line : vm::ReadoutOf(chart_, band, area)) {
-            DrawText(painter, line.x, line.top, line.text, line.rightAligned);
-        }
-        if (k + 1 < layout.bands.size() && k < layout.separators.size()) {
+        if (k < layout.separators.size()) {
             painter.setPen(separatorPen);
             painter.drawLine(layout.client.l, layout.separators[k], area.r, layout.separators[k]);
         }
         if (band.valueAxis) DrawValueAxis(painter, chart_, band, area);
-    }
-
-    if (vm::CursorLineShown(chart_, area)) {
-        painter.setPen(QPen(ToColour(chart_.cursorColour()), 1));
-        painter.drawLine(chart_.cursor().x, area.t, chart_.cursor().x, area.b);
     }
 }
 

@@ -1,18 +1,21 @@
 #pragma once
+#include <QImage>
 #include <QPolygon>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
-#include "viewmodels/views/PlotChart.h"
+#include "viewmodels/views/PlotGeometry.h"
 
 class QRubberBand;
 
 namespace odrik::gui {
 
 // The trip chart: paints the chart's state as PlotGeometry lays it out and hands the pointer to it.
-// Every sample of the window is drawn; the pixels of each series are kept between paints and made
-// again only when the series, the window or the size change, so a cursor move repaints cheaply.
+// Every sample of the window is drawn. What does not follow the cursor (frame, axes, series) is
+// drawn into a picture kept between paints and made again only when the series, the window, the
+// layout or the size change; a cursor move only lays that picture down and draws the cursor and
+// its read-out over it.
 class CGraph final : public QWidget {
     Q_OBJECT
 public:
@@ -38,11 +41,14 @@ protected:
 
 private:
     void ShowDrag();
+    // Everything that does not follow the cursor.
+    void DrawChart(QPainter& painter, const vm::PlotLayout& layout);
 
     vm::PlotChart& chart_;
     QRubberBand* rubberBand_;
     uint64_t cachedRevision_ = ~uint64_t{0};
-    std::vector<QPolygon> lines_;  // one per band of the layout
+    QImage chartPicture_;
+    QPolygon line_;  // the pixels of one series, reused
 };
 
 }  // namespace odrik::gui
