@@ -8,13 +8,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "gui/widgets/CGraph.h"
+#include "gui/widgets/CNiceSliderCtrl.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -53,7 +53,7 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
       tripBox_(new QComboBox(this)),
       tripCount_(new QLabel(this)),
       troubleList_(new QListWidget(this)),
-      slider_(new QSlider(Qt::Horizontal, this)),
+      slider_(new CNiceSliderCtrl(this)),
       position_(new QLabel(this)),
       speedBox_(new QComboBox(this)),
       merge_(new QCheckBox(tr("Merge"), this)),
@@ -181,7 +181,9 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
     connect(timer_, &QTimer::timeout, this, &CTripPlotDlg::Tick);
     connect(speedBox_, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { model_.SetSpeedText(FromQt(text)); });
-    connect(slider_, &QSlider::valueChanged, this, [this](int value) { model_.SliderMoved(value); });
+    // Both notifications arrive after the pointer event; the slider's position is read then.
+    connect(slider_, &CNiceSliderCtrl::thumbTracking, this, [this] { model_.SliderMoved(slider_->value()); });
+    connect(slider_, &CNiceSliderCtrl::thumbPosition, this, [this] { model_.SliderMoved(slider_->value()); });
     model_.positionChanged = [this] { RefreshPosition(); };
     Refresh();
 }

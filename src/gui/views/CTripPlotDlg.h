@@ -11,7 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QSlider;
 class QTimer;
 class QToolButton;
 
@@ -22,6 +21,7 @@ class ProgramContext;
 namespace odrik::gui {
 
 class CGraph;
+class CNiceSliderCtrl;
 
 // The "Plot" view of the trip detail page: up to four PIDs of the trip charted over its time, the
 // player, the trip's trouble codes, and the trip's navigation, deletion and export.
@@ -60,7 +60,7 @@ private:
     std::array<QComboBox*, vm::kPlotSlotCount> pidBoxes_{};
     QListWidget* troubleList_;
     QToolButton* play_;
-    QSlider* slider_;
+    CNiceSliderCtrl* slider_;
     QLabel* position_;
     QComboBox* speedBox_;
     QCheckBox* merge_;

@@ -10,9 +10,10 @@
 #include "core/app/Reporter.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
-#include "core/database/ReportQueries.h"
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
+#include "viewmodels/views/TripSamples.h"
+#include "viewmodels/views/TroubleCodeLines.h"
 
 namespace odrik::vm {
 namespace {
@@ -74,7 +75,7 @@ void TripPlotModel::LoadTrip(size_t index) {
     pidList_.clear();
     if (!HexTextToBytes(trip.DataFlowList, pidList_)) pidList_.clear();
     // A database error is reported by the query; the chart goes on with what it has.
-    if (trip.samples.empty()) QueryTripSamples(program_.database(), trip.samples, trip.ID);
+    EnsureTripSamples(program_.database(), trip);
     for (int slot = 0; slot < kPlotSlotCount; ++slot) {
         ChoiceBox& box = pidChoices_[static_cast<size_t>(slot)];
         FillPidChoice(box, program_.pids(), slots_[static_cast<size_t>(slot)].pid.value_or(0), pidList_);
@@ -82,7 +83,7 @@ void TripPlotModel::LoadTrip(size_t index) {
         if (box.selected && *box.selected > 0) TakeChoice(slot);
     }
     for (int slot = 0; slot < kPlotSlotCount; ++slot) LoadSeries(slot);
-    FillTroubleLines(trip);
+    troubleLines_ = TroubleCodeLines(program_, trip);
     tripChoice_.entries.clear();
     for (size_t k = 1; k <= trips_->size(); ++k) tripChoice_.entries.push_back(std::to_string(k));
     tripChoice_.Select(tripIndex_);
@@ -243,31 +244,6 @@ std::vector<std::string> TripPlotModel::PidTexts() const {
     std::vector<std::string> texts;
     for (const ChoiceBox& box : pidChoices_) texts.push_back(box.text);
     return texts;
-}
-
-void TripPlotModel::FillTroubleLines(const TripRecord& trip) {
-    troubleLines_.clear();
-    std::vector<DtcFrameRecord> frames;
-    QueryDtcFrames(program_.database(), frames, trip.ID);
-    if (frames.empty()) {
-        troubleLines_.push_back("No error");
-        return;
-    }
-    const int32_t busType = VehicleBusType(program_.vehicles(), trip.Vehicle);
-    for (const DtcFrameRecord& frame : frames) {
-        troubleLines_.push_back(FormatDateTime(frame.TimeF, frame.DateF));
-        for (const std::string* text : {&frame.SaveFrame, &frame.PendingFrame}) {
-            if (text->empty()) continue;
-            std::vector<uint8_t> bytes;
-            if (!HexTextToBytes(*text, bytes) || (text->size() / 3) % 2 != 0) {
-                troubleLines_.push_back("error data");
-                continue;
-            }
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-                troubleLines_.push_back(FindDtcText(program_.dtcs(), busType, bytes[i], bytes[i + 1]).description);
-            }
-        }
-    }
 }
 
 }  // namespace odrik::vm

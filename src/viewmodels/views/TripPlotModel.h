@@ -87,7 +87,6 @@ private:
     void LoadTrip(size_t index);
     void TakeChoice(int slot);
     void LoadSeries(int slot);
-    void FillTroubleLines(const TripRecord& trip);
     void ViewChanged(int end);
 
     ProgramContext& program_;
