@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,69 +6,33 @@
 
 #include "core/base/TripEncodings.h"
 #include "core/database/ReportQueries.h"
-#include "core/database/Schema.h"
-#include "core/database/TripStorage.h"
-#include "support/TestProgram.h"
+#include "viewmodels/views/DetailFixture.h"
 #include "viewmodels/views/TripPlotModel.h"
 
 namespace odrik::vm {
 namespace {
 
-// Coolant temperature, engine speed and vehicle speed as formulas, fuel system status as a bit state
-// (never charted), one generic trouble code.
-constexpr const char* kCatalogue = R"SQL(
-INSERT INTO PID VALUES (3, 'Fuel system status', 2, 2, 0, '', '', '', '', 'OL|CL', '');
-INSERT INTO PID VALUES (5, 'Engine coolant temperature', 1, 1, 0, '°C', '°F', 'X1 * 1.8 + 32', '', 'X1 - 40', '');
-INSERT INTO PID VALUES (12, 'Engine RPM', 1, 2, 0, 'rpm', 'rpm', 'X1', '', '(X1 * 256 + X2) / 4', '');
-INSERT INTO PID VALUES (13, 'Vehicle speed', 1, 1, 0, 'km/h', 'mph', 'X1 * 0.621371', '', 'X1', '');
-INSERT INTO DTC VALUES (0, 323, 'P0143 O2 Sensor Circuit Low Voltage');
-)SQL";
-
-class TripPlotModelTest : public ::testing::Test {
+// The detail views' catalogue; trips as the trip log's query gives them, in a list the view shares.
+class TripPlotModelTest : public test::DetailFixture {
 protected:
-    TripPlotModelTest() {
-        std::filesystem::create_directories(home.dir.File("data"));
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(home.dir.File("data/ENGLISH.dat").c_str(), &db), SQLITE_OK);
-        const std::string script = std::string(CatalogueSchemaSql()) + kCatalogue;
-        EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-        home.Start();
-    }
-
-    // A stored trip of `count` samples logging `pids` ("03 05 0C 0D " lays out 2 + 1 + 2 + 1 bytes);
-    // `sample` gives sample j's bytes. The list holds it as the trip log's query does: no samples.
     void Store(const std::string& pids, int count, const std::function<std::vector<uint8_t>(int)>& sample,
                std::vector<DtcFrameRecord> dtcs = {}) {
-        TripRecord trip;
-        trip.DateF = trip.DateE = 20240612;
-        trip.TimeF = 8 * 3600 + static_cast<int32_t>(trips.size());
-        trip.Circle = 1.0f;
-        trip.DataFlowList = pids;
-        trip.Vehicle = "Van";
-        trip.dtcFrames = std::move(dtcs);
-        for (int j = 0; j < count; ++j) trip.samples.push_back({0, 0.0f, BytesToHexText(sample(j))});
-        ASSERT_TRUE(StoreTrip(program.database(), trip));
-        trip.samples.clear();
-        trip.dtcFrames.clear();
-        trips.push_back(trip);
+        std::vector<uint8_t> list;
+        ASSERT_TRUE(HexTextToBytes(pids, list));
+        std::vector<std::vector<uint8_t>> payloads;
+        for (int j = 0; j < count; ++j) payloads.push_back(sample(j));
+        trips.push_back(DetailFixture::Store(list, payloads, dtcs));
     }
 
     // 120 samples: coolant 40 + j % 50 degrees, engine speed 1000 + 4 j rpm, speed j % 100 km/h.
     void StoreFullTrip() {
-        Store("03 05 0C 0D ", 120, [](int j) {
+        Store("05 0C 0D ", 120, [](int j) {
             const int rpm = (1000 + 4 * j) * 4;
-            return std::vector<uint8_t>{1,
-                                        0,
-                                        static_cast<uint8_t>(80 + j % 50),
-                                        static_cast<uint8_t>(rpm >> 8),
-                                        static_cast<uint8_t>(rpm),
-                                        static_cast<uint8_t>(j % 100)};
+            return std::vector<uint8_t>{static_cast<uint8_t>(80 + j % 50), static_cast<uint8_t>(rpm >> 8),
+                                        static_cast<uint8_t>(rpm), static_cast<uint8_t>(j % 100)};
         });
     }
 
-    test::TestProgram home;
-    ProgramContext& program = home.context;
     std::vector<TripRecord> trips;
 };
 
@@ -99,8 +62,8 @@ TEST_F(TripPlotModelTest, SeriesInTheUnitSystemWithTheirRange) {
     StoreFullTrip();
     TripPlotModel model(program);
     model.Open(trips, 0);
-    model.ChoosePid(0, 1);  // coolant: 40 ... 89 degrees, offset 2 after the bit state's 2 bytes
-    model.ChoosePid(1, 3);  // speed, at offset 5
+    model.ChoosePid(0, 1);  // coolant: 40 ... 89 degrees, at offset 0
+    model.ChoosePid(1, 3);  // speed, at offset 3 after the engine speed's 2 bytes
     const PlotChart& chart = model.chart();
     EXPECT_EQ(chart.visible(), (std::vector<int>{0, 1}));
     EXPECT_EQ(chart.slot(0).values[1], 41.0);
@@ -133,7 +96,7 @@ TEST_F(TripPlotModelTest, AFlatSeriesSpansOneEitherSide) {
 TEST_F(TripPlotModelTest, ATripWithoutThePidShowsTheEmptyEntryAndKeepsThePid) {
     StoreFullTrip();
     Store("0D ", 20, [](int j) { return std::vector<uint8_t>{static_cast<uint8_t>(j)}; },
-          {{20240612, 100, "01 43 ", "13 43 "}});
+          {{test::kDay, 100, "01 43 ", "13 43 "}});
     TripPlotModel model(program);
     model.Open(trips, 0);
     model.ChoosePid(0, 1);  // coolant, which the second trip did not log
