@@ -14,7 +14,9 @@
 #include "RandomTrips.h"
 #include "core/database/ReportQueries.h"
 #include "core/session/DownloadSession.h"
+#include "gui/views/CTripInfoDlg.h"
 #include "gui/views/CTripPlotDlg.h"
+#include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/CGraph.h"
 #include "support/TestProgram.h"
 #include "viewmodels/views/PlotGeometry.h"
@@ -196,6 +198,26 @@ private slots:
         QSignalSpy back(&view, &gui::CTripPlotDlg::back);
         view.findChild<QPushButton*>("Print")->click();
         QCOMPARE(back.count(), 1);
+    }
+
+    // The detail page's Plot tab shows the report's trip; a trip chosen on the plot is the report's
+    // when its tab comes back; a deletion on the plot tells the page.
+    void plotTabFollowsTheReportAndLeadsItBack() {
+        PlotProgram home;
+        gui::CTripInfoDlg page(home.program.context);
+        page.Open(home.trips, 1);
+        auto* plot = qobject_cast<gui::CTripPlotDlg*>(page.tabs()->widget(gui::CTripInfoDlg::kPlotTab));
+        QVERIFY(plot);
+        page.tabs()->setCurrentIndex(gui::CTripInfoDlg::kPlotTab);
+        QCOMPARE(plot->model().tripIndex(), std::optional<size_t>(1));
+        emit plot->findChild<QComboBox*>("Trip")->activated(0);
+        page.tabs()->setCurrentIndex(gui::CTripInfoDlg::kReportTab);
+        QCOMPARE(page.report()->model().tripIndex(), std::optional<size_t>(0));
+        QSignalSpy changed(&page, &gui::CTripInfoDlg::tripsChanged);
+        page.tabs()->setCurrentIndex(gui::CTripInfoDlg::kPlotTab);
+        plot->findChild<QPushButton*>("Delete")->click();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(home.trips.size(), size_t{1});
     }
 
     void everyControlIsNamedAndInReadingOrder() {

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/views/CTripPlotDlg.h"
 #include "gui/views/CTripReportDlg.h"
 
 namespace odrik::gui {
@@ -24,8 +25,10 @@ CTripInfoDlg::CTripInfoDlg(ProgramContext& program, QWidget* parent)
     back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     back_->setToolTip(tr("Back to the list (Esc)"));
     layout->addWidget(back_, 0, Qt::AlignLeft);
-    plot_.widget = new QWidget(tabs_);
-    plot_.widget->setAccessibleName(tr("Plot"));
+    auto* plot = new CTripPlotDlg(program, tabs_);
+    plot->setAccessibleName(tr("Plot"));
+    plot_ = {plot, [plot](std::vector<TripRecord>& trips, size_t position) { plot->Open(trips, position); },
+             [plot](size_t position) { plot->ShowTrip(position); }, [plot] { return plot->model().tripIndex(); }};
     tabs_->addTab(report_, tr("Report"));
     tabs_->addTab(plot_.widget, tr("Plot"));
     layout->addWidget(tabs_, 1);
@@ -38,6 +41,9 @@ CTripInfoDlg::CTripInfoDlg(ProgramContext& program, QWidget* parent)
     connect(back_, &QPushButton::clicked, this, &CTripInfoDlg::back);
     connect(tabs_, &QTabWidget::currentChanged, this, &CTripInfoDlg::TabChanged);
     connect(report_, &CTripReportDlg::tripsChanged, this, &CTripInfoDlg::tripsChanged);
+    connect(plot, &CTripPlotDlg::tripDeleted, this, &CTripInfoDlg::tripsChanged);
+    // Print ends on the Trip Log's list.
+    connect(plot, &CTripPlotDlg::back, this, &CTripInfoDlg::back);
     setTabOrder(back_, tabs_);
 }
 

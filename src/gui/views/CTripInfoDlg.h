@@ -35,7 +35,7 @@ public:
 
     explicit CTripInfoDlg(ProgramContext& program, QWidget* parent = nullptr);
 
-    // Puts the plot view in the "Plot" tab, in place of the empty one.
+    // Puts another plot view in the "Plot" tab, in place of the trip plot.
     void setPlotView(PlotView plot);
 
     // Opens both views on `trips[position]` (the first trip when `position` is out of the list) and
