@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@
 #include "gui/setup/CSetupDlg.h"
 #include "gui/setup/DiagnosticPage.h"
 #include "gui/views/CTripInfoDlg.h"
+#include "gui/views/CTripPlotDlg.h"
 #include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
@@ -216,6 +218,20 @@ void COdrikDlg::ConnectPrintButtons() {
             reports_->Save(report, QStringLiteral("Trip Detail Report View_"));
         }
     });
+    // The trip plot, with the picture it has just written.
+    auto* tripPlot = qobject_cast<CTripPlotDlg*>(tripLogPage_->detailView()->tabs()->widget(CTripInfoDlg::kPlotTab));
+    if (tripPlot) {
+        const auto exportPlot = [this, tripPlot](bool print) {
+            const vm::Report report = vm::TripPlotReport(vm::TripPlotTextsOf(tripPlot->model()));
+            if (print) {
+                reports_->Print(report);
+            } else {
+                reports_->Save(report, QStringLiteral("Trip Detail Plot View_"));
+            }
+        };
+        connect(tripPlot, &CTripPlotDlg::saveRequested, this, [exportPlot] { exportPlot(false); });
+        connect(tripPlot, &CTripPlotDlg::printRequested, this, [exportPlot] { exportPlot(true); });
+    }
 }
 
 QWidget* COdrikDlg::page(Page page) const { return pages_->widget(page); }

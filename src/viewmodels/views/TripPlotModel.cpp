@@ -12,6 +12,7 @@
 #include "core/database/RecordMaintenance.h"
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
+#include "viewmodels/reports/ReportSheets.h"
 #include "viewmodels/views/TripSamples.h"
 #include "viewmodels/views/TroubleCodeLines.h"
 
@@ -231,7 +232,7 @@ bool TripPlotModel::DeleteTrip() {
 std::string TripPlotModel::PicturePath() const {
     std::error_code error;
     std::filesystem::create_directories(program_.home().TmpDir(), error);
-    return program_.home().TmpDir() + "/plot.bmp";
+    return PlotPicturePath(program_.home());
 }
 
 void TripPlotModel::ReportPictureFailed() const {

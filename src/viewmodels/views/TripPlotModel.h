@@ -38,6 +38,8 @@ public:
     void ChooseTrip(size_t entry);
     void ChoosePid(int slot, size_t entry);
     void SetMerged(bool on);
+    // The trip shown; none while the list is empty.
+    const TripRecord* trip() const { return trips_ && tripIndex_ < trips_->size() ? &(*trips_)[tripIndex_] : nullptr; }
     std::optional<size_t> tripIndex() const {
         return trips_ && !trips_->empty() ? tripIndex_ : std::optional<size_t>();
     }
