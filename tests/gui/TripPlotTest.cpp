@@ -40,6 +40,7 @@ struct PlotProgram {
         sim::FlashImage flash;
         flash.AddTrip(sim::GenerateTrips(1, 11).front());
         std::vector<int> speeds;
+        speeds.reserve(90);
         for (int j = 0; j < 90; ++j) speeds.push_back(j < 45 ? j * 2 : 180 - j * 2);
         flash.AddTrip(sim::TripBuilder().Start({2024, 3, 9, 9, 0, 0}).Pids({0x0C, 0x0D}).Speeds(speeds).End());
         const std::string file = program.dir.File("trips.dat");

@@ -12,7 +12,7 @@ namespace {
 // A chart of `count` samples on a 445 x 300 surface: the stacked plot area is 45, 5 ... 440, 275,
 // 395 pixels wide, and every notification is recorded.
 struct Chart {
-    explicit Chart(int count, std::vector<int> slots = {0}, int32_t start = 0, float period = 1.0f) {
+    explicit Chart(int count, const std::vector<int>& slots = {0}, int32_t start = 0, float period = 1.0f) {
         chart.viewChanged = [this](int end, int samples) { notified.push_back({end, samples}); };
         chart.redraw = [this] { ++redraws; };
         chart.SetClientSize(445, 300);

@@ -16,10 +16,11 @@ namespace {
 class TripPlotModelTest : public test::DetailFixture {
 protected:
     void Store(const std::string& pids, int count, const std::function<std::vector<uint8_t>(int)>& sample,
-               std::vector<DtcFrameRecord> dtcs = {}) {
+               const std::vector<DtcFrameRecord>& dtcs = {}) {
         std::vector<uint8_t> list;
         ASSERT_TRUE(HexTextToBytes(pids, list));
         std::vector<std::vector<uint8_t>> payloads;
+        payloads.reserve(static_cast<size_t>(count));
         for (int j = 0; j < count; ++j) payloads.push_back(sample(j));
         trips.push_back(DetailFixture::Store(list, payloads, dtcs));
     }
