@@ -6,8 +6,6 @@
 
 namespace odrik {
 
-bool SameInterfacePath(const std::string& a, const std::string& b) { return EqualIgnoringCase(a, b); }
-
 bool HidDevice::Find() {
     for (const HidInterfaceInfo& found : transport_.Enumerate()) {
         if (found.vendorId != kHidVendorId || found.productId != kHidProductId) continue;
@@ -21,6 +19,8 @@ bool HidDevice::Find() {
     return false;
 }
 
+// Interface paths are compared without regard to letter case: the platform may spell one path
+// either way between its events.
 bool HidDevice::OnArrival(const std::string& interfacePath) {
     std::string stored;
     {
@@ -29,7 +29,7 @@ bool HidDevice::OnArrival(const std::string& interfacePath) {
         stored = path_;
     }
     if (stored.empty()) return Find();
-    if (!SameInterfacePath(interfacePath, stored)) return false;
+    if (!EqualIgnoringCase(interfacePath, stored)) return false;
     std::shared_ptr<HidHandle> opened = transport_.Open(stored);
     if (!opened) return false;
     std::lock_guard guard(lock_);
@@ -41,7 +41,7 @@ bool HidDevice::OnRemoval(const std::string& interfacePath) {
     std::shared_ptr<HidHandle> released;
     {
         std::lock_guard guard(lock_);
-        if (path_.empty() || !SameInterfacePath(interfacePath, path_)) return false;
+        if (path_.empty() || !EqualIgnoringCase(interfacePath, path_)) return false;
         released = std::move(handle_);
         path_.clear();
     }

@@ -40,7 +40,4 @@ private:
     std::shared_ptr<HidHandle> handle_;
 };
 
-// The spelling the platform's interface names are compared in: without regard to letter case.
-bool SameInterfacePath(const std::string& a, const std::string& b);
-
 }  // namespace odrik

@@ -10,13 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 namespace {
-
-constexpr int kOkMessage = 233;
-constexpr int kCancelMessage = 234;
 
 QLineEdit* AddNumberRow(QFormLayout* form, const QString& caption, const std::string& unit, QLineEdit*& unitEdit,
                         QWidget* parent) {

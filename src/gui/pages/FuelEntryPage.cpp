@@ -8,19 +8,13 @@
 #include <QVBoxLayout>
 
 #include "gui/pages/CAddFuelEntryDlg.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kNewMessage = 239;
-constexpr int kDeleteMessage = 240;
-constexpr int kSaveMessage = 241;
-
-}  // namespace
 
 FuelEntryPage::FuelEntryPage(vm::FuelEntryModel& model, QWidget* parent)
     : QWidget(parent), model_(model), listPage_(new ListPage(model, tr("Fuel entries"), this)) {
@@ -35,7 +29,7 @@ FuelEntryPage::FuelEntryPage(vm::FuelEntryModel& model, QWidget* parent)
     economy_->setWordWrap(true);
     new_ = new QPushButton(MessageText(kNewMessage), this);
     delete_ = new QPushButton(MessageText(kDeleteMessage), this);
-    save_ = new QPushButton(MessageText(kSaveMessage), this);
+    save_ = new QPushButton(MessageText(kSaveRecordMessage), this);
     row->addWidget(economy_, 1);
     row->addWidget(new_);
     row->addWidget(delete_);

@@ -7,16 +7,12 @@
 #include "core/app/Messages.h"
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/views/CTripReportDlg.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kDeleteMessage = 240;
-
-}  // namespace
 
 TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
     : QStackedWidget(parent),

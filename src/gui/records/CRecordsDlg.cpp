@@ -6,19 +6,12 @@
 
 #include "core/session/ProgramContext.h"
 #include "gui/records/RecordEntryDlg.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kNewMessage = 239;
-constexpr int kDeleteMessage = 240;
-constexpr int kSaveMessage = 241;
-constexpr int kCancelMessage = 234;
-
-}  // namespace
 
 CRecordsDlg::CRecordsDlg(std::unique_ptr<vm::RecordDialogModel> model, ProgramContext& program,
                          std::function<bool(QWidget*)> askNew, QWidget* parent)
@@ -32,7 +25,7 @@ CRecordsDlg::CRecordsDlg(std::unique_ptr<vm::RecordDialogModel> model, ProgramCo
     list_->EnableEditing(model_.get());
     layout->addWidget(list_, 1);
     buttons_ = new QHBoxLayout;
-    for (int message : {kNewMessage, kDeleteMessage, kSaveMessage, kCancelMessage}) {
+    for (int message : {kNewMessage, kDeleteMessage, kSaveRecordMessage, kCancelMessage}) {
         auto* button = new QPushButton(MessageText(message), this);
         button->setObjectName(button->text());
         button->setAutoDefault(false);
@@ -43,7 +36,7 @@ CRecordsDlg::CRecordsDlg(std::unique_ptr<vm::RecordDialogModel> model, ProgramCo
     layout->addLayout(buttons_);
     connect(button(MessageText(kNewMessage)), &QPushButton::clicked, this, &CRecordsDlg::New);
     connect(button(MessageText(kDeleteMessage)), &QPushButton::clicked, this, &CRecordsDlg::Delete);
-    connect(button(MessageText(kSaveMessage)), &QPushButton::clicked, this, &CRecordsDlg::Save);
+    connect(button(MessageText(kSaveRecordMessage)), &QPushButton::clicked, this, &CRecordsDlg::Save);
     connect(button(MessageText(kCancelMessage)), &QPushButton::clicked, this, &QDialog::reject);
     setFocusProxy(list_);
 }

@@ -12,14 +12,12 @@
 #include "core/base/NumberText.h"
 #include "core/trip/TripRecord.h"
 #include "gui/setup/DeviceDialog.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/ChoiceLists.h"
 
 namespace odrik::gui {
 namespace {
-
-constexpr int kOkMessage = 233;
-constexpr int kCancelMessage = 234;
 
 int Room(size_t fieldWidth) { return static_cast<int>(fieldWidth) - 1; }
 

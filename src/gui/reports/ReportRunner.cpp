@@ -14,6 +14,7 @@
 #include "core/app/Reporter.h"
 #include "core/session/ProgramContext.h"
 #include "gui/reports/SheetPainter.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kMsgReplaceFile = 1605;
 constexpr int kMsgReportNotWritten = 1603;
-constexpr int kSaveMessage = 242;
 
 const QString kXlsxFilter = QStringLiteral("Excel workbook (*.xlsx)");
 const QString kPdfFilter = QStringLiteral("PDF document (*.pdf)");
@@ -59,7 +59,7 @@ bool ReportRunner::Print(const vm::Report& report) {
             [&sheet](QPrinter* target) { PaintSheet(*target, *sheet); });
     // The file behind the preview: saved from its toolbar as a workbook, a PDF or a CSV table.
     if (auto* toolbar = preview.findChild<QToolBar*>()) {
-        auto* save = new QAction(MessageText(kSaveMessage), &preview);
+        auto* save = new QAction(MessageText(kSaveFileMessage), &preview);
         save->setObjectName(QStringLiteral("saveReport"));
         save->setShortcut(QKeySequence::Save);
         toolbar->addSeparator();

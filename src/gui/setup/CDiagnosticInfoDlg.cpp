@@ -9,16 +9,11 @@
 #include <QVBoxLayout>
 
 #include "gui/reports/ReportRunner.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kPrintMessage = 238;
-constexpr int kDeleteMessage = 240;
-
-}  // namespace
 
 CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<TripRecord>& trips, size_t current,
                                        QWidget* parent)

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 namespace {
 
 constexpr int kClearMessage = 248;
-constexpr int kCancelMessage = 234;
 
 }  // namespace
 

@@ -5,20 +5,12 @@
 #include <QVBoxLayout>
 
 #include "core/device/DeviceExchanges.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kOkMessage = 233;
-constexpr int kCancelMessage = 234;
-constexpr int kSelectAllMessage = 235;
-constexpr int kDeselectAllMessage = 236;
-constexpr int kSaveMessage = 241;
-
-}  // namespace
 
 CSetupPidSetDlg::CSetupPidSetDlg(const PidCatalogue& catalogue, DeviceLink& link, Reporter& reporter, QWidget* parent)
     : DeviceDialog(link, reporter, tr("Set Parameter"), parent), model_(catalogue) {
@@ -32,7 +24,7 @@ CSetupPidSetDlg::CSetupPidSetDlg(const PidCatalogue& catalogue, DeviceLink& link
     QBoxLayout* buttons = ButtonRow();
     QPushButton* selectAll = AddButton(MessageText(kSelectAllMessage), buttons);
     QPushButton* deselectAll = AddButton(MessageText(kDeselectAllMessage), buttons);
-    save_ = AddButton(MessageText(kSaveMessage), buttons);
+    save_ = AddButton(MessageText(kSaveRecordMessage), buttons);
     QPushButton* cancel = AddButton(MessageText(kCancelMessage), buttons);
     layout->addLayout(buttons);
     connect(selectAll, &QPushButton::clicked, this, [this] {

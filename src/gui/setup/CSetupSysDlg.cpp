@@ -6,15 +6,11 @@
 #include <QVBoxLayout>
 
 #include "core/device/DeviceLink.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CPieProgress.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kOkMessage = 233;
-
-}  // namespace
 
 CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
     : DeviceDialog(link, reporter, tr("Device Info"), parent), chart_(new CPieProgress(this)) {

@@ -9,15 +9,13 @@
 #include <QVBoxLayout>
 
 #include "gui/setup/DeviceDialog.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 namespace {
 
-constexpr int kOkMessage = 233;
-constexpr int kCancelMessage = 234;
 constexpr int kDefaultMessage = 250;
-constexpr int kSaveMessage = 241;
 
 QLineEdit* NumberField(const QString& name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -162,7 +160,7 @@ CUnitsDlg::CUnitsDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), 
     }
     layout->addWidget(group);
     QBoxLayout* row = ButtonRow();
-    QPushButton* save = Button(kSaveMessage, row, this);
+    QPushButton* save = Button(kSaveRecordMessage, row, this);
     save->setDefault(true);
     QPushButton* cancel = Button(kCancelMessage, row, this);
     layout->addLayout(row);

@@ -10,16 +10,11 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/setup/DeviceSettings.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kOkMessage = 233;
-constexpr int kCancelMessage = 234;
-
-}  // namespace
 
 CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
     : DeviceDialog(link, reporter, tr("Set Device Clock"), parent) {

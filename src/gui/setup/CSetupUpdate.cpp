@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "core/session/DeviceEvents.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 namespace {
 
 constexpr int kUpdateMessage = 252;
-constexpr int kOkMessage = 233;
 
 QLabel* VersionField(QFormLayout* rows, const QString& caption, QWidget* parent) {
     auto* value = new QLabel(QString::fromLatin1(vm::UpdateDialogModel::kUnknown), parent);

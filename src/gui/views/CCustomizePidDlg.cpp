@@ -5,19 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
-namespace {
-
-constexpr int kOkMessage = 233;
-constexpr int kCancelMessage = 234;
-constexpr int kSelectAllMessage = 235;
-constexpr int kDeselectAllMessage = 236;
-
-}  // namespace
 
 CCustomizePidDlg::CCustomizePidDlg(const PidCatalogue& catalogue, int metric, const std::vector<uint8_t>& pidList,
                                    const std::vector<uint8_t>& filter, QWidget* parent)

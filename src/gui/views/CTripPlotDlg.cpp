@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CGraph.h"
 #include "gui/widgets/CNiceSliderCtrl.h"
 #include "gui/widgets/QtText.h"
@@ -20,9 +21,6 @@
 namespace odrik::gui {
 namespace {
 
-constexpr int kPrintMessage = 238;
-constexpr int kDeleteMessage = 240;
-constexpr int kSaveMessage = 242;
 constexpr int kFirstPidMessage = 268;
 constexpr int kZoomInMessage = 272;
 constexpr int kZoomOutMessage = 273;
@@ -79,7 +77,7 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
     tripRow->addWidget(tripCount_);
     left->addLayout(tripRow);
     std::vector<QPushButton*> buttons;
-    for (int id : {kZoomInMessage, kZoomOutMessage, kRestoreMessage, kSaveMessage, kDeleteMessage, kPrintMessage}) {
+    for (int id : {kZoomInMessage, kZoomOutMessage, kRestoreMessage, kSaveFileMessage, kDeleteMessage, kPrintMessage}) {
         auto* button = new QPushButton(MessageText(id), this);
         button->setObjectName(MessageText(id));
         left->addWidget(button);

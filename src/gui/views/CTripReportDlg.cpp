@@ -15,6 +15,7 @@
 
 #include "core/session/ProgramContext.h"
 #include "gui/views/CCustomizePidDlg.h"
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CNiceSliderCtrl.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
@@ -23,10 +24,6 @@
 namespace odrik::gui {
 namespace {
 
-constexpr int kPrintMessage = 238;
-constexpr int kDeleteMessage = 240;
-constexpr int kSaveIdentityMessage = 241;
-constexpr int kExportMessage = 242;
 constexpr int kCustomPidMessage = 275;
 
 // A caption and its value (or box) in a row of the header grid.
@@ -113,7 +110,7 @@ CTripReportDlg::CTripReportDlg(ProgramContext& program, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     auto* remove = new QPushButton(MessageText(kDeleteMessage), this);
     auto* custom = new QPushButton(MessageText(kCustomPidMessage), this);
-    auto* save = new QPushButton(MessageText(kExportMessage), this);
+    auto* save = new QPushButton(MessageText(kSaveFileMessage), this);
     auto* print = new QPushButton(MessageText(kPrintMessage), this);
     remove->setObjectName(QStringLiteral("deleteButton"));
     custom->setObjectName(QStringLiteral("customPidButton"));
@@ -171,7 +168,7 @@ QWidget* CTripReportDlg::BuildHeader() {
     driver_ = NameBox(tr("Driver"), header);
     AddField(grid, 1, 0, tr("Vehicle"), vehicle_);
     AddField(grid, 1, 2, tr("Driver"), driver_);
-    auto* saveIdentity = new QPushButton(MessageText(kSaveIdentityMessage), header);
+    auto* saveIdentity = new QPushButton(MessageText(kSaveRecordMessage), header);
     saveIdentity->setObjectName(QStringLiteral("saveIdentityButton"));
     saveIdentity->setAccessibleName(tr("Save vehicle and driver"));
     saveIdentity->setToolTip(tr("Store the vehicle and driver of this trip"));

@@ -8,13 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 namespace {
 
-constexpr int kSearchMessage = 237;
-constexpr int kPrintMessage = 238;
 constexpr int kAllMessage = 281;
 
 QDate FromDateF(int32_t dateF) { return QDate(dateF / 10000, dateF / 100 % 100, dateF % 100); }

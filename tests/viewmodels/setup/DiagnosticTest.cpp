@@ -1,47 +1,20 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <filesystem>
 
 #include "core/database/ReportQueries.h"
-#include "core/database/Schema.h"
-#include "core/database/TripStorage.h"
-#include "core/session/ProgramContext.h"
-#include "support/TestProgram.h"
 #include "viewmodels/TableColumn.h"
 #include "viewmodels/setup/DiagnosticDetailModel.h"
 #include "viewmodels/setup/DiagnosticModel.h"
+#include "viewmodels/views/DetailFixture.h"
 
 namespace odrik::vm {
 namespace {
 
-constexpr int32_t kDay = 20240612;
+using test::kDay;
 
-// A small catalogue: coolant temperature, the two oxygen-sensor layouts and one sensor whose
-// description names it under both, two generic trouble codes and one of maker 3.
-constexpr const char* kCatalogue = R"SQL(
-INSERT INTO PID VALUES (5, 'Engine coolant temperature', 1, 1, 0, '°C', '°F', 'X1 * 1.8 + 32', '', 'X1 - 40', '');
-INSERT INTO PID VALUES (19, 'Sensors in 2 banks', 4, 1, 0, '', '', '', '', 'S', '');
-INSERT INTO PID VALUES (29, 'Sensors in 4 banks', 4, 1, 0, '', '', '', '', 'S', '');
-INSERT INTO PID VALUES (20, 'Bank 1 Sensor 1|Bank 1 Sensor 1 (4 banks)', 1, 2, 0, 'V', 'V', 'X1', '', 'X1 / 200', '');
-INSERT INTO DTC VALUES (0, 323, 'P0143 O2 Sensor Circuit Low Voltage');
-INSERT INTO DTC VALUES (0, 512, 'P0200 Injector Circuit');
-INSERT INTO DTC VALUES (3, 4419, 'P1143 maker three text');
-)SQL";
-
-// A program whose home folder holds the small catalogue.
-class DiagnosticTest : public ::testing::Test {
+// The detail views' program with its small catalogue, and trips stored with trouble codes and
+// freeze frames.
+class DiagnosticTest : public test::DetailFixture {
 protected:
-    DiagnosticTest() {
-        std::filesystem::create_directories(home.dir.File("data"));
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(home.dir.File("data/ENGLISH.dat").c_str(), &db), SQLITE_OK);
-        const std::string script = std::string(CatalogueSchemaSql()) + kCatalogue;
-        EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-        home.Start();
-    }
-
     TripRecord& Store(const std::vector<DtcFrameRecord>& dtcs, const std::vector<FreezeFrameRecord>& frames = {}) {
         TripRecord trip;
         trip.DateF = trip.DateE = kDay;
@@ -57,9 +30,7 @@ protected:
         return stored.back();
     }
 
-    test::TestProgram home;
-    ProgramContext& program = home.context;
-    test::RecordingReporter& reporter = home.reporter;
+    odrik::test::RecordingReporter& reporter = home.reporter;
     std::vector<TripRecord> stored;
 };
 
