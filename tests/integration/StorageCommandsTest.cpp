@@ -44,6 +44,46 @@ TEST_F(StorageCommandsTest, DriversAndDevicesKeepTheirKeysUnique) {
     EXPECT_EQ(Run("drivers frobnicate").status, 2);
 }
 
+// Two `add`s of one name at once leave one record, round after round; the other run is told.
+TEST_F(StorageCommandsTest, AddsOfOneNameAtOnceLeaveOneRecord) {
+    for (int round = 0; round < 20; ++round) {
+        TempDir shared;
+        const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + shared.path() + "' ";
+        for (const char* add : {"vehicles add Van", "drivers add D1 Ann", "devices add 1001 Logger"}) {
+            const std::string one = "(" + cli + add + " >/dev/null 2>&1; echo $?)";
+            const CommandRun both = RunCommand(one + " & " + one + " & wait");
+            EXPECT_TRUE(both.out == "0\n1\n" || both.out == "1\n0\n") << add << ": " << both.out;
+        }
+        const CommandRun listed = RunCommand(cli + "vehicles list --csv && " + cli + "drivers list --csv && " + cli +
+                                             "devices list --csv");
+        EXPECT_EQ(listed.out,
+                  "ID,VIN,Name,BusType,Manufacturer\n1,,Van,0,Generic OBD-II\nDriverID,Name\nD1,Ann\nDeviceNo,Name\n1001,Logger\n")
+            << "round " << round;
+    }
+}
+
+// Names and keys that cannot be told apart, fuel that cannot be, and no command at all are refused.
+TEST_F(StorageCommandsTest, EmptyKeysNonsenseFuelAndNoCommandAreRefused) {
+    struct Case {
+        std::string arguments;
+        int status;
+    };
+    for (const Case& c : {Case{"vehicles add ''", 2}, Case{"drivers add '' Ann", 2}, Case{"devices add '' X", 2},
+                          Case{"fuel add --vehicle Van --amount 1e308 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount -5 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount 0x10 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount 10 --bill 10 --date 0001-01-01", 2},
+                          Case{"fuel add --vehicle Van --amount 10 --bill 10 --date 9999-12-31", 2},
+                          Case{"fuel add --vehicle '' --amount 10 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount 42.5 --bill 61.2 --date 2024-03-04", 0}}) {
+        EXPECT_EQ(Run(c.arguments).status, c.status) << c.arguments;
+    }
+    EXPECT_EQ(Run("fuel list --csv").out, "ID,Date,Vehicle,Amount,Bill\n1,2024-03-04,Van,42.5,61.2\n");
+    const CommandRun none = Run("");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "") << "the usage goes to standard error";
+}
+
 TEST_F(StorageCommandsTest, TripsAndSummaryFilters) {
     StoreTrip(20120529, 3600, "Shop's van", "Ann");
     StoreTrip(20120530, 3600, "Shop's van", "Bob");
