@@ -197,6 +197,7 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2204, "The bill must be a decimal number above 0 and below %d: %s is refused."},
         {2205, "The date must lie between %d and %d: %s is refused."},
         {2206, "Laying out the pages of the report..."},
+        {2207, "A row has no %s: fill it in, or delete the row, before saving."},
     };
     return table;
 }

@@ -132,6 +132,8 @@ void TripIdentification::ApplyToAll() {
 }
 
 bool TripIdentification::NewVehicle(const std::string& vin, const std::string& name, int32_t busType) {
+    // A vehicle is known by its name: one without is no record.
+    if (name.find_first_not_of(' ') == std::string::npos) return false;
     VehicleRecord vehicle;
     vehicle.VIN = CutToWidth(vin, width::kVin);
     vehicle.Name = CutToWidth(name, width::kName);
@@ -145,6 +147,7 @@ bool TripIdentification::NewVehicle(const std::string& vin, const std::string& n
 }
 
 bool TripIdentification::NewDriver(const std::string& driverId, const std::string& name) {
+    if (driverId.find_first_not_of(' ') == std::string::npos) return false;
     DriverRecord driver;
     driver.DriverID = CutToWidth(driverId, width::kDriverId);
     driver.Name = CutToWidth(name, width::kName);
