@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
-#include <QProgressDialog>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -180,7 +180,8 @@ private slots:
             });
         });
         const bool opened = WithPreview(
-            runner, [&] { shown.window->homePage()->filterBar()->printButton()->click(); }, [](QPrintPreviewDialog*) {});
+            runner, [&] { shown.window->homePage()->filterBar()->printButton()->click(); },
+            [](QPrintPreviewDialog*) {});
         QObject::disconnect(started);
         QVERIFY(!opened);
         QVERIFY(shown.program.reporter.messages.empty());

@@ -236,8 +236,7 @@ TEST_F(ImportTest, TripCutByAMissingSectorIsToldMarkedAndCompletedLater) {
 
     const CommandRun complete = Import("--driver Bob 2>&1");
     EXPECT_EQ(complete.status, 0) << complete.out;
-    EXPECT_NE(complete.out.find("1 trips stored incomplete before were completed."), std::string::npos)
-        << complete.out;
+    EXPECT_NE(complete.out.find("1 trips stored incomplete before were completed."), std::string::npos) << complete.out;
     EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog WHERE Incomplete = 1"), std::vector<std::string>{"0"});
     EXPECT_EQ(Column("SELECT Vehicle || '/' || Driver AS v FROM TripLog WHERE TimeF = 32400"),
               std::vector<std::string>{"Van/Bob"});

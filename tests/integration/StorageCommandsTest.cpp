@@ -54,10 +54,11 @@ TEST_F(StorageCommandsTest, AddsOfOneNameAtOnceLeaveOneRecord) {
             const CommandRun both = RunCommand(one + " & " + one + " & wait");
             EXPECT_TRUE(both.out == "0\n1\n" || both.out == "1\n0\n") << add << ": " << both.out;
         }
-        const CommandRun listed = RunCommand(cli + "vehicles list --csv && " + cli + "drivers list --csv && " + cli +
-                                             "devices list --csv");
+        const CommandRun listed =
+            RunCommand(cli + "vehicles list --csv && " + cli + "drivers list --csv && " + cli + "devices list --csv");
         EXPECT_EQ(listed.out,
-                  "ID,VIN,Name,BusType,Manufacturer\n1,,Van,0,Generic OBD-II\nDriverID,Name\nD1,Ann\nDeviceNo,Name\n1001,Logger\n")
+                  "ID,VIN,Name,BusType,Manufacturer\n1,,Van,0,Generic "
+                  "OBD-II\nDriverID,Name\nD1,Ann\nDeviceNo,Name\n1001,Logger\n")
             << "round " << round;
     }
 }

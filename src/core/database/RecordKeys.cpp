@@ -96,10 +96,16 @@ std::vector<TableMerge> Merges() {
          KeepVehicle},
         {"Driver", "SELECT DriverID, Name FROM Driver ORDER BY DriverID, Name",
          "INSERT INTO Driver (DriverID, Name) VALUES (?, ?)",
-         [](const RowReader& row) { return Cells{TextCell(row, "DriverID"), TextCell(row, "Name")}; }, KeepDriver},
+         [](const RowReader& row) {
+             return Cells{TextCell(row, "DriverID"), TextCell(row, "Name")};
+         },
+         KeepDriver},
         {"Device", "SELECT DeviceNo, Name FROM Device ORDER BY DeviceNo, Name",
          "INSERT INTO Device (DeviceNo, Name) VALUES (?, ?)",
-         [](const RowReader& row) { return Cells{TextCell(row, "DeviceNo"), TextCell(row, "Name")}; }, KeepDevice},
+         [](const RowReader& row) {
+             return Cells{TextCell(row, "DeviceNo"), TextCell(row, "Name")};
+         },
+         KeepDevice},
     };
 }
 

@@ -201,8 +201,8 @@ StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip) {
         }
         const std::optional<StoredStart> existing = NewestStoredAt(db, trip);
         if (!existing) return false;  // reported; an unanswered check must not lead to a second copy
-        const bool replaces = existing->id > 0 && existing->incomplete &&
-                              trip.samples.size() > static_cast<size_t>(existing->samples);
+        const bool replaces =
+            existing->id > 0 && existing->incomplete && trip.samples.size() > static_cast<size_t>(existing->samples);
         if (existing->id > 0 && !replaces) {
             tripId = existing->id;
             action = StoreAction::Renamed;

@@ -25,11 +25,11 @@ int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripI
 
 // What StoreTrip did with a trip.
 enum class StoreAction {
-    None,      // nothing: the store failed, or the trip was removed before it was ever stored
-    Inserted,  // a new trip, stored with all its rows
+    None,       // nothing: the store failed, or the trip was removed before it was ever stored
+    Inserted,   // a new trip, stored with all its rows
     Completed,  // a trip stored incomplete before, replaced by this longer one (vehicle and driver kept)
-    Renamed,   // a trip stored before: its vehicle, driver and bus type were updated
-    Deleted,   // a stored trip the user removed
+    Renamed,    // a trip stored before: its vehicle, driver and bus type were updated
+    Deleted,    // a stored trip the user removed
 };
 
 struct StoreOutcome {

@@ -131,9 +131,9 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
                 ++result.sectorsSkipped;
             } else if (reply.status == kSectorComplete) {
                 // Flushed block by block: a full disk is noticed at the block it cuts, not at the end.
-                if (raw.is_open() && !raw.write(reinterpret_cast<const char*>(block.data()),
-                                                static_cast<std::streamsize>(block.size()))
-                                          .flush()) {
+                if (raw.is_open() &&
+                    !raw.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()))
+                         .flush()) {
                     rawWriteFailed = true;
                     raw.close();
                 }

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cmath>
-#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 

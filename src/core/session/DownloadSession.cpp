@@ -229,16 +229,17 @@ void DownloadSession::SaveRecords(std::stop_token stop, std::stop_token userStop
         // A failure is reported where it happens; the next trip is stored all the same.
         const StoreOutcome outcome = StoreTrip(services_.database, trip);
         if (!outcome) ++failedStores_;
-        const bool stored = outcome && (outcome.action == StoreAction::Inserted || outcome.action == StoreAction::Completed);
+        const bool stored =
+            outcome && (outcome.action == StoreAction::Inserted || outcome.action == StoreAction::Completed);
         if (stored) ++newTrips;
         if (outcome && outcome.action == StoreAction::Inserted) ++insertedStores_;
         if (outcome && outcome.action == StoreAction::Completed) ++completedStores_;
         if (outcome && outcome.action == StoreAction::Renamed) ++renamedStores_;
         if (stored && trip.incomplete) {
             ++incompleteStores_;
-            services_.reporter.ShowMessage(MsgWith(kMsgIncompleteTripStored,
-                                                   {std::to_string(index + 1), FormatDateTime(trip.TimeF, trip.DateF),
-                                                    std::to_string(trip.samples.size())}));
+            services_.reporter.ShowMessage(
+                MsgWith(kMsgIncompleteTripStored, {std::to_string(index + 1), FormatDateTime(trip.TimeF, trip.DateF),
+                                                   std::to_string(trip.samples.size())}));
         }
         StepProgress();
     }

@@ -21,8 +21,8 @@ namespace odrik::gui {
 
 // Runs a page's or view's report: Print lays the sheet's pages out on a worker (a long list takes
 // a while: the window keeps answering, a progress dialog offers Cancel), then shows a print
-// preview of them (from which it can also be saved); Save asks for a file (.xlsx, .pdf or .csv), with a question before an existing file is
-// replaced, and writes it. A report that cannot be made is reported; the program carries on.
+// preview of them (from which it can also be saved); Save asks for a file (.xlsx, .pdf or .csv), with a question before
+// an existing file is replaced, and writes it. A report that cannot be made is reported; the program carries on.
 class ReportRunner final : public QObject {
     Q_OBJECT
 public:

@@ -101,7 +101,8 @@ FuelEntryForm FuelEntryModel::NewEntryForm() const {
 
 bool FuelEntryModel::AcceptEntry(const FuelEntryForm& form, std::optional<FuelRefusal>* refusal) {
     FuelValues values;
-    std::optional<FuelRefusal> refused = CheckFuelEntry(form.amount, form.bill, form.dateF, TodayDateF() / 10000, values);
+    std::optional<FuelRefusal> refused =
+        CheckFuelEntry(form.amount, form.bill, form.dateF, TodayDateF() / 10000, values);
     if (refusal) *refusal = refused;
     if (refused) return false;
     const double amount = values.amount;

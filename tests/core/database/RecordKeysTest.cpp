@@ -1,5 +1,3 @@
-#include "core/database/RecordKeys.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,6 +5,7 @@
 
 #include "TripDatabaseFixture.h"
 #include "core/database/CatalogueLoading.h"
+#include "core/database/RecordKeys.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/Schema.h"
 
@@ -20,12 +19,13 @@ TEST(RecordKeys, DuplicatesOfAnEarlierDatabaseAreMergedOnOpening) {
     const std::string path = dir.File("trip.db");
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
-    const std::string earlier = TripDatabaseSchemaSql() +
-                                "INSERT INTO Vehicle VALUES (1, NULL, 'Van', 0), (1, NULL, 'Van', 0), (4, NULL, 'Van', 0),"
-                                " (2, NULL, 'Truck', 0), (2, NULL, 'Bus', 0);"
-                                "INSERT INTO Driver VALUES ('Ann', 'Ann'), ('Ann', 'Ann'), ('Bo', 'Bob'), ('Bo', 'Bonnie');"
-                                "INSERT INTO Device VALUES ('D1', 'First'), ('D1', 'Second');"
-                                "INSERT INTO TripLog (Vehicle, Driver, DateF, TimeF) VALUES ('Van', 'Bonnie', 20120529, 1);";
+    const std::string earlier =
+        TripDatabaseSchemaSql() +
+        "INSERT INTO Vehicle VALUES (1, NULL, 'Van', 0), (1, NULL, 'Van', 0), (4, NULL, 'Van', 0),"
+        " (2, NULL, 'Truck', 0), (2, NULL, 'Bus', 0);"
+        "INSERT INTO Driver VALUES ('Ann', 'Ann'), ('Ann', 'Ann'), ('Bo', 'Bob'), ('Bo', 'Bonnie');"
+        "INSERT INTO Device VALUES ('D1', 'First'), ('D1', 'Second');"
+        "INSERT INTO TripLog (Vehicle, Driver, DateF, TimeF) VALUES ('Van', 'Bonnie', 20120529, 1);";
     EXPECT_EQ(sqlite3_exec(handle, earlier.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
     sqlite3_close(handle);
 
@@ -43,8 +43,8 @@ TEST(RecordKeys, DuplicatesOfAnEarlierDatabaseAreMergedOnOpening) {
     ASSERT_TRUE(LoadDrivers(db, drivers));
     std::vector<std::pair<std::string, std::string>> driverKeys;
     for (const DriverRecord& d : drivers) driverKeys.emplace_back(d.DriverID, d.Name);
-    EXPECT_EQ(driverKeys, (std::vector<std::pair<std::string, std::string>>{
-                              {"Ann", "Ann"}, {"Bo", "Bob"}, {"Bo~2", "Bonnie"}}));
+    EXPECT_EQ(driverKeys,
+              (std::vector<std::pair<std::string, std::string>>{{"Ann", "Ann"}, {"Bo", "Bob"}, {"Bo~2", "Bonnie"}}));
     DeviceList devices;
     ASSERT_TRUE(LoadDevices(db, devices));
     ASSERT_EQ(devices.size(), 1u);

@@ -65,7 +65,8 @@ TEST(TracingLinkTest, StaysUnderItsBoundKeepingTheNewestLines) {
     const std::string older = ReadFile(path + ".1");
     EXPECT_LE(current.size() + older.size(), kBound);
     EXPECT_GT(older.size(), kBound / 2 - 100) << "the older part is kept whole";
-    for (const std::string* part : {&current, &older}) EXPECT_EQ(part->rfind("# wire trace, kept under 4000 bytes", 0), 0u);
+    for (const std::string* part : {&current, &older})
+        EXPECT_EQ(part->rfind("# wire trace, kept under 4000 bytes", 0), 0u);
     EXPECT_NE(current.find("> 5A 03 01 02 60\n"), std::string::npos) << "the newest line is there";
 }
 

@@ -1,6 +1,6 @@
-#include "viewmodels/pages/FuelEntryCheck.h"
-
 #include <gtest/gtest.h>
+
+#include "viewmodels/pages/FuelEntryCheck.h"
 
 namespace odrik::vm {
 namespace {
