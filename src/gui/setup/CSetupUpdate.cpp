@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/Reporter.h"
 #include "core/session/DeviceEvents.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"

@@ -138,6 +138,9 @@ bool TripIdentification::NewVehicle(const std::string& vin, const std::string& n
     vehicle.VIN = CutToWidth(vin, width::kVin);
     vehicle.Name = CutToWidth(name, width::kName);
     vehicle.BusType = busType;
+    // Above every number the list knows too (the record dialog hands numbers out before it saves).
+    NextVehicleId(lists_.vehicles, lists_.vehicleCounter);
+    --lists_.vehicleCounter;
     // Another run may have created a vehicle of that name meanwhile: it is the one taken then.
     if (FindOrCreateVehicle(lists_.database, vehicle, lists_.vehicleCounter) == RecordCreation::Failed) return false;
     AddUnlisted(lists_.vehicles, std::move(vehicle), &VehicleRecord::Name);
