@@ -148,7 +148,9 @@ private slots:
         bool progressShown = false;
         auto started = QObject::connect(runner, &gui::ReportRunner::layoutStarted, [&](QProgressDialog* progress) {
             progressShown = progress != nullptr;
-            QTimer::singleShot(0, shown.window.get(), [&] {
+            QTimer::singleShot(0, shown.window.get(), [&, progress] {
+                progress->show();
+                Picture(progress, QStringLiteral("report-layout-progress.png"));
                 QTest::mouseClick(shown.window->toolbarItems()[0], Qt::LeftButton);
                 answered = shown.window->currentPage() == gui::COdrikDlg::HomePage;
                 duringLayout = runner->LayingOut();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CliHomeTest.h"
+#include "core/database/CatalogueLoading.h"
 
 namespace odrik::test {
 namespace {
@@ -44,22 +45,22 @@ TEST_F(StorageCommandsTest, DriversAndDevicesKeepTheirKeysUnique) {
     EXPECT_EQ(Run("drivers frobnicate").status, 2);
 }
 
-// Two `add`s of one name at once leave one record, round after round; the other run is told.
-TEST_F(StorageCommandsTest, AddsOfOneNameAtOnceLeaveOneRecord) {
+// Two `vehicles add` of one name at once leave one record, round after round; the other run is told.
+// (Drivers and devices are created the same way; their runs at once are tested in the core.)
+TEST_F(StorageCommandsTest, VehicleAddsOfOneNameAtOnceLeaveOneRecord) {
     for (int round = 0; round < 20; ++round) {
         TempDir shared;
-        const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + shared.path() + "' ";
-        for (const char* add : {"vehicles add Van", "drivers add D1 Ann", "devices add 1001 Logger"}) {
-            const std::string one = "(" + cli + add + " >/dev/null 2>&1; echo $?)";
-            const CommandRun both = RunCommand(one + " & " + one + " & wait");
-            EXPECT_TRUE(both.out == "0\n1\n" || both.out == "1\n0\n") << add << ": " << both.out;
-        }
-        const CommandRun listed =
-            RunCommand(cli + "vehicles list --csv && " + cli + "drivers list --csv && " + cli + "devices list --csv");
-        EXPECT_EQ(listed.out,
-                  "ID,VIN,Name,BusType,Manufacturer\n1,,Van,0,Generic "
-                  "OBD-II\nDriverID,Name\nD1,Ann\nDeviceNo,Name\n1001,Logger\n")
-            << "round " << round;
+        const std::string one = "(" + TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + shared.path() +
+                                "' vehicles add Van >/dev/null 2>&1; echo $?)";
+        const CommandRun both = RunCommand(one + " & " + one + " & wait");
+        EXPECT_TRUE(both.out == "0\n1\n" || both.out == "1\n0\n") << "round " << round << ": " << both.out;
+        RecordingReporter reporter;
+        CTripDatabase db(reporter);
+        ASSERT_TRUE(db.OpenTripDatabase(shared.File("trip.db")));
+        VehicleList vehicles;
+        ASSERT_TRUE(LoadVehicles(db, vehicles));
+        ASSERT_EQ(vehicles.size(), 1u) << "round " << round;
+        EXPECT_EQ(vehicles[0].ID, 1);
     }
 }
 
