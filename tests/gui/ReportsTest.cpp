@@ -177,7 +177,9 @@ private slots:
         runner->beforeLayout = [released] { released.wait_for(std::chrono::seconds(60)); };
         auto started = QObject::connect(runner, &gui::ReportRunner::layoutStarted, [&](QProgressDialog* progress) {
             QTimer::singleShot(0, progress, [progress, &cancelled] {
-                progress->cancel();
+                auto* cancel = progress->findChild<QPushButton*>();
+                QVERIFY(cancel);
+                cancel->click();
                 cancelled.set_value();
             });
         });

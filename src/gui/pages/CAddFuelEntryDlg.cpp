@@ -89,6 +89,7 @@ void CAddFuelEntryDlg::accept() {
         }
         hint_->setText(refusal ? ToQt(refusal->message) : QString());
         hint_->show();
+        adjustSize();  // room for the wrapped hint
         return;
     }
     QDialog::accept();

@@ -55,6 +55,7 @@ std::optional<LaidOutPages> ReportRunner::LayOut(const ReportSheet& sheet) {
     layingOut_ = true;
     QProgressDialog progress(MessageText(kMsgLayingOutPages), MessageText(kCancelMessage), 0, 0, window_);
     progress.setObjectName(QStringLiteral("layoutProgress"));
+    progress.setWindowTitle(ToQt(sheet.title));
     progress.setWindowModality(Qt::NonModal);  // the window goes on meanwhile
     progress.setMinimumDuration(300);
     progress.setAutoReset(false);
