@@ -82,8 +82,10 @@ int RunDownload(CliContext& context, CliArgs& args) {
     // The checks before the run report their own failures ("Device Disconnected", ...).
     if (!session.Download(device.link(), rawPath)) return kExitFailed;
     const int status = NameListAndStore(program, session, options);
-    // The whole trips of an incomplete download are stored all the same; the reader said what is missing.
-    return session.LastRead().Complete() ? status : kExitFailed;
+    // The whole trips of an incomplete download are stored all the same; the reader said what is
+    // missing. So are they when the raw copy could not be written.
+    const SectorReadResult read = session.LastRead();
+    return read.Complete() && !read.rawCopyFailed ? status : kExitFailed;
 }
 
 const bool registered = RegisterCommand({"download", kDownloadUsage, RunDownload});

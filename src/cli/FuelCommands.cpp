@@ -10,6 +10,7 @@
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "viewmodels/pages/FuelEconomy.h"
+#include "viewmodels/pages/FuelEntryCheck.h"
 
 namespace odrik::cli {
 namespace {
@@ -53,16 +54,23 @@ int AddEntry(CliContext& context, CliArgs& args) {
         std::fprintf(stderr, "fuel add needs --vehicle, --amount and --bill\nusage: odrik-cli %s\n", kUsage);
         return kExitUsage;
     }
-    double amountValue = 0.0;
-    double billValue = 0.0;
-    if (!ParseNumberArgument("--amount", amount, amountValue) || !ParseNumberArgument("--bill", bill, billValue) ||
-        (args.TakeOption("--date", date) && !ParseDateOption("--date", date, entry.DateF)) ||
+    if ((args.TakeOption("--date", date) && !ParseDateOption("--date", date, entry.DateF)) ||
         !ExpectWords(args, 1, kUsage)) {
         return kExitUsage;
     }
+    // The rules of the fuel entry dialog, in its words.
+    vm::FuelValues values;
+    if (const auto refusal = vm::CheckFuelEntry(amount, bill, entry.DateF, Today() / 10000, values)) {
+        std::fprintf(stderr, "odrik-cli: %s\n", refusal->message.c_str());
+        return kExitUsage;
+    }
     entry.Vehicle = CutToWidth(vehicle, 50);
-    entry.Amount = static_cast<float>(amountValue);
-    entry.Bill = static_cast<float>(billValue);
+    if (entry.Vehicle.empty()) {
+        std::fprintf(stderr, "odrik-cli: the vehicle name must not be empty\n");
+        return kExitUsage;
+    }
+    entry.Amount = static_cast<float>(values.amount);
+    entry.Bill = static_cast<float>(values.bill);
     const int id = SaveFuelEntry(context.program().database(), entry);
     if (id == 0) return kExitFailed;
     std::printf("%d\n", id);

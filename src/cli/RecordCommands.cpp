@@ -10,6 +10,7 @@
 #include "cli/TableOutput.h"
 #include "core/app/Messages.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/RecordKeys.h"
 #include "core/database/RecordMaintenance.h"
 
 namespace odrik::cli {
@@ -30,6 +31,11 @@ int Result(int statementResult) { return statementResult == 1 ? kExitOk : kExitF
 int NotFound(const char* kind, const std::string& key) {
     std::fprintf(stderr, "odrik-cli: there is no %s %s\n", kind, key.c_str());
     return kExitFailed;
+}
+
+int Empty(const char* what) {
+    std::fprintf(stderr, "odrik-cli: the %s must not be empty\n", what);
+    return kExitUsage;
 }
 
 int AlreadyThere(const char* kind, const std::string& key) {
@@ -128,12 +134,15 @@ int AddVehicle(CliContext& context, CliArgs& args) {
     ProgramContext& program = context.program();
     if (busType != 0 && BusName(program.busTypes(), busType).empty()) return NotFound("bus type", busTypeText);
     VehicleRecord vehicle;
-    int32_t counter = 0;
-    vehicle.ID = NextVehicleId(program.vehicles(), counter);
     vehicle.VIN = FieldText("VIN", vin, width::kVin);
     vehicle.Name = FieldText("name", args.words[0], width::kName);
     vehicle.BusType = busType;
-    if (!InsertVehicle(program.database(), vehicle.ID, vehicle.VIN, vehicle.Name, vehicle.BusType)) return kExitFailed;
+    if (vehicle.Name.empty()) return Empty("vehicle name");
+    // Looked up and created in one transaction: another run adding the same name meanwhile is seen.
+    int32_t counter = 0;
+    const RecordCreation created = FindOrCreateVehicle(program.database(), vehicle, counter);
+    if (created == RecordCreation::Failed) return kExitFailed;
+    if (created == RecordCreation::Existing) return AlreadyThere("vehicle", vehicle.Name);
     program.vehicles().push_back(vehicle);
     std::printf("%d\n", vehicle.ID);
     return kExitOk;
@@ -168,7 +177,8 @@ struct KeyedKind {
     std::string Record::*key;
     size_t keyWidth;
     std::vector<Record>& (ProgramContext::*list)();
-    int (*insert)(CTripDatabase&, const std::string& key, const std::string& name);
+    // Looks the key up and creates the record in one transaction.
+    RecordCreation (*create)(CTripDatabase&, Record&);
     int (*update)(CTripDatabase&, const std::string& key, const std::string& name);
     int (*remove)(CTripDatabase&, const std::string& key);
     // Deleting a driver deletes its trips too, after this question; 0 for devices.
@@ -191,8 +201,12 @@ int AddKeyed(const KeyedKind<Record>& kind, const char* usage, CliContext& conte
     Record record;
     record.*kind.key = FieldText(kind.keyHeading, args.words[0], kind.keyWidth);
     record.Name = FieldText("name", args.words[1], width::kName);
+    if ((record.*kind.key).empty()) return Empty(kind.keyHeading);
     if (FindKey(list, kind.key, record.*kind.key) != list.end()) return AlreadyThere(kind.kind, record.*kind.key);
-    if (!kind.insert(program.database(), record.*kind.key, record.Name)) return kExitFailed;
+    const std::string key = record.*kind.key;
+    const RecordCreation created = kind.create(program.database(), record);
+    if (created == RecordCreation::Failed) return kExitFailed;
+    if (created == RecordCreation::Existing) return AlreadyThere(kind.kind, key);
     list.push_back(record);
     return kExitOk;
 }
@@ -246,7 +260,7 @@ const KeyedKind<DriverRecord> kDriverKind{.kind = "driver",
                                           .key = &DriverRecord::DriverID,
                                           .keyWidth = width::kDriverId,
                                           .list = &ProgramContext::drivers,
-                                          .insert = InsertDriver,
+                                          .create = CreateDriver,
                                           .update = UpdateDriver,
                                           .remove = DeleteDriver,
                                           .tripsQuestion = kDriverTripsQuestion,
@@ -259,7 +273,7 @@ const KeyedKind<DeviceRecord> kDeviceKind{.kind = "device",
                                           .key = &DeviceRecord::DeviceNo,
                                           .keyWidth = width::kDeviceNo,
                                           .list = &ProgramContext::devices,
-                                          .insert = InsertDevice,
+                                          .create = CreateDevice,
                                           .update = UpdateDevice,
                                           .remove = DeleteDevice,
                                           .tripsQuestion = 0,

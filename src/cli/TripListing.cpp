@@ -178,7 +178,8 @@ int NameListAndStore(ProgramContext& program, DownloadSession& session, const Tr
         std::fprintf(stderr, "odrik-cli: %zu trips could not be stored\n", failed);
         return kExitFailed;
     }
-    return kExitOk;
+    // A trip stored without its continuation was told as it was stored; the run did not bring it all.
+    return session.IncompleteStores() > 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace odrik::cli

@@ -10,9 +10,11 @@ using namespace odrik::cli;
 
 namespace {
 
-void PrintUsage() {
-    std::printf("usage: odrik-cli [--home DIR] [--yes] [--trace FILE] COMMAND [ARGS...]\n\ncommands:\n");
-    for (const auto& command : Commands()) std::printf("  %s\n", command.usage.c_str());
+// On standard output when asked for; on standard error when a command is missing or unknown, so a
+// script that reads the output never takes the usage for a result.
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, "usage: odrik-cli [--home DIR] [--yes] [--trace FILE] COMMAND [ARGS...]\n\ncommands:\n");
+    for (const auto& command : Commands()) std::fprintf(to, "  %s\n", command.usage.c_str());
 }
 
 }  // namespace
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
     std::string tracePath;  // every frame on the wire, for support
     args.TakeOption("--trace", tracePath);
     if (args.words.empty() || args.words[0] == "--help" || args.words[0] == "help") {
-        PrintUsage();
+        PrintUsage(args.words.empty() ? stderr : stdout);
         return args.words.empty() ? 2 : 0;
     }
     const std::string name = args.words.front();
@@ -43,6 +45,6 @@ int main(int argc, char** argv) {
         return command.run(context, args);
     }
     std::fprintf(stderr, "odrik-cli: unknown command '%s'\n", name.c_str());
-    PrintUsage();
+    PrintUsage(stderr);
     return 2;
 }

@@ -157,7 +157,17 @@ private slots:
                 dialog->amountEdit()->setText("a lot");
                 dialog->billEdit()->setText("40.25");
                 dialog->accept();
-                stayedOpen = dialog->isVisible() && !dialog->hint()->isHidden();
+                // The refusal names the field and the value, as the command line does.
+                stayedOpen = dialog->isVisible() && !dialog->hint()->isHidden() &&
+                             dialog->hint()->text().contains(QStringLiteral("amount")) &&
+                             dialog->hint()->text().contains(QStringLiteral("\"a lot\""));
+                if (const QString folder = qEnvironmentVariable("ODRIK_SCREENSHOT_DIR"); !folder.isEmpty()) {
+                    dialog->grab().save(folder + QStringLiteral("/fuel-entry-refused.png"));
+                }
+                dialog->amountEdit()->setText("1e308");
+                dialog->accept();
+                stayedOpen =
+                    stayedOpen && dialog->isVisible() && dialog->hint()->text().contains(QStringLiteral("1e308"));
                 dialog->amountEdit()->setText("12.5");
                 dialog->accept();
             });

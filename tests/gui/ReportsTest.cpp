@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "gui/app/COdrikDlg.h"
@@ -129,6 +132,63 @@ private slots:
         const std::string csv = test::ReadFile(shown.program.dir.File("home.csv"));
         QVERIFY(csv.rfind("Fuel Consumption,Distance,", 0) == 0);
         QVERIFY(csv.find("\r\n7.5L/100KM,20km,100km/h,") != std::string::npos);
+    }
+
+    // The pages are laid out on a worker: the window answers a click on Home meanwhile. The worker
+    // waits until the click was handled, so the layout cannot have ended first.
+    void theWindowAnswersWhileTheReportIsLaidOut() {
+        ReportWindow shown;
+        gui::ReportRunner* runner = shown.window->reports();
+        std::promise<void> clicked;
+        const std::shared_future<void> released = clicked.get_future().share();
+        runner->beforeLayout = [released] { released.wait_for(std::chrono::seconds(60)); };
+        shown.window->ShowPage(gui::COdrikDlg::TripLogPage);
+        bool answered = false;
+        bool duringLayout = false;
+        bool progressShown = false;
+        auto started = QObject::connect(runner, &gui::ReportRunner::layoutStarted, [&](QProgressDialog* progress) {
+            progressShown = progress != nullptr;
+            QTimer::singleShot(0, shown.window.get(), [&, progress] {
+                progress->show();
+                Picture(progress, QStringLiteral("report-layout-progress.png"));
+                QTest::mouseClick(shown.window->toolbarItems()[0], Qt::LeftButton);
+                answered = shown.window->currentPage() == gui::COdrikDlg::HomePage;
+                duringLayout = runner->LayingOut();
+                clicked.set_value();
+            });
+        });
+        const bool opened = WithPreview(
+            runner, [&] { shown.window->tripLogPage()->listPage()->filterBar()->printButton()->click(); },
+            [](QPrintPreviewDialog* preview) { QVERIFY(preview); });
+        QObject::disconnect(started);
+        QVERIFY(progressShown);
+        QVERIFY(answered);
+        QVERIFY(duringLayout);
+        QVERIFY(opened);
+        QVERIFY(!runner->LayingOut());
+    }
+
+    // Cancel in the progress dialog ends the layout: no preview, nothing said.
+    void cancelDuringTheLayoutShowsNoPreview() {
+        ReportWindow shown;
+        gui::ReportRunner* runner = shown.window->reports();
+        std::promise<void> cancelled;
+        const std::shared_future<void> released = cancelled.get_future().share();
+        runner->beforeLayout = [released] { released.wait_for(std::chrono::seconds(60)); };
+        auto started = QObject::connect(runner, &gui::ReportRunner::layoutStarted, [&](QProgressDialog* progress) {
+            QTimer::singleShot(0, progress, [progress, &cancelled] {
+                auto* cancel = progress->findChild<QPushButton*>();
+                QVERIFY(cancel);
+                cancel->click();
+                cancelled.set_value();
+            });
+        });
+        const bool opened = WithPreview(
+            runner, [&] { shown.window->homePage()->filterBar()->printButton()->click(); },
+            [](QPrintPreviewDialog*) {});
+        QObject::disconnect(started);
+        QVERIFY(!opened);
+        QVERIFY(shown.program.reporter.messages.empty());
     }
 
     void aMissingTemplateIsReportedAndTheWindowCarriesOn() {

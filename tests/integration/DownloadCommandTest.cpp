@@ -85,6 +85,21 @@ TEST(DownloadCommandTest, StoresWhatAnImportOfTheLoggersFlashStoresAndNothingTwi
     EXPECT_EQ(home.TripCount(), 5);
 }
 
+// A raw copy that a full disk cuts is not passed off as a trip file: the download says so and
+// exits 1, the trips are stored all the same, and what was written keeps a name of its own.
+TEST(DownloadCommandTest, RawCopyCutByAFullDiskFailsTheRunButKeepsTheTrips) {
+    TempDir folder;
+    LoggerSimProcess logger(folder.path(), {"--trips", "2", "--seed", "5"});
+    ASSERT_TRUE(logger.Ready());
+    Home home;
+    const CommandRun download =
+        home.Cli("download --port " + Quoted(logger.Link()) + " --vehicle Van --driver Ann --raw /dev/full");
+    EXPECT_EQ(download.status, 1) << download.out;
+    EXPECT_EQ(Count(download.out, "write  file failed! file=/dev/full"), 1u) << download.out;
+    EXPECT_NE(download.out.find("Saved 2 new trips"), std::string::npos) << download.out;
+    EXPECT_EQ(home.TripCount(), 2);
+}
+
 // The edge cases of the exchanges, each against a logger of its own holding the same flash: a trip of
 // three pages, a trip over two sectors, a short trip.
 TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {

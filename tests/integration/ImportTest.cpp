@@ -210,6 +210,59 @@ TEST_F(ImportTest, CutOffFileStoresTheWholeTripsAndSaysWhatIsMissing) {
     EXPECT_EQ(Column("SELECT TimeF AS v FROM TripLog"), std::vector<std::string>{"28800"});
 }
 
+// A trip file missing the second sector of a trip: what arrived of the trip is stored, marked and
+// told, and the run exits 1; the complete file later replaces it under its vehicle, and says so.
+TEST_F(ImportTest, TripCutByAMissingSectorIsToldMarkedAndCompletedLater) {
+    const std::string whole = ReadFile(tripFile);
+    const size_t longTrip = whole.find("ODREC", 1);
+    const size_t nextTrip = whole.find("ODREC", longTrip + 1);
+    ASSERT_LT(longTrip + 65536, nextTrip);
+    const std::string cutFile = files.File("cut.dat");
+    WriteFile(cutFile, whole.substr(0, longTrip + 65536) + whole.substr(nextTrip));
+    const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' import ";
+
+    const CommandRun cut = RunCommand(cli + "'" + cutFile + "' --vehicle Van --driver Ann 2>&1");
+    EXPECT_EQ(cut.status, 1) << cut.out;
+    EXPECT_NE(cut.out.find("Trip 2 of 2012-05-29 09:00:00 is incomplete: its continuation was not found;"),
+              std::string::npos)
+        << cut.out;
+    EXPECT_NE(cut.out.find("Saved 3 new trips"), std::string::npos) << cut.out;
+    EXPECT_EQ(Column("SELECT TimeF AS v FROM TripLog WHERE Incomplete = 1"), std::vector<std::string>{"32400"});
+    const std::vector<std::string> cutSamples =
+        Column("SELECT count(*) AS v FROM TripFlow WHERE tripID = (SELECT ID FROM TripLog WHERE TimeF = 32400)");
+    ASSERT_EQ(cutSamples.size(), 1u);
+    EXPECT_LT(std::stoi(cutSamples[0]), 5000);
+    EXPECT_NE(cut.out.find(cutSamples[0] + " samples stored."), std::string::npos) << cut.out;
+
+    const CommandRun complete = Import("--driver Bob 2>&1");
+    EXPECT_EQ(complete.status, 0) << complete.out;
+    EXPECT_NE(complete.out.find("1 trips stored incomplete before were completed."), std::string::npos) << complete.out;
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog WHERE Incomplete = 1"), std::vector<std::string>{"0"});
+    EXPECT_EQ(Column("SELECT Vehicle || '/' || Driver AS v FROM TripLog WHERE TimeF = 32400"),
+              std::vector<std::string>{"Van/Bob"});
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM TripFlow WHERE tripID = (SELECT ID FROM TripLog WHERE TimeF = "
+                     "32400)"),
+              std::vector<std::string>{"5000"});
+    EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog"), std::vector<std::string>{"3"});
+}
+
+// Imports at once that name the same new vehicle and driver make one of each, round after round.
+TEST_F(ImportTest, ImportsAtOnceNamingANewVehicleMakeOneRecord) {
+    std::string error;
+    ASSERT_TRUE(sim::GenerateFlash(1, 3).WriteTripFile(tripFile, error)) << error;
+    for (int round = 0; round < 20; ++round) {
+        TempDir shared;
+        const std::string import = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + shared.path() + "' import '" +
+                                   tripFile + "' --vehicle Van --driver Ann >/dev/null 2>&1; echo status $?";
+        const CommandRun both = RunCommand("(" + import + ") & (" + import + ") & wait");
+        EXPECT_EQ(both.out, "status 0\nstatus 0\n") << "round " << round;
+        EXPECT_EQ(Column("SELECT count(*) || ' ' || count(DISTINCT ID) AS v FROM Vehicle", &shared),
+                  std::vector<std::string>{"1 1"})
+            << "round " << round;
+        EXPECT_EQ(Column("SELECT count(*) AS v FROM Driver", &shared), std::vector<std::string>{"1"});
+    }
+}
+
 // A vehicle that cannot be created (the database locked by another program for longer than the
 // busy time-out) is reported; no trip is stored under a name that has no record.
 TEST_F(ImportTest, VehicleThatCannotBeCreatedStoresNothing) {

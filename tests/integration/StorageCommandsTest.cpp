@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CliHomeTest.h"
+#include "core/database/CatalogueLoading.h"
 
 namespace odrik::test {
 namespace {
@@ -42,6 +43,47 @@ TEST_F(StorageCommandsTest, DriversAndDevicesKeepTheirKeysUnique) {
     EXPECT_EQ(Run("devices delete 1001").status, 0);
     EXPECT_EQ(Run("devices list").out, "DeviceNo\tName\n");
     EXPECT_EQ(Run("drivers frobnicate").status, 2);
+}
+
+// Two `vehicles add` of one name at once leave one record, round after round; the other run is told.
+// (Drivers and devices are created the same way; their runs at once are tested in the core.)
+TEST_F(StorageCommandsTest, VehicleAddsOfOneNameAtOnceLeaveOneRecord) {
+    for (int round = 0; round < 20; ++round) {
+        TempDir shared;
+        const std::string one = "(" + TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + shared.path() +
+                                "' vehicles add Van >/dev/null 2>&1; echo $?)";
+        const CommandRun both = RunCommand(one + " & " + one + " & wait");
+        EXPECT_TRUE(both.out == "0\n1\n" || both.out == "1\n0\n") << "round " << round << ": " << both.out;
+        RecordingReporter reporter;
+        CTripDatabase db(reporter);
+        ASSERT_TRUE(db.OpenTripDatabase(shared.File("trip.db")));
+        VehicleList vehicles;
+        ASSERT_TRUE(LoadVehicles(db, vehicles));
+        ASSERT_EQ(vehicles.size(), 1u) << "round " << round;
+        EXPECT_EQ(vehicles[0].ID, 1);
+    }
+}
+
+// Names and keys that cannot be told apart, fuel that cannot be, and no command at all are refused.
+TEST_F(StorageCommandsTest, EmptyKeysNonsenseFuelAndNoCommandAreRefused) {
+    struct Case {
+        std::string arguments;
+        int status;
+    };
+    for (const Case& c : {Case{"vehicles add ''", 2}, Case{"drivers add '' Ann", 2}, Case{"devices add '' X", 2},
+                          Case{"fuel add --vehicle Van --amount 1e308 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount -5 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount 0x10 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount 10 --bill 10 --date 0001-01-01", 2},
+                          Case{"fuel add --vehicle Van --amount 10 --bill 10 --date 9999-12-31", 2},
+                          Case{"fuel add --vehicle '' --amount 10 --bill 10", 2},
+                          Case{"fuel add --vehicle Van --amount 42.5 --bill 61.2 --date 2024-03-04", 0}}) {
+        EXPECT_EQ(Run(c.arguments).status, c.status) << c.arguments;
+    }
+    EXPECT_EQ(Run("fuel list --csv").out, "ID,Date,Vehicle,Amount,Bill\n1,2024-03-04,Van,42.5,61.2\n");
+    const CommandRun none = Run("");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "") << "the usage goes to standard error";
 }
 
 TEST_F(StorageCommandsTest, TripsAndSummaryFilters) {

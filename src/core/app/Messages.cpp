@@ -189,6 +189,15 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {1519, "Failed to read file!"},
         {1201,
          "Delete the selected trips with their samples, trouble codes and freeze frames? This can not be undone."},
+        // Messages of storing and checking input beyond the original table.
+        {2200, "Trip %d of %s is incomplete: its continuation was not found; %d samples stored."},
+        {2201, "%d trips stored incomplete before were completed."},
+        {2202, "The raw copy is incomplete; what was written is kept as %s."},
+        {2203, "The amount must be a decimal number above 0 and below %d: %s is refused."},
+        {2204, "The bill must be a decimal number above 0 and below %d: %s is refused."},
+        {2205, "The date must lie between %d and %d: %s is refused."},
+        {2206, "Laying out the pages of the report..."},
+        {2207, "A row has no %s: fill it in, or delete the row, before saving."},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "core/app/Reporter.h"
 #include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/RecordKeys.h"
 #include "core/database/Schema.h"
 
 namespace odrik {
@@ -166,7 +167,12 @@ bool CTripDatabase::RunInTransaction(Connection& connection, const std::string& 
 
 bool CTripDatabase::OpenCatalogueDatabase(const std::string& path) { return Open(catalogue_, path, true); }
 
-bool CTripDatabase::OpenTripDatabase(const std::string& path) { return Open(trip_, path, false); }
+bool CTripDatabase::OpenTripDatabase(const std::string& path) {
+    if (!Open(trip_, path, false)) return false;
+    // A database whose records could not be united stays usable; the failure was reported.
+    UniteDuplicateRecords(*this);
+    return true;
+}
 
 sqlite3_stmt* CTripDatabase::Prepare(Connection& connection, std::string_view sql) {
     if (!connection.handle) {
@@ -275,6 +281,11 @@ bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
 int64_t CTripDatabase::LastInsertId() {
     const Hold hold(*this);
     return trip_.handle ? sqlite3_last_insert_rowid(trip_.handle) : 0;
+}
+
+int64_t CTripDatabase::ChangedRows() {
+    const Hold hold(*this);
+    return trip_.handle ? sqlite3_changes64(trip_.handle) : 0;
 }
 
 }  // namespace odrik

@@ -79,6 +79,9 @@ public:
 
     // The row ID the last insert on the trip database was given.
     int64_t LastInsertId();
+    // The rows the last insert, update or delete on the trip database changed. Read it inside the
+    // transaction that ran the statement: another thread's statement may come between otherwise.
+    int64_t ChangedRows();
 
     Reporter& reporter() { return reporter_; }
 

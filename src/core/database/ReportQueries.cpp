@@ -24,7 +24,9 @@ std::pair<std::string, std::vector<SqlValue>> FilteredStatement(const char* sele
     std::string sql = std::string(select) + " WHERE DateF >= ? AND DateF <= ?";
     std::vector<SqlValue> params{Int(from), Int(to)};
     for (const ColumnFilter& filter : filters) {
-        if (filter.value.empty() || filter.value == AllFilterWord()) continue;
+        // The pages resolve their "All" entry to an empty filter: any other text is a name, even
+        // one spelled like that word.
+        if (filter.value.empty()) continue;
         sql += std::string(" AND ") + filter.column + " = ?";
         params.push_back(TextAsIs(filter.value));
     }

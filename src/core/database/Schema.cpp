@@ -63,7 +63,8 @@ constexpr TableDefinition kTripTables[] = {
   IdleTime INTEGER,
   SpeedOverTime INTEGER,
   Fuel REAL,
-  FuelMPG REAL)SQL"},
+  FuelMPG REAL,
+  Incomplete INTEGER NOT NULL DEFAULT 0)SQL"},
     {"TripFlow", R"SQL(
   tripID INTEGER,
   Speed INTEGER,
@@ -113,6 +114,20 @@ constexpr NarrowCheck kNarrowChecks[] = {
     {"FreezeFrame", "length(framelist) <= 99"},  // 33 PIDs
 };
 
+// ---- columns of the program's own, added to trip databases written before them ----------------
+// Each is added at the end of its table (where a new database has it too), before any rebuild of
+// the table copies its rows column by column.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* definition;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    // A trip stored without its continuation (a sector missing), replaced when it arrives whole.
+    {"TripLog", "Incomplete", "Incomplete INTEGER NOT NULL DEFAULT 0"},
+};
+// ---- end of the program's own columns ----------------------------------------------------------
+
 const TableDefinition* FindTable(std::string_view name) {
     for (const TableDefinition& table : kTripTables) {
         if (name == table.name) return &table;
@@ -147,15 +162,22 @@ bool IsTripDatabaseSchema(const std::vector<std::string>& tableNames) {
 
 std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql) {
     const TableDefinition* current = FindTable(table);
+    if (current == nullptr) return {};
+    std::string sql;
+    for (const AddedColumn& added : kAddedColumns) {
+        if (table == added.table && createSql.find(added.column) == std::string::npos) {
+            sql += "ALTER TABLE " + table + " ADD COLUMN " + added.definition + ";\n";
+        }
+    }
     const bool narrow = std::any_of(std::begin(kNarrowChecks), std::end(kNarrowChecks), [&](const NarrowCheck& c) {
         return table == c.table && createSql.find(c.check) != std::string::npos;
     });
-    if (current == nullptr || !narrow) return {};
+    if (!narrow) return sql;
     // SQLite cannot change a check in place: the table is built anew with the same columns in the
     // same order, its rows copied, and it takes the old one's name. The counter of an
     // AUTOINCREMENT key carries over, so no trip number is handed out twice.
     const std::string widened = table + "_widened";
-    std::string sql = CreateTable(widened, current->columns, false);
+    sql += CreateTable(widened, current->columns, false);
     sql += "INSERT INTO " + widened + " SELECT * FROM " + table + ";\n";
     if (std::string_view(current->columns).find("AUTOINCREMENT") != std::string_view::npos) {
         sql += "DELETE FROM sqlite_sequence WHERE name = '" + widened + "';\n";
@@ -168,6 +190,18 @@ std::string SchemaUpgradeSql(const std::string& table, const std::string& create
     sql += "ALTER TABLE " + widened + " RENAME TO " + table + ";\n";
     return sql;
 }
+
+// ---- one record per key (the program's own; kept on every engine) ------------------------------
+const std::vector<const char*>& UniqueRecordIndexSql() {
+    static const std::vector<const char*> statements = {
+        "CREATE UNIQUE INDEX IF NOT EXISTS VehicleNumber ON Vehicle (ID)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS VehicleName ON Vehicle (Name)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS DriverKey ON Driver (DriverID)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS DeviceKey ON Device (DeviceNo)",
+    };
+    return statements;
+}
+// ---- end of one record per key ------------------------------------------------------------------
 
 const char* CatalogueSchemaSql() {
     return R"SQL(

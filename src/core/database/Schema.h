@@ -18,6 +18,11 @@ bool HasEveryTripTable(const std::vector<std::string>& tableNames);
 // statement, says it is) to the current checks; empty when it is up to date. Run in a transaction.
 std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql);
 
+// The unique indexes that keep one vehicle per number and per name, one driver per driver ID and
+// one device per serial number; one statement each, each only when missing. An existing database
+// gets them once its duplicates are merged (UniteDuplicateRecords).
+const std::vector<const char*>& UniqueRecordIndexSql();
+
 // CREATE statements of a catalogue database (PID, DTC, BusType), used to build ENGLISH.dat.
 const char* CatalogueSchemaSql();
 

@@ -23,8 +23,8 @@ constexpr const char* kInsertTrip =
     "INSERT INTO TripLog (Vehicle, Device, Driver, BusType, DateF, TimeF, Circle, protocol, vin, im, "
     "Accelerator1, Accelerator2, Decelerator1, Decelerator2, SpeedBands1, SpeedBands2, SpeedBands3, "
     "DataFlowList, DateE, TimeE, FuleUsed, Distance, MaxSpeed, AvgSpeed, DecelerationHard, "
-    "DecelerationExtreme, AccelerationHard, AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "DecelerationExtreme, AccelerationHard, AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG, Incomplete) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kUpdateIdentity = "UPDATE TripLog SET Vehicle = ?, Driver = ?, BusType = ? WHERE ID = ?";
 constexpr const char* kInsertSample = "INSERT INTO TripFlow (tripID, Speed, Flow) VALUES (?, ?, ?)";
 constexpr const char* kInsertFreezeFrame =
@@ -37,6 +37,39 @@ bool QueryByStart(CTripDatabase& db, const char* withVin, const char* nullVin, i
                   const std::string& vin, const std::function<void(const RowReader&)>& onRow) {
     if (vin.empty()) return db.Query(DbConnection::Trip, nullVin, {Int(dateF), Int(timeF)}, onRow);
     return db.Query(DbConnection::Trip, withVin, {Int(dateF), Int(timeF), TextAsIs(vin)}, onRow);
+}
+
+// The newest stored trip of a start and VIN, as the storing of a trip of that start weighs it.
+struct StoredStart {
+    int32_t id = 0;  // 0: none
+    bool incomplete = false;
+    int32_t samples = 0;
+    std::string vehicle;
+    std::string driver;
+};
+
+constexpr const char* kStoredStartColumns =
+    "SELECT ID, Incomplete, Vehicle, Driver, (SELECT count(*) FROM TripFlow WHERE tripID = TripLog.ID) AS Samples "
+    "FROM TripLog ";
+const std::string kStoredStartByVin =
+    std::string(kStoredStartColumns) + "WHERE DateF = ? AND TimeF = ? AND vin = ? ORDER BY ID DESC LIMIT 1";
+const std::string kStoredStartNullVin =
+    std::string(kStoredStartColumns) + "WHERE DateF = ? AND TimeF = ? AND vin IS NULL ORDER BY ID DESC LIMIT 1";
+
+// Nothing when the query failed.
+std::optional<StoredStart> NewestStoredAt(CTripDatabase& db, const TripRecord& trip) {
+    StoredStart stored;
+    if (!QueryByStart(db, kStoredStartByVin.c_str(), kStoredStartNullVin.c_str(), trip.DateF, trip.TimeF, trip.vin,
+                      [&](const RowReader& row) {
+                          stored.id = row.Int("ID");
+                          stored.incomplete = row.Int("Incomplete") != 0;
+                          stored.samples = row.Int("Samples");
+                          stored.vehicle = row.Text("Vehicle", width::kName);
+                          stored.driver = row.Text("Driver", width::kName);
+                      })) {
+        return std::nullopt;
+    }
+    return stored;
 }
 
 // The newest stored trip of that start and VIN (0 when there is none); nothing when the query failed.
@@ -70,8 +103,9 @@ bool FindStoredTrip(CTripDatabase& db, TripRecord& trip) {
     bool found = false;
     QueryByStart(db, kFindByStartAndVin, kFindByStartNullVin, trip.DateF, trip.TimeF, trip.vin,
                  [&](const RowReader& row) {
-                     found = true;
-                     trip.ID = row.Int("ID");
+                     // An incomplete trip gives its names, and waits to be replaced by the whole trip.
+                     found = row.Int("Incomplete") == 0;
+                     trip.ID = found ? row.Int("ID") : 0;
                      trip.Vehicle = row.Text("Vehicle", width::kName);
                      trip.Device = row.Text("Device", width::kName);
                      trip.Driver = row.Text("Driver", width::kName);
@@ -114,7 +148,8 @@ int InsertTrip(CTripDatabase& db, const TripRecord& trip) {
                                              Int(trip.IdleTime),
                                              Int(trip.SpeedOverTime),
                                              Real(trip.Fuel),
-                                             Real(trip.FuelMPG)});
+                                             Real(trip.FuelMPG),
+                                             Int(trip.incomplete ? 1 : 0)});
 }
 
 int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin) {
@@ -146,30 +181,45 @@ StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip) {
         if (trip.ID <= 0) return {true, StoreAction::None};
         return {DeleteTrip(db, trip.ID) == 1, StoreAction::Deleted};
     }
-    if (trip.ID > 0) {
-        return {UpdateTripIdentity(db, trip.ID, trip.Vehicle, trip.Driver, trip.BusType) == 1, StoreAction::Renamed};
-    }
 
     // A new trip goes in whole or not at all: a trip row with part of its samples would be taken
     // for a stored trip by the next download, and the rest would never be saved. "Stored already?"
-    // was answered at decoding, but another run may have stored the trip since: the answer that
-    // decides is the one given inside the write transaction (taken at its start), which no other
-    // writer can change until the insert is committed.
+    // was answered at decoding, but another run may have stored or deleted the trip since: the
+    // answer that decides is the one given inside the write transaction (taken at its start),
+    // which no other writer can change until the transaction ends.
     int32_t tripId = 0;
     StoreAction action = StoreAction::None;
     const bool stored = db.InTransaction([&] {
-        const std::optional<int32_t> existing = StoredTripId(db, trip.DateF, trip.TimeF, trip.vin);
+        if (trip.ID > 0) {
+            if (!UpdateTripIdentity(db, trip.ID, trip.Vehicle, trip.Driver, trip.BusType)) return false;
+            if (db.ChangedRows() > 0) {
+                tripId = trip.ID;
+                action = StoreAction::Renamed;
+                return true;
+            }
+            // No row changed: the trip was deleted since it was found stored. It is stored anew.
+        }
+        const std::optional<StoredStart> existing = NewestStoredAt(db, trip);
         if (!existing) return false;  // reported; an unanswered check must not lead to a second copy
-        if (*existing > 0) {
-            tripId = *existing;
+        const bool replaces =
+            existing->id > 0 && existing->incomplete && trip.samples.size() > static_cast<size_t>(existing->samples);
+        if (existing->id > 0 && !replaces) {
+            tripId = existing->id;
             action = StoreAction::Renamed;
             return UpdateTripIdentity(db, tripId, trip.Vehicle, trip.Driver, trip.BusType) == 1;
+        }
+        action = StoreAction::Inserted;
+        if (replaces) {
+            // The stored part of the trip gives way to the longer one, under the names it had.
+            if (trip.Vehicle.empty()) trip.Vehicle = existing->vehicle;
+            if (trip.Driver.empty()) trip.Driver = existing->driver;
+            if (!DeleteTrip(db, existing->id)) return false;
+            action = StoreAction::Completed;
         }
         if (!InsertTrip(db, trip)) return false;
         // Inside the transaction the row just inserted is the newest of its start and VIN, the one
         // GetTripId would find; its row ID names it without a second lookup.
         tripId = static_cast<int32_t>(db.LastInsertId());
-        action = StoreAction::Inserted;
         return InsertTripRows(db, trip, tripId);
     });
     trip.ID = stored ? tripId : 0;

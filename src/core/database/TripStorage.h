@@ -25,10 +25,11 @@ int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripI
 
 // What StoreTrip did with a trip.
 enum class StoreAction {
-    None,      // nothing: the store failed, or the trip was removed before it was ever stored
-    Inserted,  // a new trip, stored with all its rows
-    Renamed,   // a trip stored before: its vehicle, driver and bus type were updated
-    Deleted,   // a stored trip the user removed
+    None,       // nothing: the store failed, or the trip was removed before it was ever stored
+    Inserted,   // a new trip, stored with all its rows
+    Completed,  // a trip stored incomplete before, replaced by this longer one (vehicle and driver kept)
+    Renamed,    // a trip stored before: its vehicle, driver and bus type were updated
+    Deleted,    // a stored trip the user removed
 };
 
 struct StoreOutcome {
@@ -37,11 +38,13 @@ struct StoreOutcome {
     explicit operator bool() const { return ok; }
 };
 
-// Removed: deletes a stored trip. Stored (ID > 0): updates vehicle, driver and bus type only.
-// New: inserts it with all its rows and sets its ID; unless, by then, the same trip is in the
-// database (stored by another run meanwhile, in this process or another), which is then renamed as
-// a stored trip would be. That check and the insert share one write transaction, so whatever runs
-// at once, a trip is stored once.
+// Removed: deletes a stored trip. Stored (ID > 0): updates vehicle, driver and bus type only; when
+// no row has that ID any more (deleted since it was decoded), it is stored as a new trip.
+// New: inserts it with all its rows (marked incomplete when it is) and sets its ID; unless, by
+// then, the same trip is in the database (stored by another run meanwhile, in this process or
+// another), which is then renamed as a stored trip would be, or, when that one is incomplete and
+// this one has more samples, replaced. The check and the insert share one write transaction, so
+// whatever runs at once, a trip is stored once.
 StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip);
 
 }  // namespace odrik

@@ -1,9 +1,11 @@
 #include "core/device/SectorReader.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <span>
 
+#include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/device/CommandBuilders.h"
 #include "core/device/DeviceMessages.h"
@@ -17,6 +19,7 @@ enum class RequestState { kNext, kAfterBadPage, kDone };
 
 constexpr uint8_t kSectorComplete = 1;
 constexpr uint8_t kNoSectorLeft = 0;
+constexpr int kMsgRawCopyIncomplete = 2202;
 
 // What one ReadSector request brought.
 struct SectorReply {
@@ -127,8 +130,10 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
             } else if (reply.status == kSectorComplete && state == RequestState::kAfterBadPage) {
                 ++result.sectorsSkipped;
             } else if (reply.status == kSectorComplete) {
-                if (raw.is_open() && !raw.write(reinterpret_cast<const char*>(block.data()),
-                                                static_cast<std::streamsize>(block.size()))) {
+                // Flushed block by block: a full disk is noticed at the block it cuts, not at the end.
+                if (raw.is_open() &&
+                    !raw.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()))
+                         .flush()) {
                     rawWriteFailed = true;
                     raw.close();
                 }
@@ -139,7 +144,21 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
             // Any other status asks for the same again.
         }
     }
-    if (rawWriteFailed) reporter.ShowMessage("write  file failed! file=" + options.rawFilePath);
+    if (raw.is_open()) {
+        raw.close();
+        rawWriteFailed = rawWriteFailed || raw.fail();
+    }
+    if (rawWriteFailed) {
+        result.rawCopyFailed = true;
+        reporter.ShowMessage("write  file failed! file=" + options.rawFilePath);
+        // What was written stays, under a name that cannot pass for a whole trip file.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(options.rawFilePath, error)) {
+            const std::string kept = options.rawFilePath + ".incomplete";
+            std::filesystem::rename(options.rawFilePath, kept, error);
+            reporter.ShowMessage(MsgWith(kMsgRawCopyIncomplete, {error ? options.rawFilePath : kept}));
+        }
+    }
     if (result.end == SectorReadEnd::kStoppedSending) reporter.ShowMessage(Msg(kMsgDownloadStopped));
     if (result.sectorsSkipped > 0) {
         reporter.ShowMessage(WithCount(Msg(kMsgDownloadSectorsSkipped), result.sectorsSkipped));

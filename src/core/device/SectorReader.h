@@ -33,6 +33,8 @@ struct SectorReadResult {
     int blocksRead = 0;
     // Sectors dropped because a page of theirs or of an earlier sector failed its check.
     int sectorsSkipped = 0;
+    // The raw copy could not be written whole (a full disk): the trips read are kept all the same.
+    bool rawCopyFailed = false;
 
     bool Complete() const { return end == SectorReadEnd::kNoSectorLeft && sectorsSkipped == 0; }
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -13,9 +14,15 @@ namespace odrik {
 //   2026-12-16 15:50:01.135 < A5 03 40 05 ED     bytes read
 //   2026-12-16 15:50:01.100 # open /dev/ttyACM0: ok
 // A trace file that cannot be created leaves the link untraced; Ok() says so.
+//
+// A logger that answers for ever (busy, busy, ...) must not fill the disk: the trace and its one
+// older part together stay under `maxBytes`. When the file reaches half of it, it becomes
+// PATH.1 (the older part before it dropped) and a new file begins. Each file's first line says so.
 class TracingLink final : public SerialLink {
 public:
-    TracingLink(SerialLink& link, const std::string& tracePath);
+    static constexpr uint64_t kDefaultMaxBytes = 50ull * 1024 * 1024;
+
+    TracingLink(SerialLink& link, const std::string& tracePath, uint64_t maxBytes = kDefaultMaxBytes);
     ~TracingLink() override;
     TracingLink(const TracingLink&) = delete;
     TracingLink& operator=(const TracingLink&) = delete;
@@ -33,10 +40,17 @@ public:
 
 private:
     void Line(char direction, const std::string& text);
+    // Under the file's lock: a new file (the current one kept as the older part when there is one),
+    // opened with its first line.
+    void BeginFile(bool rotate);
+    void Write(const char* stamp, int millis, char direction, const std::string& text);
 
     SerialLink& link_;
+    const std::string path_;
+    const uint64_t partBytes_;  // each of the two parts
     std::mutex fileLock_;
     std::FILE* file_ = nullptr;
+    uint64_t written_ = 0;  // bytes in the current file
 };
 
 // A new trace file's name in `folder` (the home folder's tmp/): wire-YYYYMMDD-HHMMSS.trace.

@@ -1,10 +1,12 @@
 #include "core/reports/ReportTemplate.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -12,6 +14,9 @@ namespace odrik {
 namespace {
 
 constexpr int kMaxColumn = 26;
+// A template lays out the headings above a report's rows, never more than a screenful or two: a
+// row beyond this is a slip (and a sheet of 100,000 template rows would take minutes to lay out).
+constexpr int kMaxTemplateRow = 1000;
 
 // Blank-separated words; a word in double quotes may hold blanks, \" and \\.
 bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -53,7 +58,10 @@ bool ReadNumber(const std::string& text, double low, double high, double& value)
     char* end = nullptr;
     errno = 0;
     const double parsed = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE || parsed < low || parsed > high) return false;
+    // NaN passes every comparison, so it is refused by name.
+    if (text.empty() || *end != '\0' || errno == ERANGE || std::isnan(parsed) || parsed < low || parsed > high) {
+        return false;
+    }
     value = parsed;
     return true;
 }
@@ -69,11 +77,18 @@ bool ReadColumnSpan(const std::string& text, int& first, int& last) {
     return column(text.substr(0, colon), first) && column(text.substr(colon + 1), last) && first <= last;
 }
 
+// A cell of the template's rows.
+std::optional<CellRef> ReadCell(const std::string& text) {
+    const auto cell = ParseCellAddress(text);
+    if (!cell || cell->row > kMaxTemplateRow) return std::nullopt;
+    return cell;
+}
+
 bool ReadRange(const std::string& text, CellRange& range) {
     const size_t colon = text.find(':');
     if (colon == std::string::npos) return false;
-    const auto first = ParseCellAddress(text.substr(0, colon));
-    const auto last = ParseCellAddress(text.substr(colon + 1));
+    const auto first = ReadCell(text.substr(0, colon));
+    const auto last = ReadCell(text.substr(colon + 1));
     if (!first || !last || first->row > last->row || first->column > last->column) return false;
     range = {*first, *last};
     return true;
@@ -120,10 +135,10 @@ private:
             {"fit", "fit width|none"},
             {"font", "font \"NAME\" SIZE"},
             {"width", "width COLUMN[:COLUMN] CHARACTERS (A to Z, 0 to 255)"},
-            {"height", "height ROW POINTS (0 to 409)"},
-            {"text", "text CELL \"TEXT\" [bold] [size POINTS] [color INDEX]"},
-            {"merge", "merge CELL:CELL"},
-            {"frame", "frame ROW COLUMNS heading|data (1 to 26 columns)"},
+            {"height", "height ROW POINTS (rows 1 to 1000, 0 to 409 points)"},
+            {"text", "text CELL \"TEXT\" [bold] [size POINTS] [color INDEX] (rows 1 to 1000)"},
+            {"merge", "merge CELL:CELL (rows 1 to 1000)"},
+            {"frame", "frame ROW COLUMNS heading|data (rows 1 to 1000, 1 to 26 columns)"},
         };
         const auto it = usage.find(key);
         return it == usage.end() ? std::string() : it->second;
@@ -181,12 +196,14 @@ private:
     bool Height(const std::vector<std::string>& w) {
         double row = 0;
         double height = 0;
-        if (w.size() != 3 || !ReadNumber(w[1], 1, 100000, row) || !ReadNumber(w[2], 0, 409, height)) return false;
+        if (w.size() != 3 || !ReadNumber(w[1], 1, kMaxTemplateRow, row) || !ReadNumber(w[2], 0, 409, height)) {
+            return false;
+        }
         sheet_.SetRowHeight(static_cast<int>(row), height);
         return true;
     }
     bool Text(const std::vector<std::string>& w) {
-        const auto cell = w.size() >= 3 ? ParseCellAddress(w[1]) : std::nullopt;
+        const auto cell = w.size() >= 3 ? ReadCell(w[1]) : std::nullopt;
         if (!cell) return false;
         CellFont font;
         bool styled = false;
@@ -218,7 +235,7 @@ private:
     bool Frame(const std::vector<std::string>& w) {
         double row = 0;
         double columns = 0;
-        if (w.size() != 4 || !ReadNumber(w[1], 1, 100000, row) || !ReadNumber(w[2], 1, kMaxColumn, columns) ||
+        if (w.size() != 4 || !ReadNumber(w[1], 1, kMaxTemplateRow, row) || !ReadNumber(w[2], 1, kMaxColumn, columns) ||
             (w[3] != "heading" && w[3] != "data")) {
             return false;
         }

@@ -140,4 +140,16 @@ std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& page
     return items;
 }
 
+std::optional<LaidOutPages> LayOutAllPages(const ReportSheet& sheet,
+                                           const std::function<bool(size_t done, size_t total)>& onPage) {
+    LaidOutPages laidOut{LayOutPages(sheet), {}};
+    const size_t total = laidOut.pages.pages.size();
+    laidOut.items.reserve(total);
+    for (size_t index = 0; index < total; ++index) {
+        laidOut.items.push_back(PageItems(sheet, laidOut.pages, index));
+        if (onPage && !onPage(index + 1, total)) return std::nullopt;
+    }
+    return laidOut;
+}
+
 }  // namespace odrik

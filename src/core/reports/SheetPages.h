@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,5 +42,17 @@ SheetPages LayOutPages(const ReportSheet& sheet);
 
 // What page `index` shows, fills first, then texts and lines, then the picture.
 std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& pages, size_t index);
+
+// Every page with what it shows, laid out once, so that a window can lay a long report out on a
+// worker and then only paint it.
+struct LaidOutPages {
+    SheetPages pages;
+    std::vector<std::vector<PageItem>> items;  // one list per page
+};
+
+// `onPage(done, total)` is called after each page; when it gives false the layout stops and gives
+// nothing (the user's Cancel).
+std::optional<LaidOutPages> LayOutAllPages(const ReportSheet& sheet,
+                                           const std::function<bool(size_t done, size_t total)>& onPage = {});
 
 }  // namespace odrik

@@ -10,6 +10,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/base/TripEncodings.h"
 #include "core/database/ActivityRecording.h"
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
@@ -26,6 +27,8 @@ constexpr int kUnsavedExitMessage = 197;
 constexpr const char* kOpenFileFailed = "open trip file failed! file=%s";
 constexpr int kMsgTripFileCutOff = 1106;
 constexpr int kMsgNotARegularFile = 1107;
+constexpr int kMsgIncompleteTripStored = 2200;
+constexpr int kMsgTripsCompleted = 2201;
 constexpr const char* kNoTripFound = "Data error! No trip found!";
 constexpr const char* kStatusFormat = "Trip Num=%d,Read Trip=%d,Deal Trip=%d";
 
@@ -219,16 +222,29 @@ void DownloadSession::StopSaving() { saveStop_.request_stop(); }
 
 void DownloadSession::SaveRecords(std::stop_token stop, std::stop_token userStop) {
     int newTrips = 0;
-    for (TripRecord& trip : records_) {
+    for (size_t index = 0; index < records_.size(); ++index) {
+        TripRecord& trip = records_[index];
         if (stop.stop_requested()) return;  // the session is closing; each trip is stored whole or not at all
         if (userStop.stop_requested()) break;
         // A failure is reported where it happens; the next trip is stored all the same.
         const StoreOutcome outcome = StoreTrip(services_.database, trip);
         if (!outcome) ++failedStores_;
+        const bool stored =
+            outcome && (outcome.action == StoreAction::Inserted || outcome.action == StoreAction::Completed);
+        if (stored) ++newTrips;
         if (outcome && outcome.action == StoreAction::Inserted) ++insertedStores_;
+        if (outcome && outcome.action == StoreAction::Completed) ++completedStores_;
         if (outcome && outcome.action == StoreAction::Renamed) ++renamedStores_;
-        if (outcome && outcome.action == StoreAction::Inserted) ++newTrips;
+        if (stored && trip.incomplete) {
+            ++incompleteStores_;
+            services_.reporter.ShowMessage(
+                MsgWith(kMsgIncompleteTripStored, {std::to_string(index + 1), FormatDateTime(trip.TimeF, trip.DateF),
+                                                   std::to_string(trip.samples.size())}));
+        }
         StepProgress();
+    }
+    if (completedStores_ > 0) {
+        services_.reporter.ShowMessage(MsgWith(kMsgTripsCompleted, {std::to_string(completedStores_.load())}));
     }
     // A download from the device that brought trips into the database is one of its logged events;
     // an import from a file is not, and saving the same download again adds nothing.
@@ -310,6 +326,8 @@ void DownloadSession::ResetStoreCounts() {
     failedStores_ = 0;
     insertedStores_ = 0;
     renamedStores_ = 0;
+    completedStores_ = 0;
+    incompleteStores_ = 0;
 }
 
 void DownloadSession::StopWorkers() {

@@ -134,6 +134,10 @@ public:
     size_t FailedStores() const { return failedStores_; }
     size_t InsertedStores() const { return insertedStores_; }
     size_t RenamedStores() const { return renamedStores_; }
+    // Trips stored incomplete before that the last save replaced with longer ones (not counted as
+    // inserted), and trips the last save stored incomplete (each told as it was stored).
+    size_t CompletedStores() const { return completedStores_; }
+    size_t IncompleteStores() const { return incompleteStores_; }
     // Trips the last run began but whose end never came (not handed out): 0 or 1, the last one.
     int IncompleteTrips() const { return incompleteTrips_; }
 
@@ -181,6 +185,8 @@ private:
     std::atomic<size_t> failedStores_ = 0;
     std::atomic<size_t> insertedStores_ = 0;
     std::atomic<size_t> renamedStores_ = 0;
+    std::atomic<size_t> completedStores_ = 0;
+    std::atomic<size_t> incompleteStores_ = 0;
 
     std::stop_source readStop_;  // the user's Cancel of the reading
     std::stop_source saveStop_;  // the user's Cancel of the saving

@@ -25,7 +25,8 @@ struct TripDecoding {
     const PidCatalogue& pids;
     const AppSettings& settings;
     // Looks a freshly parsed header up among the stored trips; on a match fills ID, Vehicle,
-    // Device, Driver, DateE and TimeE and returns true. Empty: no trip counts as stored.
+    // Device, Driver, DateE and TimeE and returns true. A stored trip that is incomplete gives its
+    // vehicle and driver but no ID: the trip is new again, to replace it. Empty: no trip counts as stored.
     std::function<bool(TripRecord&)> findStoredTrip;
     // The air flow numbers of `pids` (MakeAirFlowTable), shared by the decoders of one catalogue.
     // Empty: the decoder makes a table of its own.

@@ -60,7 +60,9 @@ HeaderParse ParseTripHeader(TripRecord& trip, const uint8_t* data, size_t size, 
     trip.Circle = static_cast<float>((period >> 4) + (period & 0x0F) / 10.0);
     trip.protocol = data[kHeaderProtocol];
     trip.vin = ReadVin(data + kHeaderVin);
-    if (decoding.findStoredTrip && decoding.findStoredTrip(trip)) return {HeaderStatus::AlreadyStored, 0};
+    // A stored trip is decoded whole all the same: should it be deleted before the save, the save
+    // stores it again instead of renaming a trip that is no longer there.
+    if (decoding.findStoredTrip) decoding.findStoredTrip(trip);
 
     trip.im.clear();
     for (size_t i = 0; i < kReadinessCount; ++i) trip.im += ReadinessCharacter(data[kHeaderReadiness + i]);

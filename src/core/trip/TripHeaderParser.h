@@ -9,7 +9,7 @@ namespace odrik {
 // The trip header holds at most this many PIDs: the HexText of the list must fit DataFlowList.
 constexpr size_t kMaxLoggedPids = (width::kDataFlowList - 1) / 3;
 
-enum class HeaderStatus { NotAHeader, AlreadyStored, Parsed };
+enum class HeaderStatus { NotAHeader, Parsed };
 
 struct HeaderParse {
     HeaderStatus status = HeaderStatus::NotAHeader;

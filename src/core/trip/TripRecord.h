@@ -40,6 +40,9 @@ struct TripRecord {
     // The user removed the trip from the download list. Kept apart from the sequence byte, whose
     // every value (0xFF included) is one a device may send.
     bool removed = false;
+    // The trip's next block never came (a sector missing from the file or the flash): what arrived
+    // is stored all the same, marked so, and replaced when the whole trip arrives later.
+    bool incomplete = false;
     std::string Device;
     std::string Driver;
     std::string Vehicle;

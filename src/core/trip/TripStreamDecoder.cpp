@@ -39,6 +39,7 @@ BlockOutcome TripStreamDecoder::FeedBlock(const uint8_t* block, size_t length) {
         }
         // The block does not continue the open trip: that trip ends here, cut. The block itself
         // may start the next trip (the trip before ended exactly at its sector's end).
+        record_.incomplete = true;
         Settle(Decode(record_, kNoBytes, 0, false), kNoBytes, 0, outcome);
     }
     Settle(Decode(record_, block, length, true), block, length, outcome);
@@ -61,7 +62,6 @@ TripStreamDecoder::Decoded TripStreamDecoder::Decode(TripRecord& record, const u
     if (expectingTripStart) {
         const HeaderParse header = ParseTripHeader(record, data, size, decoding_);
         if (header.status == HeaderStatus::NotAHeader) return {DecodeResult::NotAHeader, size};
-        if (header.status == HeaderStatus::AlreadyStored) return {DecodeResult::AlreadyStored, size};
         streamStart = header.streamStart;
     }
     RecordPass pass(record, *airFlow_);
@@ -133,7 +133,13 @@ void TripStreamDecoder::Settle(const Decoded& decoded, const uint8_t* data, size
         case DecodeResult::NotAHeader: break;
         case DecodeResult::AlreadyStored:
         case DecodeResult::TripEnded:
-        case DecodeResult::TripCut: outcome.trips.push_back({decoded.result, std::move(record_)}); break;
+        case DecodeResult::TripCut: {
+            // The lookup found the trip stored (it gave its ID): it is handed out as such.
+            const DecodeResult result = record_.ID > 0 ? DecodeResult::AlreadyStored : decoded.result;
+            outcome.result = result;
+            outcome.trips.push_back({result, std::move(record_)});
+            break;
+        }
     }
     record_ = TripRecord{};
     carried_.clear();

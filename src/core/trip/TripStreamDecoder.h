@@ -27,11 +27,12 @@ struct BlockOutcome {
 
 // Turns the logger's trip blocks (flash sectors, in device order) into trips, joining a trip that
 // runs across blocks by their sequence bytes. Every finished trip has been through FinishTrip
-// before it is handed out; a stored one (AlreadyStored) is handed out as the lookup filled it.
+// before it is handed out; a stored one is decoded whole too and handed out as AlreadyStored, with
+// the identity the lookup filled in.
 //
 // When a continuation is expected and a block does not carry the expected sequence byte, the open
-// trip is handed out as cut and the block is then examined as a trip start, so a trip that begins
-// right after a cut one is not lost.
+// trip is handed out as cut and marked incomplete, and the block is then examined as a trip start,
+// so a trip that begins right after a cut one is not lost.
 //
 // Every offset and length in the data is checked before use: no input makes the decoder read
 // outside its buffers.

@@ -58,6 +58,7 @@ CAddFuelEntryDlg::CAddFuelEntryDlg(vm::FuelEntryModel& model, QWidget* parent)
     bill_ = AddNumberRow(form, tr("Bill"), form_.billUnit, billUnit_, this);
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("entryHint"));
+    hint_->setWordWrap(true);
     hint_->hide();
     form->addRow(hint_);
     auto* buttons = new QDialogButtonBox(this);
@@ -76,14 +77,19 @@ void CAddFuelEntryDlg::accept() {
     form_.bill = FromQt(bill_->text());
     form_.amountUnit = FromQt(amountUnit_->text());
     form_.billUnit = FromQt(billUnit_->text());
-    if (!model_.AcceptEntry(form_)) {
-        // The dialog stays open on the first field that is no number.
-        double number = 0.0;
-        QLineEdit* wrong = vm::ParseNumberText(form_.amount, number) ? bill_ : amount_;
-        wrong->setFocus();
-        wrong->selectAll();
-        hint_->setText(tr("%1 must be a number.").arg(wrong == amount_ ? tr("Amount") : tr("Bill")));
+    std::optional<vm::FuelRefusal> refusal;
+    if (!model_.AcceptEntry(form_, &refusal)) {
+        // The dialog stays open on the first field the rules refuse, saying why.
+        if (refusal && refusal->field == vm::FuelField::Date) {
+            date_->setFocus();
+        } else {
+            QLineEdit* wrong = refusal && refusal->field == vm::FuelField::Bill ? bill_ : amount_;
+            wrong->setFocus();
+            wrong->selectAll();
+        }
+        hint_->setText(refusal ? ToQt(refusal->message) : QString());
         hint_->show();
+        adjustSize();  // room for the wrapped hint
         return;
     }
     QDialog::accept();

@@ -1,14 +1,18 @@
 #include "gui/reports/ReportRunner.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QToolBar>
 #include <QToolButton>
+#include <stop_token>
+#include <thread>
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
@@ -22,6 +26,7 @@ namespace {
 
 constexpr int kMsgReplaceFile = 1605;
 constexpr int kMsgReportNotWritten = 1603;
+constexpr int kMsgLayingOutPages = 2206;
 
 const QString kXlsxFilter = QStringLiteral("Excel workbook (*.xlsx)");
 const QString kPdfFilter = QStringLiteral("PDF document (*.pdf)");
@@ -46,9 +51,49 @@ std::optional<ReportSheet> ReportRunner::Compose(const vm::Report& report) {
     return sheet;
 }
 
+std::optional<LaidOutPages> ReportRunner::LayOut(const ReportSheet& sheet) {
+    layingOut_ = true;
+    QProgressDialog progress(MessageText(kMsgLayingOutPages), MessageText(kCancelMessage), 0, 0, window_);
+    progress.setObjectName(QStringLiteral("layoutProgress"));
+    progress.setWindowTitle(ToQt(sheet.title));
+    progress.setWindowModality(Qt::NonModal);  // the window goes on meanwhile
+    progress.setMinimumDuration(300);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    std::stop_source cancel;
+    connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel.request_stop(); });
+    QEventLoop loop;
+    std::optional<LaidOutPages> laidOut;
+    {
+        // The worker ends before the dialog and the loop go (it is joined first); the calls it posted
+        // to them and that are still waiting go with them.
+        std::jthread worker([&] {
+            if (beforeLayout) beforeLayout();
+            laidOut = LayOutAllPages(sheet, [&](size_t done, size_t total) {
+                QMetaObject::invokeMethod(
+                    &progress,
+                    [&progress, done, total] {
+                        progress.setMaximum(static_cast<int>(total));
+                        progress.setValue(static_cast<int>(done));
+                    },
+                    Qt::QueuedConnection);
+                return !cancel.stop_requested();
+            });
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        emit layoutStarted(&progress);
+        loop.exec();
+    }
+    layingOut_ = false;
+    return cancel.stop_requested() ? std::nullopt : std::move(laidOut);
+}
+
 bool ReportRunner::Print(const vm::Report& report) {
+    if (layingOut_) return false;  // one report at a time; the window keeps answering meanwhile
     const auto sheet = Compose(report);
     if (!sheet) return false;
+    const std::optional<LaidOutPages> laidOut = LayOut(*sheet);
+    if (!laidOut) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(ToQt(sheet->title));
     QPrintPreviewDialog preview(&printer, window_);
@@ -56,7 +101,7 @@ bool ReportRunner::Print(const vm::Report& report) {
     preview.setWindowTitle(ToQt(sheet->title));
     preview.resize(1000, 760);
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&sheet](QPrinter* target) { PaintSheet(*target, *sheet); });
+            [&sheet, &laidOut](QPrinter* target) { PaintPages(*target, *sheet, *laidOut); });
     // The file behind the preview: saved from its toolbar as a workbook, a PDF or a CSV table.
     if (auto* toolbar = preview.findChild<QToolBar*>()) {
         auto* save = new QAction(MessageText(kSaveFileMessage), &preview);

@@ -55,7 +55,11 @@ void PaintItem(QPainter& painter, const PageItem& item, double factor) {
 }  // namespace
 
 bool PaintSheet(QPagedPaintDevice& device, const ReportSheet& sheet) {
-    const SheetPages pages = LayOutPages(sheet);
+    const std::optional<LaidOutPages> laidOut = LayOutAllPages(sheet);
+    return laidOut && PaintPages(device, sheet, *laidOut);
+}
+
+bool PaintPages(QPagedPaintDevice& device, const ReportSheet& sheet, const LaidOutPages& laidOut) {
     const QPageSize paper(sheet.page.paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::Letter);
     const auto orientation =
         sheet.page.orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -65,9 +69,9 @@ bool PaintSheet(QPagedPaintDevice& device, const ReportSheet& sheet) {
     painter.setRenderHint(QPainter::Antialiasing);
     // The device counts in its own dots from the paper's corner; the pages count in points.
     const double factor = device.logicalDpiX() / kPointsPerInch;
-    for (size_t i = 0; i < pages.pages.size(); ++i) {
+    for (size_t i = 0; i < laidOut.items.size(); ++i) {
         if (i > 0) device.newPage();
-        for (const PageItem& item : PageItems(sheet, pages, i)) PaintItem(painter, item, factor);
+        for (const PageItem& item : laidOut.items[i]) PaintItem(painter, item, factor);
     }
     return painter.end();
 }

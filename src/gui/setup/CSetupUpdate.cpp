@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/Reporter.h"
 #include "core/session/DeviceEvents.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
@@ -138,7 +139,14 @@ void CSetupUpdate::StartUpdate() {
     job->Start([&link = link_, &database = database_, sink, image = QFile::encodeName(path).toStdString()](
                    Reporter& said,
                    std::stop_token stop) { return UpdateFirmwareAndRecord(link, said, database, image, sink, stop); },
-               [this](const FirmwareUpdateResult&) { model_.Finish(); });
+               [this](const FirmwareUpdateResult& result) {
+                   // The last block answered without the end's confirmation: said, not left at 97%.
+                   if (const auto failure = model_.Finish(result)) {
+                       AddLogLine(failure->first);
+                       AddLogLine(failure->second);
+                       reporter_.ShowMessage(failure->first + "\n" + failure->second);
+                   }
+               });
 }
 
 }  // namespace odrik::gui

@@ -26,6 +26,15 @@ void ShowChoices(QComboBox* box, const vm::ChoiceBox& choices) {
     box->setEditText(ToQt(choices.text));
 }
 
+// The text shown and the entry chosen: an entry counts as chosen only while the box shows its own
+// text, so a record named like the "All" word is told apart from the "All" entry.
+void StoreChoice(const QComboBox* box, vm::ChoiceBox& choice) {
+    choice.text = FromQt(box->currentText());
+    const int index = box->currentIndex();
+    choice.selected.reset();
+    if (index >= 0 && box->itemText(index) == box->currentText()) choice.selected = static_cast<size_t>(index);
+}
+
 }  // namespace
 
 FilterBar::FilterBar(vm::FilterBarModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -99,9 +108,9 @@ vm::DateRange FilterBar::Dates() const { return {ToDateF(from_->date()), ToDateF
 void FilterBar::StoreIntoModel() {
     model_.from = ToDateF(from_->date());
     model_.to = ToDateF(to_->date());
-    model_.vehicle.text = FromQt(vehicle_->currentText());
-    model_.driver.text = FromQt(driver_->currentText());
-    model_.device.text = FromQt(device_->currentText());
+    StoreChoice(vehicle_, model_.vehicle);
+    StoreChoice(driver_, model_.driver);
+    StoreChoice(device_, model_.device);
 }
 
 }  // namespace odrik::gui

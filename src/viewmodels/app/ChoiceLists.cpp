@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/Messages.h"
+#include "core/database/ReportQueries.h"
 
 namespace odrik::vm {
 namespace {
@@ -29,6 +30,11 @@ void FillDriverFilter(ChoiceBox& box, const DriverList& drivers) {
 
 void FillDeviceFilter(ChoiceBox& box, const DeviceList& devices) {
     FillNames(box, devices, Msg(kAllMessage), std::nullopt);
+}
+
+std::string FilterValue(const ChoiceBox& box) {
+    if (box.selected) return *box.selected == 0 ? std::string() : box.entries[*box.selected];
+    return box.text == AllFilterWord() ? std::string() : box.text;
 }
 
 void FillVehicleChoice(ChoiceBox& box, const VehicleList& vehicles) { FillNames(box, vehicles, " ", 0); }

@@ -30,6 +30,11 @@ void FillVehicleFilter(ChoiceBox& box, const VehicleList& vehicles);  // "All", 
 void FillDriverFilter(ChoiceBox& box, const DriverList& drivers);
 void FillDeviceFilter(ChoiceBox& box, const DeviceList& devices);
 
+// What a filter box filters by: nothing for its "All" entry (the first) or an empty text, the name
+// otherwise. A record named like the "All" word is still a name when its own entry is chosen; typed
+// without choosing an entry, the word means "All".
+std::string FilterValue(const ChoiceBox& box);
+
 // A single blank first, then the names; the blank entry is selected.
 void FillVehicleChoice(ChoiceBox& box, const VehicleList& vehicles);
 void FillDriverChoice(ChoiceBox& box, const DriverList& drivers);

@@ -11,8 +11,8 @@ TripListPage::TripListPage(ProgramContext& program, Query query, FilterBarModel:
 }
 
 bool TripListPage::Search() {
-    const bool read = query_(program_.database(), trips_, filters_.vehicle.text, filters_.driver.text,
-                             filters_.device.text, filters_.from, filters_.to);
+    const bool read = query_(program_.database(), trips_, FilterValue(filters_.vehicle), FilterValue(filters_.driver),
+                             FilterValue(filters_.device), filters_.from, filters_.to);
     FillRows();
     return read;
 }

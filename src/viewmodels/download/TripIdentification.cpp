@@ -5,6 +5,7 @@
 #include "core/app/Messages.h"
 #include "core/base/TextCompare.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/RecordKeys.h"
 #include "core/database/RecordMaintenance.h"
 
 namespace odrik {
@@ -24,6 +25,14 @@ constexpr ShownText kStartTime{279, "Trip start time"};
 constexpr ShownText kVin{280, "VIN"};
 
 std::string Text(const ShownText& text) { return MsgOr(text.id, text.fallback); }
+
+// A record created, or found created by another run meanwhile, joins the list unless it is there.
+template <typename Record>
+void AddUnlisted(std::vector<Record>& list, Record record, std::string Record::*name) {
+    const bool listed =
+        std::any_of(list.begin(), list.end(), [&](const Record& other) { return other.*name == record.*name; });
+    if (!listed) list.push_back(std::move(record));
+}
 
 // "Trip %d of %d" with the two numbers. The text may come from a translation, so only "%d" is
 // replaced and anything else is kept as it stands: no translation can make it read what is not there.
@@ -123,24 +132,30 @@ void TripIdentification::ApplyToAll() {
 }
 
 bool TripIdentification::NewVehicle(const std::string& vin, const std::string& name, int32_t busType) {
+    // A vehicle is known by its name: one without is no record.
+    if (name.find_first_not_of(' ') == std::string::npos) return false;
     VehicleRecord vehicle;
-    vehicle.ID = NextVehicleId(lists_.vehicles, lists_.vehicleCounter);
     vehicle.VIN = CutToWidth(vin, width::kVin);
     vehicle.Name = CutToWidth(name, width::kName);
     vehicle.BusType = busType;
-    if (InsertVehicle(lists_.database, vehicle.ID, vehicle.VIN, vehicle.Name, vehicle.BusType) != 1) return false;
-    lists_.vehicles.push_back(std::move(vehicle));
+    // Above every number the list knows too (the record dialog hands numbers out before it saves).
+    NextVehicleId(lists_.vehicles, lists_.vehicleCounter);
+    --lists_.vehicleCounter;
+    // Another run may have created a vehicle of that name meanwhile: it is the one taken then.
+    if (FindOrCreateVehicle(lists_.database, vehicle, lists_.vehicleCounter) == RecordCreation::Failed) return false;
+    AddUnlisted(lists_.vehicles, std::move(vehicle), &VehicleRecord::Name);
     if (lists_.onListsChanged) lists_.onListsChanged();
     RefillVehicleChoices();
     return true;
 }
 
 bool TripIdentification::NewDriver(const std::string& driverId, const std::string& name) {
+    if (driverId.find_first_not_of(' ') == std::string::npos) return false;
     DriverRecord driver;
     driver.DriverID = CutToWidth(driverId, width::kDriverId);
     driver.Name = CutToWidth(name, width::kName);
-    if (InsertDriver(lists_.database, driver.DriverID, driver.Name) != 1) return false;
-    lists_.drivers.push_back(std::move(driver));
+    if (FindOrCreateDriver(lists_.database, driver) == RecordCreation::Failed) return false;
+    AddUnlisted(lists_.drivers, std::move(driver), &DriverRecord::Name);
     if (lists_.onListsChanged) lists_.onListsChanged();
     RefillDriverChoices();
     return true;

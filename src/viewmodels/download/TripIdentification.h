@@ -63,7 +63,9 @@ public:
 
     // Creates a vehicle (the next vehicle number; the VIN is usually the current trip's) in the
     // database and the vehicle list, then refills the vehicle choices with the blank entry selected.
-    // False, with nothing added to the list, when the database refused it (reported).
+    // A vehicle (driver) of that name created by another run meanwhile is taken instead of a second
+    // one; a driver ID another driver has is made unique. False, with nothing added to the list,
+    // when the database refused it (reported).
     bool NewVehicle(const std::string& vin, const std::string& name, int32_t busType);
     bool NewDriver(const std::string& driverId, const std::string& name);
     // After the lists were changed elsewhere (the record dialogs): choices refilled, blank selected.

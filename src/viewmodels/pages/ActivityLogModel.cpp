@@ -26,7 +26,7 @@ void ActivityLogModel::RefillFilters() { filters_.Refill(program_); }
 bool ActivityLogModel::Search() {
     std::vector<ActivityRecord> activities;
     const bool read =
-        QueryActivities(program_.database(), activities, filters_.device.text, filters_.from, filters_.to);
+        QueryActivities(program_.database(), activities, FilterValue(filters_.device), filters_.from, filters_.to);
     table_.ClearRows();
     for (const ActivityRecord& activity : activities) {
         table_.AddRow({std::to_string(activity.ID), FormatDateTime(activity.TimeF, activity.DateF),

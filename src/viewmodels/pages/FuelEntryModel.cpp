@@ -74,14 +74,14 @@ std::vector<std::string> FuelEntryModel::EntryTexts(const std::string& dateText,
 bool FuelEntryModel::Search() {
     std::vector<FuelEntryRecord> entries;
     CTripDatabase& db = program_.database();
-    const bool read = QueryFuelEntries(db, entries, filters_.vehicle.text, filters_.from, filters_.to);
+    const bool read = QueryFuelEntries(db, entries, FilterValue(filters_.vehicle), filters_.from, filters_.to);
     table_.ClearRows();
     for (const FuelEntryRecord& entry : entries) {
         std::vector<std::string> cells = EntryTexts(FormatDate(entry.DateF), entry.Vehicle, entry.Amount, entry.Bill);
         cells[kIdColumn] = std::to_string(entry.ID);
         table_.AddRow(std::move(cells));
     }
-    const bool measured = QueryFuelEconomy(db, filters_.vehicle.text, filters_.from, filters_.to, economy_);
+    const bool measured = QueryFuelEconomy(db, FilterValue(filters_.vehicle), filters_.from, filters_.to, economy_);
     return read && measured;
 }
 
@@ -99,10 +99,14 @@ FuelEntryForm FuelEntryModel::NewEntryForm() const {
     return form;
 }
 
-bool FuelEntryModel::AcceptEntry(const FuelEntryForm& form) {
-    double amount = 0.0;
-    double bill = 0.0;
-    if (!ParseNumberText(form.amount, amount) || !ParseNumberText(form.bill, bill)) return false;
+bool FuelEntryModel::AcceptEntry(const FuelEntryForm& form, std::optional<FuelRefusal>* refusal) {
+    FuelValues values;
+    std::optional<FuelRefusal> refused =
+        CheckFuelEntry(form.amount, form.bill, form.dateF, TodayDateF() / 10000, values);
+    if (refusal) *refusal = refused;
+    if (refused) return false;
+    const double amount = values.amount;
+    const double bill = values.bill;
     AppSettings& settings = program_.settings();
     settings.fuelAmountLabel = CutToWidth(form.amountUnit, kUnitWidth);
     settings.fuelBillLabel = CutToWidth(form.billUnit, kUnitWidth);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "viewmodels/app/ListPageModel.h"
 #include "viewmodels/app/TextTable.h"
 #include "viewmodels/pages/FuelEconomy.h"
+#include "viewmodels/pages/FuelEntryCheck.h"
 
 namespace odrik {
 class ProgramContext;
@@ -48,9 +50,10 @@ public:
 
     // The dialog as it opens: today, the vehicle entries of the filter, the unit texts of the moment.
     FuelEntryForm NewEntryForm() const;
-    // OK in the dialog: false, with nothing changed, while the amount or the bill is no number.
-    // Otherwise the unit texts are kept (and written to Odrik.ini) and a row is added, not saved.
-    bool AcceptEntry(const FuelEntryForm& form);
+    // OK in the dialog: false, with nothing changed, while the entry breaks a rule of
+    // CheckFuelEntry (`refusal` then says which field and why). Otherwise the unit texts are kept
+    // (and written to Odrik.ini) and a row is added, not saved.
+    bool AcceptEntry(const FuelEntryForm& form, std::optional<FuelRefusal>* refusal = nullptr);
     // Removes these rows; the stored ones are deleted from the database at the next Save.
     void Delete(const std::vector<size_t>& rows);
     // Writes the new rows, then the pending deletions. False when a write failed (reported); a row

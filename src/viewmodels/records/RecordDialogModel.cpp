@@ -19,6 +19,17 @@ constexpr int kVehicleColumnsMessage = 229;
 constexpr int kBusTypeColumnsMessage = 230;
 constexpr int kDriverTripsQuestion = 220;
 constexpr int kVehicleTripsQuestion = 221;
+constexpr int kMsgEmptyKey = 2207;
+
+// A vehicle is known by its name and a driver by its driver ID (trips and lists find them so): a
+// row whose key is empty is refused, and nothing of the dialog is saved until it is filled in.
+bool EveryKeyFilled(const TextTable& table, size_t keyColumn, Reporter& reporter) {
+    const bool filled = std::none_of(table.rows.begin(), table.rows.end(), [keyColumn](const auto& cells) {
+        return cells[keyColumn].find_first_not_of(' ') == std::string::npos;
+    });
+    if (!filled) reporter.ShowMessage(MsgWith(kMsgEmptyKey, {table.columns[keyColumn].heading}));
+    return filled;
+}
 
 // How the rows of one kind meet its list and its table.
 template <typename Record, typename Key>
@@ -161,6 +172,7 @@ DriverRecordsModel::DriverRecordsModel(ProgramContext& program)
 void DriverRecordsModel::New(const std::string& driverId, const std::string& name) { AddRecordRow({driverId, name}); }
 
 bool DriverRecordsModel::Save() {
+    if (!EveryKeyFilled(table_, 0, program_.reporter())) return false;
     CTripDatabase& db = program_.database();
     return SaveKeyed<DriverRecord>(table_, program_.drivers(), &DriverRecord::DriverID, width::kDriverId,
                                    {db, InsertDriver, UpdateDriver, [&db](const DriverRecord& record) {
@@ -198,6 +210,7 @@ int32_t VehicleRecordsModel::New(const std::string& vin, const std::string& name
 }
 
 bool VehicleRecordsModel::Save() {
+    if (!EveryKeyFilled(table_, kNameColumn, program_.reporter())) return false;
     std::vector<VehicleRecord> rows;
     for (const auto& cells : table_.rows) {
         VehicleRecord vehicle;

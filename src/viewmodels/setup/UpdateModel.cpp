@@ -1,6 +1,8 @@
 #include "viewmodels/setup/UpdateModel.h"
 
+#include "core/app/Messages.h"
 #include "core/device/DeviceLink.h"
+#include "core/device/DeviceMessages.h"
 
 namespace odrik::vm {
 
@@ -12,6 +14,14 @@ void UpdateDialogModel::ShowVersions(const std::optional<BootVersions>& versions
 void UpdateDialogModel::Start() {
     progress_ = 0;
     running_ = true;
+}
+
+std::optional<std::pair<std::string, std::string>> UpdateDialogModel::Finish(const FirmwareUpdateResult& result) {
+    running_ = false;
+    if (!result.result || result.confirmed || result.stopped) return std::nullopt;
+    const uint32_t lastBlock = result.sentBlocks.empty() ? 0 : result.sentBlocks.back();
+    return std::pair{Msg(kMsgUpdateFailed),
+                     MsgWith(kMsgUpdateNoEnd, {std::to_string(result.blockCount), std::to_string(lastBlock)})};
 }
 
 void UpdateDialogModel::SetProgress(uint32_t position, uint32_t maximum) {

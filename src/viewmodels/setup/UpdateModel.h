@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/device/FirmwareUpdate.h"
@@ -25,7 +26,10 @@ public:
 
     // The Update button: the bar back to 0, the update running.
     void Start();
-    void Finish() { running_ = false; }
+    // The update's end. When the image went out to its last block but the boot loader never
+    // confirmed it, the failure to show ("Failed to update!") and its cause, for the log and the
+    // message; nothing otherwise (every other failure was said as it happened).
+    std::optional<std::pair<std::string, std::string>> Finish(const FirmwareUpdateResult& result);
     bool running() const { return running_; }
 
     void AddLogLine(const std::string& line) { log_.push_back(line); }

@@ -163,12 +163,16 @@ TEST(CatalogueLoadingTrips, UserListsComeBackSortedByName) {
     RecordingReporter reporter;
     CTripDatabase db(reporter);
     ASSERT_TRUE(db.OpenTripDatabase(dir.File("trip.db")));
+    int key = 0;
     for (const char* name : {"b", "a", "B"}) {
-        ASSERT_EQ(db.ExecuteStatement("INSERT INTO Driver (DriverID, Name) VALUES ('D', ?)", {TextAsIs(name)}), 1);
-        ASSERT_EQ(db.ExecuteStatement("INSERT INTO Vehicle (ID, VIN, Name, BusType) VALUES (1, NULL, ?, 4)",
-                                      {TextAsIs(name)}),
+        ++key;  // one record per key
+        ASSERT_EQ(db.ExecuteStatement("INSERT INTO Driver (DriverID, Name) VALUES (?, ?)", {Int(key), TextAsIs(name)}),
                   1);
-        ASSERT_EQ(db.ExecuteStatement("INSERT INTO Device (DeviceNo, Name) VALUES ('7', ?)", {TextAsIs(name)}), 1);
+        ASSERT_EQ(db.ExecuteStatement("INSERT INTO Vehicle (ID, VIN, Name, BusType) VALUES (?, NULL, ?, 4)",
+                                      {Int(key), TextAsIs(name)}),
+                  1);
+        ASSERT_EQ(db.ExecuteStatement("INSERT INTO Device (DeviceNo, Name) VALUES (?, ?)", {Int(key), TextAsIs(name)}),
+                  1);
     }
     DriverList drivers;
     LoadDrivers(db, drivers);
@@ -187,7 +191,7 @@ TEST(CatalogueLoadingTrips, UserListsComeBackSortedByName) {
     }
     EXPECT_EQ(vehicles[0].BusType, 4);
     EXPECT_EQ(vehicles[0].VIN, "");
-    EXPECT_EQ(devices[0].DeviceNo, "7");
+    EXPECT_EQ(devices[0].DeviceNo, "3");
     EXPECT_TRUE(reporter.messages.empty());
 }
 

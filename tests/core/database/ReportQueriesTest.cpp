@@ -45,12 +45,14 @@ TEST_F(ReportQueriesTest, TripFiltersAndDateRange) {
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        // "All" and an empty filter add no condition, so trips without a vehicle are listed too.
-        {"All", "", 20120529, 20120529, {early, unnamed, van}},
-        {"", "All", 20120529, 20120529, {early, unnamed, van}},
+        // An empty filter adds no condition, so trips without a vehicle are listed too. The pages
+        // turn their "All" entry into an empty filter: a text "All" is a name like any other.
+        {"", "", 20120529, 20120529, {early, unnamed, van}},
+        {"All", "", 20120529, 20120529, {}},
+        {"", "All", 20120529, 20120529, {}},
         {"Shop's van", "", 20120101, 20121231, {before, van}},
         {"shop's van", "", 20120101, 20121231, {}},
-        {"All", "Ann", 20120101, 20121231, {before, van, after}},
+        {"", "Ann", 20120101, 20121231, {before, van, after}},
         {"Pickup", "Ann", 20120101, 20121231, {after}},
         {"", "", 20120530, 20120529, {}},
     };
@@ -95,7 +97,7 @@ TEST_F(ReportQueriesTest, SummaryGroupsByVinVehicleAndDriver) {
     store("", "Car", "Bob", 0.0f, 21, 70, 4.0f);
 
     std::vector<TripRecord> groups;
-    ASSERT_TRUE(QueryTripSummary(db, groups, "All", "", "", 20120529, 20120529));
+    ASSERT_TRUE(QueryTripSummary(db, groups, "", "", "", 20120529, 20120529));
     ASSERT_EQ(groups.size(), 4u);
     // Ordered by VIN first: trips without one come first, grouped by vehicle and driver.
     EXPECT_EQ(groups[0].Driver, "Ann");
@@ -157,7 +159,7 @@ TEST_F(ReportQueriesTest, FuelEntriesFilteredByVehicleInDateOrder) {
     EXPECT_EQ(entries[1].DateF, 20120305);
     EXPECT_FLOAT_EQ(entries[0].Bill, 40.25f);
     EXPECT_FLOAT_EQ(entries[0].Amount, 12.5f);
-    QueryFuelEntries(db, entries, "All", 20120301, 20120331);
+    QueryFuelEntries(db, entries, "", 20120301, 20120331);
     EXPECT_EQ(entries.size(), 3u);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TripDatabaseFixture.h"
+#include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "core/database/TripStorage.h"
 
@@ -212,6 +213,55 @@ TEST_F(TripStorageTest, StoreIntoReadOnlyDatabaseIsReportedAndWritesNothing) {
     EXPECT_EQ(trip.ID, 0);
     EXPECT_EQ(reporter.messages.size(), 1u) << Said();
     EXPECT_EQ(CountRows("TripLog") + CountRows("TripFlow"), 0);
+}
+
+// A trip found stored at decoding and deleted before the save (by this user or another run) is
+// stored again, whole: a rename of a row that is gone would store nothing and count it as stored.
+TEST_F(TripStorageTest, RenameOfATripDeletedMeanwhileStoresItAgain) {
+    TripRecord first = MakeTrip(20120529, 3661, kVin, 5);
+    ASSERT_TRUE(StoreTrip(db, first));
+    TripRecord again = MakeTrip(20120529, 3661, kVin, 5);
+    ASSERT_TRUE(FindStoredTrip(db, again));
+    ASSERT_EQ(DeleteTrip(db, first.ID), 1);
+
+    again.Driver = "Ann";
+    const StoreOutcome outcome = StoreTrip(db, again);
+    ASSERT_TRUE(outcome) << Said();
+    EXPECT_EQ(outcome.action, StoreAction::Inserted);
+    EXPECT_NE(again.ID, first.ID);
+    EXPECT_EQ(CountRows("TripLog", "Driver = 'Ann'"), 1);
+    EXPECT_EQ(CountRows("TripFlow", "tripID = " + std::to_string(again.ID)), 5);
+}
+
+// A trip whose continuation was missing is stored as far as it came, marked; the same trip
+// arriving later with more samples replaces it under its names; one arriving no longer only renames it.
+TEST_F(TripStorageTest, IncompleteTripIsMarkedAndReplacedByALongerArrival) {
+    TripRecord cut = MakeTrip(20120529, 3661, kVin, 3);
+    cut.incomplete = true;
+    cut.Vehicle = "Van";
+    cut.Driver = "Ann";
+    ASSERT_EQ(StoreTrip(db, cut).action, StoreAction::Inserted);
+    EXPECT_EQ(CountRows("TripLog", "Incomplete = 1"), 1);
+
+    TripRecord shortAgain = MakeTrip(20120529, 3661, kVin, 3);
+    EXPECT_FALSE(FindStoredTrip(db, shortAgain)) << "an incomplete trip is offered as new";
+    EXPECT_EQ(shortAgain.ID, 0);
+    EXPECT_EQ(shortAgain.Vehicle, "Van") << "with the names it was stored under";
+    shortAgain.incomplete = true;
+    EXPECT_EQ(StoreTrip(db, shortAgain).action, StoreAction::Renamed);
+    EXPECT_EQ(CountRows("TripFlow"), 3);
+
+    TripRecord whole = MakeTrip(20120529, 3661, kVin, 8);
+    whole.Driver = "Bob";  // the user named another driver; the vehicle left empty keeps the stored one
+    const StoreOutcome outcome = StoreTrip(db, whole);
+    ASSERT_TRUE(outcome) << Said();
+    EXPECT_EQ(outcome.action, StoreAction::Completed);
+    EXPECT_EQ(CountRows("TripLog"), 1);
+    EXPECT_EQ(CountRows("TripLog", "Incomplete = 0 AND Vehicle = 'Van' AND Driver = 'Bob'"), 1);
+    EXPECT_EQ(CountRows("TripFlow"), 8);
+    EXPECT_EQ(CountRows("TripFlow", "tripID = " + std::to_string(whole.ID)), 8);
+    TripRecord later = MakeTrip(20120529, 3661, kVin, 8);
+    EXPECT_TRUE(FindStoredTrip(db, later));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(TracingLinkTest, WritesEveryFrameBothWaysWithItsTimeAsHex) {
     std::istringstream lines(ReadFile(path));
     const std::string stamp = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )";
     const std::vector<std::string> expected = {
+        R"(# wire trace, kept under 52428800 bytes: at 26214400 bytes this file becomes wire.trace.1 \(the older one dropped\))",
         stamp + R"(# open /dev/ttyACM1: no access \(Permission denied\))",
         stamp + "# open /dev/ttyACM0: ok",
         stamp + "> 5A 02 00 5C",
@@ -44,6 +45,29 @@ TEST(TracingLinkTest, WritesEveryFrameBothWaysWithItsTimeAsHex) {
         EXPECT_TRUE(std::regex_match(line, std::regex(pattern))) << line;
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// A logger answering for ever: the trace and its older part stay under the bound, the newest lines
+// kept, each file saying so first.
+TEST(TracingLinkTest, StaysUnderItsBoundKeepingTheNewestLines) {
+    TempDir dir;
+    FakeSerialLink port;
+    port.AddPort("/dev/ttyACM0");
+    const std::string path = dir.File("wire.trace");
+    constexpr uint64_t kBound = 4000;
+    {
+        TracingLink trace(port, path, kBound);
+        ASSERT_TRUE(trace.Open("/dev/ttyACM0", kDeviceBaudRate).ok());
+        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(trace.Write(Bytes("5A 02 00 5C")).ok());
+        ASSERT_TRUE(trace.Write(Bytes("5A 03 01 02 60")).ok());
+    }
+    const std::string current = ReadFile(path);
+    const std::string older = ReadFile(path + ".1");
+    EXPECT_LE(current.size() + older.size(), kBound);
+    EXPECT_GT(older.size(), kBound / 2 - 100) << "the older part is kept whole";
+    for (const std::string* part : {&current, &older})
+        EXPECT_EQ(part->rfind("# wire trace, kept under 4000 bytes", 0), 0u);
+    EXPECT_NE(current.find("> 5A 03 01 02 60\n"), std::string::npos) << "the newest line is there";
 }
 
 }  // namespace

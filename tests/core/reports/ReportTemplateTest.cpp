@@ -80,6 +80,19 @@ TEST(ReportTemplateTest, ABrokenTemplateNamesItsLineAndLeavesTheSheetAlone) {
         {"sheet sheet1\nframe 6 27 data\n", "line 2: 'frame' is written"},
         {"sheet sheet1\nmargins 1 1 1\n", "line 2: 'margins' is written"},
         {"sheet sheet1\npage sideways\n", "line 2: 'page' is written"},
+        // Sizes a template never needs: refused when read, before anything is laid out.
+        {"sheet sheet1\ntext A100000 \"far\"\n", "line 2: 'text' is written"},
+        {"sheet sheet1\ntext A1001 \"far\"\n", "line 2: 'text' is written"},
+        {"sheet sheet1\nmerge A1:B5000\n", "line 2: 'merge' is written"},
+        {"sheet sheet1\nheight 100000 12\n", "line 2: 'height' is written"},
+        {"sheet sheet1\nframe 2000 3 data\n", "line 2: 'frame' is written"},
+        {"sheet sheet1\nwidth A nan\n", "line 2: 'width' is written"},
+        {"sheet sheet1\nwidth A 256\n", "line 2: 'width' is written"},
+        {"sheet sheet1\nheight 3 nan\n", "line 2: 'height' is written"},
+        {"sheet sheet1\nfont \"Arial\" nan\n", "line 2: 'font' is written"},
+        {"sheet sheet1\nfont \"Arial\" 1e9\n", "line 2: 'font' is written"},
+        {"sheet sheet1\nmargins nan 1 1 1\n", "line 2: 'margins' is written"},
+        {"sheet sheet1\ntext A1 \"x\" size NAN\n", "line 2: 'text' is written"},
     };
     for (const auto& c : cases) {
         ReportSheet sheet;

@@ -123,7 +123,8 @@ TEST_F(DownloadSessionTest, ImportListsTheTripsAndSavingTwiceStoresThemOnce) {
     ASSERT_EQ(again.Records().size(), 3u);
     for (const TripListRow& row : MakeTripListRows(again.Rows())) EXPECT_EQ(row.cells[kTripTypeColumn], "Exist");
     EXPECT_EQ(again.Records()[0].Vehicle, "Golf");
-    EXPECT_TRUE(again.Records()[0].samples.empty());
+    // Decoded whole all the same: were it deleted before the save, the save would store it again.
+    EXPECT_FALSE(again.Records()[0].samples.empty());
     again.Records()[0].Vehicle = "Polo";
     SaveAll(again);
     EXPECT_EQ(Count("TripLog"), 3);

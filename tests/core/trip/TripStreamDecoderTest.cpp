@@ -330,7 +330,9 @@ TEST(TripStreamDecoder, WrongSequenceByteCutsTheOpenTripAndTheBlockMayStartTheNe
     EXPECT_EQ(outcome.trips[0].trip.TimeF, kStartTime);
     EXPECT_EQ(outcome.trips[0].trip.samples.size(), 2u);
     EXPECT_EQ(outcome.trips[0].trip.TimeE, kStartTime + 2);  // finished as cut
+    EXPECT_TRUE(outcome.trips[0].trip.incomplete) << "its continuation never came";
     EXPECT_EQ(outcome.trips[1].result, DecodeResult::TripEnded);
+    EXPECT_FALSE(outcome.trips[1].trip.incomplete);
     EXPECT_EQ(outcome.trips[1].trip.TimeF, 9 * 3600);
 
     // A block that is neither the continuation nor a trip start: the open trip is cut, nothing else.
@@ -342,24 +344,24 @@ TEST(TripStreamDecoder, WrongSequenceByteCutsTheOpenTripAndTheBlockMayStartTheNe
     EXPECT_TRUE(decoder.ExpectingTripStart());
 }
 
-TEST(TripStreamDecoder, StoredTripIsHandedOutAtOnceAndItsContinuationsIgnored) {
+// A stored trip is decoded whole all the same, so that a save after the stored one was deleted can
+// store it again; it is handed out as stored, with the stored identity.
+TEST(TripStreamDecoder, StoredTripIsDecodedWholeAndHandedOutAsStored) {
     TripBuilder stored = EngineTrip();
     for (int i = 0; i < 40; ++i) stored.SampleBytes(RunningSample(50));
     stored.End();
     const std::vector<uint8_t> whole = TripBlock(stored, 1);
     TripStreamDecoder decoder = MakeTestDecoder({{kStartDate, kStartTime}});
 
-    const TripRecord trip = FeedOneTrip(decoder, Slice(whole, 0, 100), DecodeResult::AlreadyStored).trip;
+    EXPECT_EQ(decoder.FeedBlock(Slice(whole, 0, 100)).result, DecodeResult::NeedMoreData);
+    EXPECT_EQ(decoder.FeedBlock(ContinuationBlock(2, Slice(whole, 100, 150))).result, DecodeResult::NeedMoreData);
+    const TripRecord trip =
+        FeedOneTrip(decoder, ContinuationBlock(3, Slice(whole, 150, whole.size())), DecodeResult::AlreadyStored).trip;
     EXPECT_EQ(trip.ID, 7);
     EXPECT_EQ(trip.Vehicle, "Stored car");
-    EXPECT_TRUE(trip.samples.empty());
-    EXPECT_EQ(trip.MaxSpeed, 0);
-    for (size_t from : {100, 150}) {
-        const BlockOutcome outcome =
-            decoder.FeedBlock(ContinuationBlock(static_cast<uint8_t>(from / 50), Slice(whole, from, from + 50)));
-        EXPECT_EQ(outcome.result, DecodeResult::NotAHeader);
-        EXPECT_TRUE(outcome.trips.empty());
-    }
+    EXPECT_EQ(trip.samples.size(), 40u);
+    EXPECT_EQ(trip.MaxSpeed, 50);
+    EXPECT_FALSE(trip.incomplete);
 }
 
 TEST(TripStreamDecoder, TripEndWithoutItsMarkerKeepsTheDevicesEndAndNoFigures) {

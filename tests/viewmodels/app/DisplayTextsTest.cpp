@@ -59,6 +59,24 @@ TEST(SplitHeadings, KeepsOrDropsEmptyPieces) {
     EXPECT_EQ(columns[2].width, 0);  // no width given: hidden
 }
 
+// A vehicle named "All" is filtered by when its own entry is chosen; the "All" entry filters nothing.
+TEST(ChoiceLists, FilterValueTellsTheAllEntryFromARecordOfThatName) {
+    ChoiceBox box;
+    FillVehicleFilter(box, {{1, "", "All", 0}, {2, "", "Van", 0}});
+    ASSERT_EQ(box.entries, (std::vector<std::string>{"All", "All", "Van"}));
+    struct Case {
+        std::optional<size_t> selected;
+        std::string text;
+        std::string value;
+    };
+    for (const Case& c : {Case{0, "All", ""}, Case{1, "All", "All"}, Case{2, "Van", "Van"}, Case{{}, "All", ""},
+                          Case{{}, "", ""}, Case{{}, "Truck", "Truck"}}) {
+        box.selected = c.selected;
+        box.text = c.text;
+        EXPECT_EQ(FilterValue(box), c.value) << c.text << " " << c.selected.value_or(99);
+    }
+}
+
 TEST(ChoiceLists, FiltersAndChoices) {
     const VehicleList vehicles = {{1, "VIN1", "Van", 3}, {2, "", "Pickup", 5}, {3, "", "Van", 9}};
     const DriverList drivers = {{"D1", "Ann"}};

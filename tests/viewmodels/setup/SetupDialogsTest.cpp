@@ -7,6 +7,7 @@
 #include "viewmodels/setup/DeviceSettings.h"
 #include "viewmodels/setup/SetParameterModel.h"
 #include "viewmodels/setup/SettingDialogs.h"
+#include "viewmodels/setup/UpdateModel.h"
 
 namespace odrik::vm {
 namespace {
@@ -203,6 +204,39 @@ TEST(SetParameter, CatalogueDisplayShowsTheUnitOfTheSystem) {
     const TextTable metric = PidCatalogueTable(catalogue, 1);
     EXPECT_EQ(metric.rows[1], (std::vector<std::string>{"2", "02", "PID 2", "km/h", "0", "0", "0", "X1", ""}));
     EXPECT_EQ(PidCatalogueTable(catalogue, 0).rows[1][3], "mph");
+}
+
+}  // namespace
+}  // namespace odrik::vm
+
+namespace odrik::vm {
+namespace {
+
+// An image sent to its last block without the boot loader's end confirmation fails aloud; an update
+// confirmed, stopped or failed earlier (said as it happened) adds nothing.
+TEST(UpdateDialog, LastBlockWithoutConfirmationIsAFailureWithItsCause) {
+    struct Case {
+        bool result, confirmed, stopped;
+        bool fails;
+    };
+    for (const Case& c : {Case{true, false, false, true}, Case{true, true, false, false},
+                          Case{true, false, true, false}, Case{false, false, false, false}}) {
+        UpdateDialogModel model;
+        model.Start();
+        FirmwareUpdateResult result;
+        result.result = c.result;
+        result.confirmed = c.confirmed;
+        result.stopped = c.stopped;
+        result.blockCount = 30;
+        result.sentBlocks = {1, 2, 30};
+        const auto failure = model.Finish(result);
+        EXPECT_FALSE(model.running());
+        ASSERT_EQ(failure.has_value(), c.fails);
+        if (failure) {
+            EXPECT_EQ(failure->first, "Failed to update!");
+            EXPECT_EQ(failure->second, "Update failed: no end confirmation (blocks 30, block 30).");
+        }
+    }
 }
 
 }  // namespace
