@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/reports/NumberCells.h"
 #include "core/reports/ReportFiles.h"
 #include "core/reports/SheetPages.h"
 #include "core/reports/XlsxWriter.h"
@@ -127,6 +128,33 @@ TEST(ReportFilesTest, PdfPagesKeepThePictureWholeAndEveryRowOnce) {
     EXPECT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
     EXPECT_NE(pdf.find("/Count " + std::to_string(pages.pages.size())), std::string::npos);
     EXPECT_NE(pdf.find("(I/M Readiness) Tj"), std::string::npos);
+    // Every page says where it stands in the whole, in its bottom margin.
+    const std::string last =
+        "(Page " + std::to_string(pages.pages.size()) + " of " + std::to_string(pages.pages.size()) + ") Tj";
+    EXPECT_NE(pdf.find("(Page 1 of " + std::to_string(pages.pages.size()) + ") Tj"), std::string::npos);
+    EXPECT_NE(pdf.find(last), std::string::npos);
+    const std::vector<PageItem> items = PageItems(sheet, pages, 0);
+    const PageItem& footer = items.back();
+    EXPECT_GT(footer.rect.top, pages.paperHeight - sheet.page.marginBottom * 72);
+}
+
+TEST(ReportFilesTest, ShownNumbersSplitIntoAValueAndAFormatShowingTheSameText) {
+    struct Case {
+        const char* text;
+        double value;
+        const char* format;
+    };
+    for (const Case& c : {Case{"10.921km", 10.921, "0.000\"km\""}, Case{"6.5L/100KM", 6.5, "0.0\"L/100KM\""},
+                          Case{"40 Liter", 40, "0\" Liter\""}, Case{"3", 3, "0"}, Case{"007", 7, "000"},
+                          Case{"-2.25", -2.25, "0.00"}, Case{"62mph", 62, "0\"mph\""}}) {
+        const auto number = ParseShownNumber(c.text);
+        ASSERT_TRUE(number.has_value()) << c.text;
+        EXPECT_DOUBLE_EQ(number->value, c.value) << c.text;
+        EXPECT_EQ(number->format, c.format) << c.text;
+    }
+    for (const char* text : {"NA", "", "00:12:03", "2024-03-05", "1.", "1.5.3", "12 \"x\"", "km", "-"}) {
+        EXPECT_FALSE(ParseShownNumber(text).has_value()) << text;
+    }
 }
 
 }  // namespace
