@@ -209,7 +209,7 @@ private slots:
         QStringList asked;
         connect(page, &gui::FuelEntryPage::unsavedQuestionOpened, this, [&](QMessageBox* question) {
             asked << question->text();
-            QCOMPARE(question->defaultButton(), question->button(QMessageBox::Save));
+            QVERIFY(question->defaultButton() == question->button(QMessageBox::Save));
             const QMessageBox::StandardButton answer = answers.takeFirst();
             QTimer::singleShot(0, question, [question, answer] { question->button(answer)->click(); });
         });

@@ -191,8 +191,9 @@ private slots:
             gui::ListPage* listPage =
                 page == gui::COdrikDlg::HomePage ? window.homePage() : window.fuelEntryPage()->listPage();
             gui::FilterBar* bar = listPage->filterBar();
-            QList<QWidget*> expected;
-            for (QToolButton* item : window.toolbarItems()) expected << item;
+            // (The page items of the toolbar are one group, as radio buttons are: Tab stops on the
+            // checked one, the arrow keys move among them.)
+            QList<QWidget*> expected = {window.toolbarItems().back()};
             expected << bar->fromEdit() << bar->toEdit() << bar->vehicleBox() << bar->searchButton()
                      << bar->printButton() << listPage->list();
             if (page == gui::COdrikDlg::HomePage)
@@ -201,7 +202,7 @@ private slots:
                 expected << window.fuelEntryPage()->newButton() << window.fuelEntryPage()->deleteButton()
                          << window.fuelEntryPage()->saveButton();
             }
-            window.toolbarItems().front()->setFocus();
+            window.toolbarItems().back()->setFocus();
             QList<QWidget*> reached = {QApplication::focusWidget()};
             for (int i = 0; i < 60 && reached.size() < expected.size(); ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -329,6 +329,25 @@ private slots:
                  (QStringList{"Vehicle", "New", "Delete", "Manufacturer", "Save", "Cancel"}));
     }
 
+    // A dialog opens on its first field, never on OK or on a button that changes the logger.
+    void dialogsOpenOnTheirFirstField() {
+        test::TestProgram program;
+        program.Start();
+        CSerialPort port;
+        DeviceLink link(port, [] { return std::vector<std::string>{}; });
+        gui::CSetupDlg setup(program.context, link, {});
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowActive(&setup));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Device Info"));
+        setup.hide();
+        std::unique_ptr<gui::RecordEntryDlg> entry(gui::NewVehicleEntry("", {}, nullptr));
+        entry->setAttribute(Qt::WA_DeleteOnClose, false);
+        entry->show();
+        QVERIFY(QTest::qWaitForWindowActive(entry.get()));
+        QCOMPARE(QApplication::focusWidget(), entry->Field(0));
+        QCOMPARE(test::TabOrder(*entry).mid(test::TabOrder(*entry).size() - 2), (QStringList{"OK", "Cancel"}));
+    }
+
 private:
     // Acts on the next modal dialog of that type once it shows (a modal dialog blocks the test).
     template <typename Dialog>

@@ -13,6 +13,7 @@
 #include "gui/setup/CSetupDlg.h"
 #include "gui/setup/DiagnosticPage.h"
 #include "gui/widgets/ListPage.h"
+#include "gui/widgets/TextTableView.h"
 #include "support/TestProgram.h"
 
 using namespace odrik;

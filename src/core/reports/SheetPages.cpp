@@ -52,7 +52,7 @@ PageItem FooterItem(const ReportSheet& sheet, const SheetPages& pages, size_t in
     const double width = static_cast<double>(text.size()) * kFooterSize * kAverageAdvance;
     const double bottomMargin = sheet.page.marginBottom * kPointsPerInch;
     const SheetRect rect{(pages.paperWidth - width) / 2, pages.paperHeight - bottomMargin / 2 - kFooterSize,
-                         width + kFooterSize, kFooterSize * 1.6};
+                         width + 3 * kFooterSize, kFooterSize * 1.6};
     return {PageItem::Text, rect, kFooterColor, std::move(text), sheet.font.name, kFooterSize, false, false};
 }
 

@@ -275,8 +275,16 @@ void COdrikDlg::ShowPage(Page page) {
 
 void COdrikDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The keyboard starts in the page, not on the window's minimize button.
-    if (!event->spontaneous()) pages_->currentWidget()->setFocus();
+    // The keyboard starts in the page's list, not on the window's minimize button. The pages name no
+    // focus proxy for this: a proxy stands before its page's filters in the Tab chain, and forward Tab
+    // from the toolbar would jump past them to the list.
+    if (!event->spontaneous()) {
+        for (TextTableView* list : pages_->currentWidget()->findChildren<TextTableView*>()) {
+            if (!list->isVisibleTo(pages_)) continue;
+            list->setFocus();
+            break;
+        }
+    }
 }
 
 void COdrikDlg::done(int result) {

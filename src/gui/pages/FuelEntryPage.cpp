@@ -45,7 +45,6 @@ FuelEntryPage::FuelEntryPage(vm::FuelEntryModel& model, QWidget* parent)
     remove->setShortcutContext(Qt::WidgetShortcut);
     listPage_->list()->addAction(remove);
     connect(remove, &QAction::triggered, this, &FuelEntryPage::DeleteSelected);
-    setFocusProxy(listPage_);
     ShowRows();
 }
 

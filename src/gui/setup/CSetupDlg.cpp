@@ -117,6 +117,15 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
     QPushButton* close = AddButton(tr("Close"), foot);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(foot);
+    // The columns share the width of the widest caption, so the grid stays even.
+    for (int column = 0; column < kColumns; ++column) grid_->setColumnStretch(column, 1);
+    int widest = 0;
+    for (int index = 0; index < grid_->count(); ++index) {
+        if (QWidget* button = grid_->itemAt(index)->widget()) widest = std::max(widest, button->minimumWidth());
+    }
+    for (int index = 0; index < grid_->count(); ++index) {
+        if (QWidget* button = grid_->itemAt(index)->widget()) button->setMinimumWidth(widest);
+    }
     // The page opens on a button that only reads: Enter on opening must never start a firmware update.
     deviceInfo->setFocus();
     connect(&job(), &DeviceJob::busyChanged, this, [this](bool busy) {
