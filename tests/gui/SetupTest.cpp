@@ -268,7 +268,7 @@ private slots:
         program.Start();
         program.context.settings().Metric = 0;
         gui::CSetupThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration);
-        QCOMPARE(dialog.field(0)->text(), QStringLiteral("2.941995"));
+        QCOMPARE(dialog.field(0)->text(), QStringLiteral("2.94"));  // converted: at the unit's precision
         QCOMPARE(dialog.field(0)->accessibleName(), QStringLiteral("Hard Acceleration"));
         dialog.show();
         QTest::keyClick(dialog.field(0), Qt::Key_Return);
@@ -345,7 +345,12 @@ private slots:
         entry->show();
         QVERIFY(QTest::qWaitForWindowActive(entry.get()));
         QCOMPARE(QApplication::focusWidget(), entry->Field(0));
-        QCOMPARE(test::TabOrder(*entry).mid(test::TabOrder(*entry).size() - 2), (QStringList{"OK", "Cancel"}));
+        QStringList reached;
+        for (int i = 0; i < 5; ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(reached, (QStringList{"VIN", "Name", "Manufacturer", "OK", "Cancel"}));
     }
 
 private:

@@ -271,9 +271,9 @@ private slots:
         PlotProgram home;
         gui::CTripPlotDlg view(home.program.context);
         view.Open(home.trips, 0);
-        const QStringList expected = {"Trip",    "PID1",    "PID2",  "PID3",   "PID4",  "ZoomIn",
-                                      "ZoomOut", "Restore", "Save",  "Delete", "Print", "DTC",
-                                      "Back",    "Play",    "Front", "slider", "Step",  "Merge"};
+        const QStringList expected = {"Trip",    "PID1",  "PID2",   "PID3",  "PID4", "ZoomIn", "ZoomOut",
+                                      "Restore", "Save",  "Delete", "Print", "DTC",  "chart",  "Back",
+                                      "Play",    "Front", "slider", "Step",  "Merge"};
         QStringList order;
         QWidget* widget = view.findChild<QComboBox*>("Trip");
         for (int k = 0; k < expected.size(); ++k) {

@@ -50,10 +50,9 @@ RecordEntryDlg::RecordEntryDlg(const QString& title, QWidget* parent) : QDialog(
 
 void RecordEntryDlg::AddField(const QString& caption, QWidget* field) {
     form_->addRow(caption, field);  // the label is the field's buddy
-    // The fields are made after the buttons: Tab goes through them first, in reading order, and the
-    // dialog opens on the first field rather than on OK.
-    QWidget::setTabOrder(field, ok_);
-    QWidget::setTabOrder(ok_, cancel_);
+    // The dialog opens on its first field, not on OK (the buttons were made first); from there Tab
+    // goes through the fields in reading order, then OK and Cancel.
+    if (fields_.isEmpty()) field->setFocus();
     fields_.append(field);
 }
 
