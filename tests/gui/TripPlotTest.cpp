@@ -165,6 +165,7 @@ private slots:
         gui::CGraph* graph = view.graph();
         QImage picture = graph->grab().toImage();
         QVERIFY(picture.pixelColor(5, 5) != QColor(Qt::black));
+        Screenshot(&view, "trip-plot-empty.png");
         QCOMPARE(vm::EmptyPlotHint(), std::string("Choose up to four parameters above"));
 
         Choose(view.findChild<QComboBox*>("PID1"), kSpeed);
