@@ -2,6 +2,8 @@
 # Regenerates docs/screenshots/: the desktop program under Xvfb, on a home folder filled with trips
 # that odrik-logger-sim generated and odrik-cli imported, one PNG per page.
 # ODRIK_BUILD_DIR=build/test uses programs built there instead of building a release.
+# ODRIK_SMALL_ONLY=1 writes only the pictures of a small screen (1024x700) and of 200% scale.
+# ODRIK_DISPLAY=:NN picks the X display numbers to use (NN, NN+1 and NN+2) instead of random ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ODRIK_BUILD_DIR:-build/release}
@@ -15,11 +17,8 @@ out=docs/screenshots
 mkdir -p "$out"
 
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
+xvfb_pids=()
+cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 
 # Two vehicles with their drivers, a few days of driving each.
@@ -43,10 +42,19 @@ fill_up "$from" "Delivery van" 61 102.48
 fill_up "$to" "Family car" 18.25 30.66
 fill_up "$to" "Delivery van" 35.8 60.14
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x780x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+first_display=${ODRIK_DISPLAY:-:$((90 + RANDOM % 100))}
+first_display=${first_display#:}
+display=:$first_display
+start_xvfb() {  # display, screen size
+  Xvfb "$1" -screen 0 "$2"x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pids+=($!)
+  for _ in $(seq 50); do DISPLAY=$1 xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+}
+cleanup() {
+  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+start_xvfb "$display" 1280x780
 
 # A simulated logger on a link the program searches, for the device dialogs.
 "$bin/odrik-logger-sim" --link "$work/port" --state "$work/logger" --trips 40 --seed 5 >"$work/sim.out" &
@@ -57,7 +65,8 @@ printf '\n[Device]\nPorts=%s\n' "$work/port" >>"$home/Odrik.ini"
 
 shoot() {  # page, file, [window title, more options]
   local title=${3:-ODRIK Vehicle Monitor}
-  DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" "${@:4}" &
+  DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=${scale:-1} "$bin/odrik" --home "$home" --from "$from" \
+    --to "$to" --page "$1" "${@:4}" &
   local pid=$! window=
   for _ in $(seq 150); do
     window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk -v t="\"$title" 'index($0, t) {print $1; exit}')
@@ -71,6 +80,18 @@ shoot() {  # page, file, [window title, more options]
   wait "$pid" 2>/dev/null || true
   echo "wrote $out/$2"
 }
+# The same program on a small screen (1024x700) and at 200% scale (on a screen twice as large).
+display=:$((first_display + 1))
+start_xvfb "$display" 1024x700
+shoot home home-1024x700.png
+shoot setup setup-1024x700.png 'Setup"'
+display=:$((first_display + 2))
+start_xvfb "$display" 2560x1560
+scale=2 shoot home home-200.png
+scale=2 shoot setup setup-200.png 'Setup"'
+display=:$first_display
+[[ -n "${ODRIK_SMALL_ONLY:-}" ]] && exit 0
+
 shoot home home.png
 shoot trip-log trip-log.png
 shoot trip-log trip-report.png "ODRIK Vehicle Monitor" --detail report

@@ -2,6 +2,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -184,6 +185,44 @@ private slots:
         QVERIFY(QueryFuelEntries(program.context.database(), entries, "", 0, 99991231));
         QCOMPARE(entries.size(), size_t{1});
         QCOMPARE(entries[0].Vehicle, std::string("Van"));
+    }
+
+    // Closing the window with fill-ups not saved asks Save / Discard / Cancel, as the download dialog
+    // asks for trips; Cancel keeps the window, Save stores them and closes.
+    void closingWithUnsavedFillUpsAsksFirst() {
+        test::TestProgram program;
+        program.Start();
+        gui::COdrikDlg window(program.context);
+        window.ShowPage(gui::COdrikDlg::FuelEntryPage);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        gui::FuelEntryPage* page = window.fuelEntryPage();
+        QVERIFY(window.close());  // nothing unsaved: no question
+        window.show();
+        vm::FuelEntryForm form;
+        form.dateF = 20240305;
+        form.vehicle.text = "Van";
+        form.amount = "30";
+        form.bill = "45";
+        QVERIFY(window.model().fuelEntry().AcceptEntry(form));
+        QList<QMessageBox::StandardButton> answers = {QMessageBox::Cancel, QMessageBox::Save};
+        QStringList asked;
+        connect(page, &gui::FuelEntryPage::unsavedQuestionOpened, this, [&](QMessageBox* question) {
+            asked << question->text();
+            QVERIFY(question->defaultButton() == question->button(QMessageBox::Save));
+            const QMessageBox::StandardButton answer = answers.takeFirst();
+            QTimer::singleShot(0, question, [question, answer] { question->button(answer)->click(); });
+        });
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        std::vector<FuelEntryRecord> entries;
+        QVERIFY(QueryFuelEntries(program.context.database(), entries, "", 0, 99991231));
+        QVERIFY(entries.empty());
+        QVERIFY(window.close());
+        QVERIFY(QueryFuelEntries(program.context.database(), entries, "", 0, 99991231));
+        QCOMPARE(entries.size(), size_t{1});
+        QCOMPARE(asked,
+                 (QStringList(2, "The fuel entries have changes that are not saved. Save them before closing?")));
     }
 };
 

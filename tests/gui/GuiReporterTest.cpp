@@ -88,6 +88,19 @@ private slots:
         QVERIFY(!shown.filter(QStringLiteral("no such table: NoSuchTable")).isEmpty());
         QVERIFY(shown.contains(QStringLiteral("Go on?")));
     }
+
+    // Every question comes before something that cannot be undone: Enter answers no.
+    void enterOnAQuestionAnswersNo() {
+        gui::GuiReporter reporter;
+        QTimer enter;
+        connect(&enter, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        enter.start(10);
+        QVERIFY(!reporter.Confirm("Delete this trip?"));
+    }
 };
 
 QTEST_MAIN(GuiReporterTest)

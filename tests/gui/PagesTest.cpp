@@ -9,6 +9,7 @@
 
 #include "core/database/RecordMaintenance.h"
 #include "gui/app/COdrikDlg.h"
+#include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/views/CTripReportDlg.h"
@@ -174,8 +175,43 @@ private slots:
             QVERIFY(accessible);
             QCOMPARE(accessible->text(QAccessible::Name), names[i]);
         }
-        QCOMPARE(bar->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)->buddy(), bar->fromEdit());
-        QVERIFY(bar->deviceBox()->isHidden());
+        QCOMPARE(bar->findChild<QLabel*>()->buddy(), bar->fromEdit());
+        QVERIFY(!bar->deviceBox()->isVisibleTo(bar));
+    }
+
+    // Forward Tab from the toolbar reaches every filter of the page, in reading order, then its list.
+    void forwardTabGoesFromTheToolbarThroughEveryFilterToTheList() {
+        test::TestProgram program;
+        program.Start();
+        gui::COdrikDlg window(program.context, kTripDays);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (gui::COdrikDlg::Page page : {gui::COdrikDlg::HomePage, gui::COdrikDlg::FuelEntryPage}) {
+            window.ShowPage(page);
+            gui::ListPage* listPage =
+                page == gui::COdrikDlg::HomePage ? window.homePage() : window.fuelEntryPage()->listPage();
+            gui::FilterBar* bar = listPage->filterBar();
+            // (The page items of the toolbar are one group, as radio buttons are: Tab stops on the
+            // checked one, the arrow keys move among them.)
+            QList<QWidget*> expected = {window.toolbarItems().back()};
+            expected << bar->fromEdit() << bar->toEdit() << bar->vehicleBox() << bar->searchButton()
+                     << bar->printButton() << listPage->list();
+            if (page == gui::COdrikDlg::HomePage)
+                expected.insert(expected.indexOf(bar->searchButton()), bar->driverBox());
+            if (page == gui::COdrikDlg::FuelEntryPage) {
+                expected << window.fuelEntryPage()->newButton() << window.fuelEntryPage()->deleteButton()
+                         << window.fuelEntryPage()->saveButton();
+            }
+            window.toolbarItems().back()->setFocus();
+            QList<QWidget*> reached = {QApplication::focusWidget()};
+            for (int i = 0; i < 60 && reached.size() < expected.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focus = QApplication::focusWidget();
+                if (qobject_cast<QComboBox*>(focus->parentWidget())) focus = focus->parentWidget();
+                if (focus != reached.back()) reached << focus;
+            }
+            QCOMPARE(reached, expected);
+        }
     }
 
     void listsExposeHeadersAndCellsToAssistiveTechnology() {

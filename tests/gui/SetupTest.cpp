@@ -13,7 +13,9 @@
 
 #include "LoggerSimProcess.h"
 #include "TabOrderSupport.h"
+#include "core/database/ActivityRecording.h"
 #include "core/database/CatalogueLoading.h"
+#include "core/database/ReportQueries.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
 #include "gui/records/CRecordsDlg.h"
@@ -113,21 +115,39 @@ private slots:
         QCOMPARE(Texts(reporter.messages), std::vector<std::string>{"Invalid data! Failed to process the data!"});
     }
 
-    void setDeviceClockSetsTheLoggersClock() {
-        SimulatedLogger logger({});
+    void setDeviceClockSendsTheTimeOfThePressAndRecordsIt() {
+        SimulatedLogger logger({"--serial", "ODK7654321"});
         QVERIFY(logger.Connect());
-        test::RecordingReporter reporter;
-        gui::CSetupTimeDlg dialog(logger.link, reporter);
+        test::TestProgram program;
+        program.Start();
+        gui::CSetupTimeDlg dialog(logger.link, program.reporter, program.context.database());
         QVERIFY(Idle(dialog));
         QCOMPARE(dialog.deviceClock()->text().size(), 19);  // "2009-03-07 14:05:09"
-        dialog.dateEdit()->setDate(QDate(2031, 5, 6));
-        dialog.timeEdit()->setTime(QTime(10, 11, 12));
+        // The computer's clock ticks in the dialog; a time typed over it would not be sent anyway.
+        QVERIFY(dialog.timeEdit()->isReadOnly());
+        const QTime opened = dialog.timeEdit()->time();
+        QVERIFY(QTest::qWaitFor([&] { return dialog.timeEdit()->time() != opened; }, 3000));
+        QTest::qWait(1200);  // the dialog stays open a while before OK
+        const QDateTime pressed = QDateTime::currentDateTime();
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         QVERIFY(Idle(dialog));
-        QCOMPARE(Texts(reporter.messages), std::vector<std::string>{"Setting done!"});
+        QCOMPARE(Texts(program.reporter.messages), std::vector<std::string>{"Setting done!"});
         QTest::mouseClick(dialog.readButton(), Qt::LeftButton);
+        const QDateTime read = QDateTime::currentDateTime();
         QVERIFY(Idle(dialog));
-        QVERIFY2(dialog.deviceClock()->text().startsWith("2031-05-06 10:1"), qPrintable(dialog.deviceClock()->text()));
+        const QDateTime device =
+            QDateTime::fromString(dialog.deviceClock()->text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(device.isValid(), qPrintable(dialog.deviceClock()->text()));
+        // Sent at the press: what the logger reads back lies between the press and the read, within
+        // the second the device counts in.
+        QVERIFY2(device.secsTo(pressed) <= 1 && pressed.secsTo(device) <= pressed.secsTo(read) + 1,
+                 qPrintable(dialog.deviceClock()->text() + " pressed " + pressed.toString(Qt::ISODate)));
+        // The window's clock set is in the Activity Log as the command line's is, on a fresh home.
+        std::vector<ActivityRecord> activities;
+        QVERIFY(QueryActivities(program.context.database(), activities, "", 0, 99991231));
+        QCOMPARE(activities.size(), size_t{1});
+        QCOMPARE(activities[0].Device, std::string("ODK7654321"));
+        QCOMPARE(activities[0].iActive, static_cast<int32_t>(ActivityEvent::kClockAltered));
     }
 
     void setParameterReadsAndWritesTheLoggedPids() {
@@ -248,7 +268,7 @@ private slots:
         program.Start();
         program.context.settings().Metric = 0;
         gui::CSetupThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration);
-        QCOMPARE(dialog.field(0)->text(), QStringLiteral("2.941995"));
+        QCOMPARE(dialog.field(0)->text(), QStringLiteral("2.94"));  // converted: at the unit's precision
         QCOMPARE(dialog.field(0)->accessibleName(), QStringLiteral("Hard Acceleration"));
         dialog.show();
         QTest::keyClick(dialog.field(0), Qt::Key_Return);
@@ -298,7 +318,7 @@ private slots:
                  (QStringList{"Speed Band 1 to", "Speed Band 2 to", "Speed Band 3 to", "OK", "Default", "Cancel"}));
         program.context.settings().Metric = 0;
         gui::CUnitsDlg units(program.context.settings());
-        QCOMPARE(test::TabOrder(units), (QStringList{"Metric", "S.I.", "Save", "Cancel"}));
+        QCOMPARE(test::TabOrder(units), (QStringList{"Metric", "Imperial", "Save", "Cancel"}));
         // A click on the choice already selected selects the other one.
         units.show();
         units.siChoice()->click();
@@ -307,6 +327,30 @@ private slots:
         auto vehicles = gui::MakeVehicleRecords(program.context, nullptr);
         QCOMPARE(test::TabOrder(*vehicles),
                  (QStringList{"Vehicle", "New", "Delete", "Manufacturer", "Save", "Cancel"}));
+    }
+
+    // A dialog opens on its first field, never on OK or on a button that changes the logger.
+    void dialogsOpenOnTheirFirstField() {
+        test::TestProgram program;
+        program.Start();
+        CSerialPort port;
+        DeviceLink link(port, [] { return std::vector<std::string>{}; });
+        gui::CSetupDlg setup(program.context, link, {});
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowActive(&setup));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Device Info"));
+        setup.hide();
+        std::unique_ptr<gui::RecordEntryDlg> entry(gui::NewVehicleEntry("", {}, nullptr));
+        entry->setAttribute(Qt::WA_DeleteOnClose, false);
+        entry->show();
+        QVERIFY(QTest::qWaitForWindowActive(entry.get()));
+        QCOMPARE(QApplication::focusWidget(), entry->Field(0));
+        QStringList reached;
+        for (int i = 0; i < 5; ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(reached, (QStringList{"VIN", "Name", "Manufacturer", "OK", "Cancel"}));
     }
 
 private:

@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QtTest>
 
+#include "gui/app/ProgramStyle.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
 
@@ -87,6 +88,46 @@ private slots:
         QCOMPARE(editor.ticks, (std::vector<std::pair<size_t, bool>>{{1, true}, {1, false}}));
         table.ClearRows();
         QVERIFY(table.checked.empty());
+    }
+
+    void aClickOnTheDrawnBoxOrAnywhereInItsCellTicksItOnce() {
+        // With the program's style sheet, whose item padding once moved the box away from its hit area.
+        gui::ApplyProgramStyle();
+        vm::TextTable table;
+        table.columns = {{"", 60}, {"PID", 100}};
+        table.checkable = true;
+        table.AddRow({"", "0C"});
+        table.AddRow({"", "0D"});
+        gui::TextTableView view(table, QStringLiteral("PIDs"));
+        struct Editor final : vm::TableEditor {
+            explicit Editor(vm::TextTable& table) : table(table) {}
+            void SetChecked(size_t row, bool checked) override { table.checked[row] = checked; }
+            void SetCell(size_t, size_t, const std::string&) override {}
+            vm::TextTable& table;
+        } editor(table);
+        view.EnableEditing(&editor);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QModelIndex box = view.model()->index(0, 0);
+        const QRect cell = view.visualRect(box);
+        // Where the box is drawn: the style's own rectangle for it, with the view's options.
+        QStyleOptionViewItem option;
+        option.initFrom(view.viewport());
+        option.rect = cell;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.index = box;
+        const QRect drawn = view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view);
+        const QPoint boxCentre = drawn.isValid() && cell.contains(drawn.center()) ? drawn.center() : cell.center();
+        for (const QPoint& at :
+             {boxCentre, QPoint(cell.right() - 2, cell.center().y()), cell.topLeft() + QPoint(1, 1)}) {
+            const bool before = table.checked[0];
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+            QVERIFY2(table.checked[0] != before, qPrintable(QStringLiteral("click at %1,%2").arg(at.x()).arg(at.y())));
+        }
+        // A click elsewhere in the row selects it and ticks nothing.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(1, 1)).center());
+        QVERIFY(!table.checked[1]);
     }
 };
 

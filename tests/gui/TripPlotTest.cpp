@@ -152,6 +152,53 @@ private slots:
         QCOMPARE(chart.visible(), (std::vector<int>{0, 1}));
     }
 
+    // No parameter chosen: a hint, not a black field. Chosen: the chart takes the focus, its cursor
+    // moves with the arrow keys (Home and End to the ends), is visible on the black background, and
+    // the read-out follows it; merged, each series names its range.
+    void theChartHintsWhenEmptyAndItsCursorMovesByKeys() {
+        PlotProgram home;
+        gui::CTripPlotDlg view(home.program.context);
+        view.resize(1000, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.Open(home.trips, 1);
+        gui::CGraph* graph = view.graph();
+        QImage picture = graph->grab().toImage();
+        QVERIFY(picture.pixelColor(5, 5) != QColor(Qt::black));
+        Screenshot(&view, "trip-plot-empty.png");
+        QCOMPARE(vm::EmptyPlotHint(), std::string("Choose up to four parameters above"));
+
+        Choose(view.findChild<QComboBox*>("PID1"), kSpeed);
+        const vm::PlotChart& chart = view.model().chart();
+        QVERIFY(graph->focusPolicy() & Qt::TabFocus);
+        graph->setFocus();
+        QTest::keyClick(graph, Qt::Key_End);
+        QCOMPARE(chart.cursorIndex(), chart.count() - 1);
+        QTest::keyClick(graph, Qt::Key_Home);
+        QCOMPARE(chart.cursorIndex(), 0);
+        QTest::keyClick(graph, Qt::Key_Right);
+        QTest::keyClick(graph, Qt::Key_Right);
+        QTest::keyClick(graph, Qt::Key_Left);
+        QCOMPARE(chart.cursorIndex(), 1);
+        for (int i = 0; i < 40; ++i) QTest::keyClick(graph, Qt::Key_Right);
+        QCOMPARE(chart.cursorIndex(), 41);
+        const vm::PlotLayout layout = vm::LayOutPlot(chart);
+        QVERIFY(vm::CursorLineShown(chart, layout.area));
+        const std::vector<vm::ReadoutLine> readout = vm::ReadoutOf(chart, layout.bands.front(), layout.area);
+        QVERIFY(!readout.empty());
+        // The trip's speeds climb by 2 km/h a sample: at sample 41 the read-out says 82.
+        QVERIFY2(readout.back().text.rfind("82", 0) == 0, readout.back().text.c_str());
+        picture = graph->grab().toImage();
+        const QColor cursor = picture.pixelColor(chart.cursor().x, (layout.area.t + layout.area.b) / 2 + 7);
+        QVERIFY2(cursor.lightness() > 120, qPrintable(cursor.name()));
+
+        Choose(view.findChild<QComboBox*>("PID2"), QStringLiteral("Engine speed"));
+        view.findChild<QCheckBox*>("Merge")->click();
+        const std::vector<vm::LegendLine> legend = vm::MergedLegend(chart, vm::LayOutPlot(chart).area);
+        QCOMPARE(legend.size(), size_t{2});
+        QVERIFY2(QString::fromStdString(legend[0].text).endsWith(" km/h"), legend[0].text.c_str());
+    }
+
     void saveImageWritesTheBmpHeaderAndThePicture() {
         PlotProgram home;
         gui::CTripPlotDlg view(home.program.context);
@@ -225,9 +272,9 @@ private slots:
         PlotProgram home;
         gui::CTripPlotDlg view(home.program.context);
         view.Open(home.trips, 0);
-        const QStringList expected = {"Trip",    "PID1",    "PID2",  "PID3",   "PID4",  "ZoomIn",
-                                      "ZoomOut", "Restore", "Save",  "Delete", "Print", "DTC",
-                                      "Back",    "Play",    "Front", "slider", "Step",  "Merge"};
+        const QStringList expected = {"Trip",    "PID1",  "PID2",   "PID3",  "PID4", "ZoomIn", "ZoomOut",
+                                      "Restore", "Save",  "Delete", "Print", "DTC",  "chart",  "Back",
+                                      "Play",    "Front", "slider", "Step",  "Merge"};
         QStringList order;
         QWidget* widget = view.findChild<QComboBox*>("Trip");
         for (int k = 0; k < expected.size(); ++k) {

@@ -43,12 +43,23 @@ TEST_F(ReportCommandTest, HomeReportFillsTheTemplatesSheetWithFramedRows) {
     EXPECT_NE(sheet.find("<c r=\"M8\" s="), std::string::npos);
     EXPECT_EQ(sheet.find("<c r=\"N8\""), std::string::npos);
     EXPECT_NE(sheet.find("<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\""), std::string::npos);
+    EXPECT_NE(sheet.find("Page &amp;P of &amp;N"), std::string::npos);  // the printed pages' footer
+    // Figures are numbers a spreadsheet can sum, shown through formats as the page shows them.
+    const auto numbers = XlsxNumberCells(xlsx);
+    ASSERT_EQ(numbers.count("B7"), 1u);
+    EXPECT_DOUBLE_EQ(numbers.at("B7").value, 10);
+    EXPECT_EQ(numbers.at("B7").format, "0\"km\"");
+    EXPECT_EQ(numbers.at("C7").format, "0\"km/h\"");
+    EXPECT_EQ(numbers.count("K7"), 0u);  // the VIN, a name and a time stay texts
+    EXPECT_EQ(numbers.count("L7"), 0u);
 
     // In the other unit system, the same rows in miles.
     WriteFile(home.File("Odrik.ini"), "[Units]\nMetric=0\n");
     ASSERT_EQ(Run("report home --from 2012-05-01 --to 2012-05-31 --vehicle Van --xlsx '" + xlsx + "'").status, 0);
     const auto imperial = XlsxCellTexts(xlsx);
     EXPECT_EQ(imperial.at("B7"), "6.214miles");
+    EXPECT_DOUBLE_EQ(XlsxNumberCells(xlsx).at("B7").value, 6.214);
+    EXPECT_EQ(XlsxNumberCells(xlsx).at("B7").format, "0.000\"miles\"");
     EXPECT_EQ(imperial.at("L7"), "Van");
     EXPECT_EQ(imperial.count("L8"), 0u);
 }

@@ -70,10 +70,10 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {225, "Trip,cID ,Start Time,End Time,VIN,Vehicle,Driver,Trip Type,No of DTCs,"},
         {226, "No ,PID1,PID1,PID,"},
         {227, "ID,Trip,Start Time,End Time,Vehicle,No of DTCs,No of Freeze Frame,Freeze Frame,Driver,"},
-        {228, "ID,PID,PID,Value,Uint,"},
+        {228, "ID,PID,PID,Value,Unit,"},
         {229, "ID,VIN ,Vehicle,Manufacturer,ID,"},
         {230, "    ,ID ,Manufacturer,"},
-        {231, "NO,PID,Uint,Parameter,"},
+        {231, "NO,PID,Unit,Parameter,"},
         {232,
          ", ,Vehicle,VIN,Fuel Consumption,Distance,Max Speed,Average Speed,Time in Top speed Band,"
          "Hard Deceleration,Extreme Deceleration,Hard Acceleration,Extreme Acceleration,Idle Time,Driver,"},
@@ -198,6 +198,11 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2205, "The date must lie between %d and %d: %s is refused."},
         {2206, "Laying out the pages of the report..."},
         {2207, "A row has no %s: fill it in, or delete the row, before saving."},
+        {2300, "Delete this trip with its samples, trouble codes and freeze frames? This can not be undone."},
+        {2301, "The fuel entries have changes that are not saved. Save them before closing?"},
+        {2302, "Page %d of %d"},
+        {2303, "Imperial"},
+        {2304, "Choose up to four parameters above"},
     };
     return table;
 }

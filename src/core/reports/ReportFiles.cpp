@@ -76,6 +76,28 @@ private:
     std::vector<std::string> objects_;
 };
 
+// A text broken at blanks into lines of about `width` points: the standard faces' letters average
+// about half the font size in width.
+std::vector<std::string> WrappedLines(const std::string& text, double width, double fontSize) {
+    const auto perLine = static_cast<size_t>(std::max(1.0, width / (fontSize * 0.5)));
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > perLine) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
 // The marks of one page as PDF drawing operators; the y axis of PDF runs upwards.
 std::string PageContent(const std::vector<PageItem>& items, double height, int pictureObject) {
     std::string ops;
@@ -91,12 +113,23 @@ std::string PageContent(const std::vector<PageItem>& items, double height, int p
                        Number(r.left + r.width) + " " + Number(height - r.top - r.height) + " l S\n";
                 break;
             case PageItem::Text: {
-                // Clipped to its cell; set on the cell's lower part, as a spreadsheet prints it.
-                const double baseline = height - r.top - r.height + std::max(2.0, (r.height - item.fontSize) / 2 + 1);
+                // Clipped to its cell; set on the cell's lower part, as a spreadsheet prints it. A
+                // wrapped text runs down from the cell's top, one line under the other.
+                const std::vector<std::string> lines =
+                    item.wrap ? WrappedLines(item.text, r.width, item.fontSize) : std::vector<std::string>{item.text};
+                const double lineHeight = item.fontSize * 1.2;
+                const double firstBaseline =
+                    lines.size() > 1 ? height - r.top - item.fontSize - 1
+                                     : height - r.top - r.height + std::max(2.0, (r.height - item.fontSize) / 2 + 1);
                 ops += "q " + Number(r.left) + " " + Number(height - r.top - r.height) + " " + Number(r.width) + " " +
-                       Number(r.height) + " re W n BT " + (item.bold ? "/F2 " : "/F1 ") + Number(item.fontSize) +
-                       " Tf " + Rgb(item.color, "rg") + Number(r.left) + " " + Number(baseline) + " Td " +
-                       PdfString(item.text) + " Tj ET Q\n";
+                       Number(r.height) + " re W n";
+                for (size_t k = 0; k < lines.size(); ++k) {
+                    ops += std::string(" BT ") + (item.bold ? "/F2 " : "/F1 ") + Number(item.fontSize) + " Tf " +
+                           Rgb(item.color, "rg") + Number(r.left) + " " +
+                           Number(firstBaseline - static_cast<double>(k) * lineHeight) + " Td " + PdfString(lines[k]) +
+                           " Tj ET";
+                }
+                ops += " Q\n";
                 break;
             }
             case PageItem::Picture:

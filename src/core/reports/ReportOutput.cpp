@@ -41,6 +41,7 @@ std::optional<ReportSheet> ComposeReport(const std::string& templateDir, ReportK
         return std::nullopt;
     }
     sheet.Overlay(report);
+    sheet.FitWrappedRows();
     return sheet;
 }
 

@@ -88,8 +88,41 @@ CellRef ReportSheet::Extent() const {
     return extent;
 }
 
+void ReportSheet::FitWrappedRows() {
+    if (!wrapText_) return;
+    // A column's width counts characters of the spreadsheet's digit width; a text's letters are on
+    // average no wider, so its length over the width is the lines it needs, one more for word breaks.
+    constexpr double kLineHeight = 13;
+    constexpr double kRowPadding = 3;
+    for (const auto& [row, format] : rows_) {
+        int lines = 1;
+        for (int column = 1; column <= format.columns; ++column) {
+            const CellRef cell{row, column};
+            const auto text = texts_.find(cell);
+            if (text == texts_.end() || text->second.empty()) continue;
+            const CellRange* merge = MergeOf(cell);
+            const CellRange range = merge ? *merge : CellRange{cell, cell};
+            double width = 0;
+            for (int c = range.first.column; c <= range.last.column; ++c) width += ColumnWidth(c);
+            size_t characters = 0;  // of UTF-8: continuation bytes are no characters
+            for (unsigned char byte : text->second) characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+            if (width > 0 && static_cast<double>(characters) > width) {
+                lines = std::max(lines, static_cast<int>(static_cast<double>(characters) / width) + 2);
+            }
+        }
+        if (lines > 1) heights_[row] = std::max(RowHeight(row), lines * kLineHeight + kRowPadding);
+    }
+}
+
 void ReportSheet::Overlay(const ReportSheet& report) {
-    for (const auto& [cell, text] : report.texts_) texts_[cell] = text;
+    for (const auto& [cell, text] : report.texts_) {
+        texts_[cell] = text;
+        if (report.IsNumber(cell)) {
+            numbers_.insert(cell);
+        } else {
+            numbers_.erase(cell);
+        }
+    }
     for (const auto& [cell, cellFont] : report.fonts_) fonts_[cell] = cellFont;
     for (const auto& [row, format] : report.rows_) rows_[row] = format;
     for (const auto& [column, width] : report.widths_) widths_[column] = width;

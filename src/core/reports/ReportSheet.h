@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,13 @@ public:
     static constexpr double kDefaultRowHeight = 15;      // in points
 
     void SetText(CellRef cell, std::string text) { texts_[cell] = std::move(text); }
+    // A cell whose text is a number as the page shows it ("10.921km", "6.5L/100KM", "3"): a workbook
+    // keeps it as a number, with a number format that shows the same text, so it can be summed.
+    void SetNumber(CellRef cell, std::string text) {
+        numbers_.insert(cell);
+        SetText(cell, std::move(text));
+    }
+    bool IsNumber(CellRef cell) const { return numbers_.count(cell) != 0; }
     void SetFont(CellRef cell, CellFont font) { fonts_[cell] = std::move(font); }
     // Merges the cells of `row` from `first` to `last`, across.
     void MergeAcross(int row, int first, int last) { Merge({{row, first}, {row, last}}); }
@@ -120,9 +128,13 @@ public:
     // Lays `report` over this sheet: its texts, fonts, frames, merges, widths and picture win
     // where both have one; a merge of this sheet that overlaps one of the report's goes.
     void Overlay(const ReportSheet& report);
+    // With wrapping on, makes each table row tall enough for the lines its longest text wraps into
+    // (a trouble code's description), so that nothing of it is cut. Heights only grow.
+    void FitWrappedRows();
 
 private:
     std::map<CellRef, std::string> texts_;
+    std::set<CellRef> numbers_;
     std::map<CellRef, CellFont> fonts_;
     std::vector<CellRange> merges_;
     std::map<int, RowFormat> rows_;

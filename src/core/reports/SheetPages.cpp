@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "core/app/Messages.h"
+
 namespace odrik {
 namespace {
 
 constexpr double kPointsPerInch = 72;
 constexpr unsigned kBorderColor = 0x000000;
 constexpr double kTextInset = 2;
+constexpr int kPageFooterMessage = 2302;
 
 double PrintableWidth(const ReportSheet& sheet, const SheetPages& pages) {
     return pages.paperWidth - (sheet.page.marginLeft + sheet.page.marginRight) * kPointsPerInch;
@@ -38,6 +41,19 @@ Style TextStyle(const ReportSheet& sheet, CellRef cell) {
         style.color = PaletteColor(kTableFontColorIndex);
     }
     return style;
+}
+
+// "Page n of N", centred in the bottom margin of every page, in the sheet's font, small and grey.
+PageItem FooterItem(const ReportSheet& sheet, const SheetPages& pages, size_t index) {
+    constexpr double kFooterSize = 8;
+    constexpr double kAverageAdvance = 0.5;  // of the font size, for centring without metrics
+    constexpr unsigned kFooterColor = 0x595959;
+    std::string text = MsgWith(kPageFooterMessage, {std::to_string(index + 1), std::to_string(pages.pages.size())});
+    const double width = static_cast<double>(text.size()) * kFooterSize * kAverageAdvance;
+    const double bottomMargin = sheet.page.marginBottom * kPointsPerInch;
+    const SheetRect rect{(pages.paperWidth - width) / 2, pages.paperHeight - bottomMargin / 2 - kFooterSize,
+                         width + 3 * kFooterSize, kFooterSize * 1.6};
+    return {PageItem::Text, rect, kFooterColor, std::move(text), sheet.font.name, kFooterSize, false, false};
 }
 
 bool Framed(const ReportSheet& sheet, CellRef cell) {
@@ -116,8 +132,10 @@ std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& page
             const std::string& text = sheet.Text(cell);
             if (text.empty()) continue;
             SheetRect textRect = rect;
-            // A text of a plain cell runs on over the empty cells to its right, as in a spreadsheet.
-            if (!merge && !sheet.wrapText() && !Framed(sheet, cell)) {
+            // A text of a plain cell (a title, a caption) runs on over the empty cells to its right, as
+            // in a spreadsheet; only the table's cells wrap.
+            const bool wrap = sheet.wrapText() && Framed(sheet, cell);
+            if (!merge && !Framed(sheet, cell)) {
                 for (int next = column + 1; next <= pages.lastColumn; ++next) {
                     const CellRef neighbour{row, next};
                     if (!sheet.Text(neighbour).empty() || sheet.MergeOf(neighbour) || Framed(sheet, neighbour)) break;
@@ -127,8 +145,7 @@ std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& page
             textRect.left += kTextInset * s;
             textRect.width -= 2 * kTextInset * s;
             const Style style = TextStyle(sheet, cell);
-            PageItem item{PageItem::Text, textRect,       style.color, text,
-                          style.name,     style.size * s, style.bold,  sheet.wrapText()};
+            PageItem item{PageItem::Text, textRect, style.color, text, style.name, style.size * s, style.bold, wrap};
             items.push_back(std::move(item));
         }
     }
@@ -137,6 +154,7 @@ std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& page
         picture && picture->range.first.row >= rows.first && picture->range.first.row <= rows.last) {
         items.push_back({PageItem::Picture, onPage(RangeRect(sheet, picture->range)), 0, picture->path});
     }
+    items.push_back(FooterItem(sheet, pages, index));
     return items;
 }
 

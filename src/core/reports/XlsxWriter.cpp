@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
+#include "core/app/Messages.h"
+#include "core/reports/NumberCells.h"
 #include "core/reports/PictureFile.h"
 #include "core/reports/ReportFiles.h"
 #include "core/reports/SheetGeometry.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr uint8_t kPaperA4 = 9;
 constexpr uint8_t kPaperLetter = 1;
 constexpr double kPixelsPerPoint = 4.0 / 3.0;
+constexpr int kPageFooterMessage = 2302;
 
 struct CellStyle {
     std::string fontName;
@@ -27,6 +31,7 @@ struct CellStyle {
     bool border = false;
     int fillIndex = 0;
     bool wrap = false;
+    std::string numberFormat;
     auto operator<=>(const CellStyle&) const = default;
 };
 
@@ -45,8 +50,9 @@ CellStyle StyleOf(const ReportSheet& sheet, CellRef cell) {
         style.colorIndex = kTableFontColorIndex;
         style.border = true;
         if (row->heading) style.fillIndex = kHeadingFillIndex;
+        // Only the table's cells wrap; a title wrapped inside its narrow first cell would be cut.
+        style.wrap = sheet.wrapText();
     }
-    style.wrap = sheet.wrapText();
     return style;
 }
 
@@ -67,6 +73,7 @@ public:
             format_set_bg_color(format, PaletteColor(style.fillIndex));
         }
         if (style.wrap) format_set_text_wrap(format);
+        if (!style.numberFormat.empty()) format_set_num_format(format, style.numberFormat.c_str());
         it->second = format;
         return format;
     }
@@ -125,12 +132,16 @@ void WriteCells(lxw_worksheet* worksheet, const ReportSheet& sheet, FormatCache&
         if (sheet.MergeOf(cell)) continue;
         const auto row = static_cast<lxw_row_t>(cell.row - 1);
         const auto column = static_cast<lxw_col_t>(cell.column - 1);
-        lxw_format* format = formats.Get(StyleOf(sheet, cell));
+        CellStyle style = StyleOf(sheet, cell);
         const std::string& text = sheet.Text(cell);
-        if (text.empty()) {
-            worksheet_write_blank(worksheet, row, column, format);
+        const std::optional<ShownNumber> number = sheet.IsNumber(cell) ? ParseShownNumber(text) : std::nullopt;
+        if (number) {
+            style.numberFormat = number->format;
+            worksheet_write_number(worksheet, row, column, number->value, formats.Get(style));
+        } else if (text.empty()) {
+            worksheet_write_blank(worksheet, row, column, formats.Get(style));
         } else {
-            worksheet_write_string(worksheet, row, column, text.c_str(), format);
+            worksheet_write_string(worksheet, row, column, text.c_str(), formats.Get(style));
         }
     }
 }
@@ -154,6 +165,9 @@ bool WriteXlsx(const ReportSheet& sheet, const std::string& path, std::string& e
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "sheet1");
     FormatCache formats(workbook);
     SetUpPage(worksheet, sheet.page);
+    // Printed from the spreadsheet, the pages are numbered as the window's and the PDF's are.
+    const std::string footer = "&C" + MsgWith(kPageFooterMessage, {"&P", "&N"});
+    worksheet_set_footer(worksheet, footer.c_str());
     WriteCells(worksheet, sheet, formats);
     PlacePicture(worksheet, sheet);
     const lxw_error closed = workbook_close(workbook);

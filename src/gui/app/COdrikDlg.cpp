@@ -35,6 +35,7 @@
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
+#include "gui/widgets/TextTableView.h"
 #include "viewmodels/app/FilterBar.h"
 #include "viewmodels/reports/TripViewTexts.h"
 
@@ -49,6 +50,8 @@ constexpr int kPageInsetBottom = 50;
 constexpr int kTitleBarHeight = 44;
 // How close to the window's edge a press resizes instead of moving.
 constexpr int kResizeBorder = 5;
+constexpr QSize kPreferredSize(1280, 780);
+constexpr QSize kMinimumSize(720, 480);
 
 }  // namespace
 
@@ -72,8 +75,8 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     setObjectName(QStringLiteral("mainWindow"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true);
-    setMinimumSize(720, 480);
-    resize(1280, 780);
+    setMinimumSize(kMinimumSize);
+    FitToScreen();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -272,8 +275,21 @@ void COdrikDlg::ShowPage(Page page) {
 
 void COdrikDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The keyboard starts in the page, not on the window's minimize button.
-    if (!event->spontaneous()) pages_->currentWidget()->setFocus();
+    // The keyboard starts in the page's list, not on the window's minimize button. The pages name no
+    // focus proxy for this: a proxy stands before its page's filters in the Tab chain, and forward Tab
+    // from the toolbar would jump past them to the list.
+    if (!event->spontaneous()) {
+        for (TextTableView* list : pages_->currentWidget()->findChildren<TextTableView*>()) {
+            if (!list->isVisibleTo(pages_)) continue;
+            list->setFocus();
+            break;
+        }
+    }
+}
+
+void COdrikDlg::done(int result) {
+    if (!fuelEntryPage_->MayClose()) return;
+    QDialog::done(result);
 }
 
 void COdrikDlg::OpenDownload() {
@@ -314,7 +330,33 @@ void COdrikDlg::OpenSetup() {
         context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
     setup.showActivityLog = [this] { ShowPage(ActivityLogPage); };
     setup.hidDevice = &hid_;
+    const int metric = context_.settings().Metric;
     setup.exec();
+    if (context_.settings().Metric != metric) ShowUnits();
+}
+
+void COdrikDlg::ShowUnits() {
+    model_.ShowUnits();
+    for (ListPage* page : {homePage_, tripLogPage_->listPage(), diagnosticPage_->listPage(), activityLogPage_,
+                           fuelEntryPage_->listPage()}) {
+        page->list()->Refresh();
+    }
+    fuelEntryPage_->ShowEconomy();
+    if (tripLogPage_->detailShown()) tripLogPage_->detailView()->ShowUnits();
+}
+
+void COdrikDlg::FitToScreen() {
+    // The window's own title line holds its buttons: a window taller or wider than the screen's work
+    // area would hide them (and Search and Print) below the panels or off the edge.
+    const QScreen* current = screen();
+    if (!current) {
+        resize(kPreferredSize);
+        return;
+    }
+    const QRect area = current->availableGeometry();
+    const QSize size = kPreferredSize.boundedTo(area.size()).expandedTo(kMinimumSize.boundedTo(area.size()));
+    setMinimumSize(kMinimumSize.boundedTo(area.size()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
 }
 
 void COdrikDlg::ToggleMaximized() {

@@ -66,9 +66,15 @@ public:
     // Refills every page's filters from the program's lists (after a dialog changed them).
     void RefreshPageFilters() { model_.RefreshPageFilters(); }
     void ToggleMaximized();
+    // The preferred size, within the screen's work area, centred there.
+    void FitToScreen();
     // The Setup page, modal; the pages' filters are refilled after its record dialogs.
     void OpenSetup();
+    // Every page again in the unit system of the moment.
+    void ShowUnits();
     bool isWindowMaximized() const { return maximized_; }
+    // Every way of closing the window passes here; unsaved fill-ups are asked about first.
+    void done(int result) override;
 
 signals:
     void setupRequested();

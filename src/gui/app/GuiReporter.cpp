@@ -37,8 +37,10 @@ bool GuiReporter::Confirm(std::string_view text) {
         Show(kTitle, FromUtf8(text));
         return false;
     }
-    return QMessageBox::question(owner_, kTitle, FromUtf8(text), QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    // Every question of the program is asked before something that cannot be undone: Enter, or a
+    // key pressed once too often, must answer no.
+    return QMessageBox::question(owner_, kTitle, FromUtf8(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 }  // namespace odrik::gui

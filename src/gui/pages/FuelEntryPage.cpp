@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,14 +45,15 @@ FuelEntryPage::FuelEntryPage(vm::FuelEntryModel& model, QWidget* parent)
     remove->setShortcutContext(Qt::WidgetShortcut);
     listPage_->list()->addAction(remove);
     connect(remove, &QAction::triggered, this, &FuelEntryPage::DeleteSelected);
-    setFocusProxy(listPage_);
     ShowRows();
 }
 
 void FuelEntryPage::ShowRows() {
     listPage_->list()->Refresh();
-    economy_->setText(ToQt(model_.EconomyText()));
+    ShowEconomy();
 }
+
+void FuelEntryPage::ShowEconomy() { economy_->setText(ToQt(model_.EconomyText())); }
 
 void FuelEntryPage::NewEntry() {
     CAddFuelEntryDlg dialog(model_, this);
@@ -67,6 +69,26 @@ void FuelEntryPage::DeleteSelected() {
 void FuelEntryPage::Save() {
     model_.Save();
     listPage_->list()->Refresh();
+}
+
+bool FuelEntryPage::MayClose() {
+    if (!model_.HasUnsavedChanges()) return true;
+    QMessageBox question(QMessageBox::Question, window()->windowTitle(),
+                         ToQt(vm::FuelEntryModel::UnsavedChangesQuestion()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setDefaultButton(QMessageBox::Save);
+    question.setEscapeButton(QMessageBox::Cancel);
+    emit unsavedQuestionOpened(&question);
+    switch (question.exec()) {
+        case QMessageBox::Save: {
+            // A write that failed was reported; the rows it left stay, and so does the window.
+            const bool saved = model_.Save();
+            listPage_->list()->Refresh();
+            return saved;
+        }
+        case QMessageBox::Discard: return true;
+        default: return false;
+    }
 }
 
 }  // namespace odrik::gui

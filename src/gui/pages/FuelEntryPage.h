@@ -4,6 +4,7 @@
 #include "viewmodels/pages/FuelEntryModel.h"
 
 class QLabel;
+class QMessageBox;
 class QPushButton;
 
 namespace odrik::gui {
@@ -26,10 +27,17 @@ public:
     void NewEntry();
     void DeleteSelected();
     void Save();
+    // Before the window closes: unsaved fill-ups are saved, dropped or kept (the close is cancelled)
+    // as the user answers. True when the window may close.
+    bool MayClose();
+    // The fuel economy line again, in the unit system of the moment.
+    void ShowEconomy();
 
 signals:
     // The entry dialog is open (tests reach it through this).
     void entryDialogOpened(QDialog* dialog);
+    // The question about unsaved fill-ups is open (tests answer it through this).
+    void unsavedQuestionOpened(QMessageBox* question);
 
 private:
     void ShowRows();

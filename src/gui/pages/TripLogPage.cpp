@@ -31,7 +31,6 @@ TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
     connect(remove, &QAction::triggered, this, &TripLogPage::DeleteSelected);
     connect(detail_, &CTripInfoDlg::back, this, &TripLogPage::ShowList);
     connect(detail_, &CTripInfoDlg::tripsChanged, this, &TripLogPage::TripsChanged);
-    setFocusProxy(listPage_);
 }
 
 bool TripLogPage::detailShown() const { return currentWidget() == detail_; }

@@ -36,16 +36,24 @@ RecordEntryDlg::RecordEntryDlg(const QString& title, QWidget* parent) : QDialog(
     form_->setHorizontalSpacing(14);
     layout->addLayout(form_);
     QBoxLayout* buttons = ButtonRow();
-    auto* ok = new QPushButton(MessageText(kOkMessage), this);
-    auto* cancel = new QPushButton(MessageText(kCancelMessage), this);
-    ok->setObjectName(ok->text());
-    cancel->setObjectName(cancel->text());
-    ok->setDefault(true);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    ok_ = new QPushButton(MessageText(kOkMessage), this);
+    cancel_ = new QPushButton(MessageText(kCancelMessage), this);
+    ok_->setObjectName(ok_->text());
+    cancel_->setObjectName(cancel_->text());
+    ok_->setDefault(true);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RecordEntryDlg::AddField(const QString& caption, QWidget* field) {
+    form_->addRow(caption, field);  // the label is the field's buddy
+    // The dialog opens on its first field, not on OK (the buttons were made first); from there Tab
+    // goes through the fields in reading order, then OK and Cancel.
+    if (fields_.isEmpty()) field->setFocus();
+    fields_.append(field);
 }
 
 void RecordEntryDlg::AddText(const QString& caption, const QString& initial, int maxLength) {
@@ -54,8 +62,7 @@ void RecordEntryDlg::AddText(const QString& caption, const QString& initial, int
     edit->setAccessibleName(caption);
     edit->setMinimumWidth(240);
     if (maxLength > 0) edit->setMaxLength(maxLength);
-    form_->addRow(caption, edit);  // the label is the field's buddy
-    fields_.append(edit);
+    AddField(caption, edit);
 }
 
 void RecordEntryDlg::AddNumber(const QString& caption) {
@@ -68,8 +75,7 @@ void RecordEntryDlg::AddChoice(const QString& caption, const std::vector<std::pa
     box->setObjectName(caption);
     box->setAccessibleName(caption);
     for (const auto& [text, value] : choices) box->addItem(text, value);
-    form_->addRow(caption, box);
-    fields_.append(box);
+    AddField(caption, box);
 }
 
 std::string RecordEntryDlg::Text(int index) const {

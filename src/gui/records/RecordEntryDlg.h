@@ -9,6 +9,7 @@
 #include "core/database/Records.h"
 
 class QFormLayout;
+class QPushButton;
 
 namespace odrik::gui {
 
@@ -31,7 +32,11 @@ public:
     int ChoiceValue(int index) const;
 
 private:
+    void AddField(const QString& caption, QWidget* field);
+
     QFormLayout* form_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
     QList<QWidget*> fields_;
 };
 

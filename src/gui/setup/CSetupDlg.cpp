@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
@@ -67,12 +68,14 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
         };
     };
     AddPageButton(MessageText(kUpdateMessage), [this] { OpenUpdate(); });
-    AddPageButton(MessageText(kDeviceInfoMessage),
-                  open([this] { return std::make_unique<CSetupSysDlg>(link_, reporter_, this); }));
+    QPushButton* deviceInfo =
+        AddPageButton(MessageText(kDeviceInfoMessage),
+                      open([this] { return std::make_unique<CSetupSysDlg>(link_, reporter_, this); }));
     AddPageButton(MessageText(kClearMemoryMessage),
                   open([this] { return std::make_unique<CSetupClearDlg>(link_, reporter_, this); }));
-    AddPageButton(MessageText(kSetClockMessage),
-                  open([this] { return std::make_unique<CSetupTimeDlg>(link_, reporter_, this); }));
+    AddPageButton(MessageText(kSetClockMessage), open([this] {
+                      return std::make_unique<CSetupTimeDlg>(link_, reporter_, program_.database(), this);
+                  }));
     AddPageButton(MessageText(kResetDeviceMessage), [this] { ResetDevice(); });
     AddPageButton(MessageText(kBrakingMessage), [this, &settings] {
         CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Braking, this).exec();
@@ -114,6 +117,17 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
     QPushButton* close = AddButton(tr("Close"), foot);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(foot);
+    // The columns share the width of the widest caption, so the grid stays even.
+    for (int column = 0; column < kColumns; ++column) grid_->setColumnStretch(column, 1);
+    int widest = 0;
+    for (int index = 0; index < grid_->count(); ++index) {
+        if (QWidget* button = grid_->itemAt(index)->widget()) widest = std::max(widest, button->minimumWidth());
+    }
+    for (int index = 0; index < grid_->count(); ++index) {
+        if (QWidget* button = grid_->itemAt(index)->widget()) button->setMinimumWidth(widest);
+    }
+    // The page opens on a button that only reads: Enter on opening must never start a firmware update.
+    deviceInfo->setFocus();
     connect(&job(), &DeviceJob::busyChanged, this, [this](bool busy) {
         for (QCheckBox* box : findChildren<QCheckBox*>()) box->setEnabled(!busy);
     });
@@ -125,7 +139,8 @@ QPushButton* CSetupDlg::AddPageButton(const QString& caption, const std::functio
     button->setAutoDefault(false);
     button->setProperty("pageButton", true);
     WaitsWhileBusy(button);
-    button->setMinimumSize(150, 64);
+    // Never narrower than its caption: a cut caption hides what the button does.
+    button->setMinimumSize(std::max(150, button->sizeHint().width()), 64);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     grid_->addWidget(button, placed_ / kColumns, placed_ % kColumns);
     ++placed_;

@@ -16,6 +16,7 @@ namespace odrik::gui {
 namespace {
 
 constexpr int kDefaultMessage = 250;
+constexpr int kImperialMessage = 2303;
 
 QLineEdit* NumberField(const QString& name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
@@ -147,7 +148,8 @@ CUnitsDlg::CUnitsDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), 
     auto* group = new QGroupBox(tr("Units"), this);
     auto* choices = new QVBoxLayout(group);
     metric_ = new QRadioButton(tr("Metric"), group);
-    si_ = new QRadioButton(tr("S.I."), group);
+    // Odrik.ini keeps Metric=0 for this choice; it is the imperial system, whatever it was once called.
+    si_ = new QRadioButton(MessageText(kImperialMessage), group);
     for (QAbstractButton* choice : {metric_, si_}) {
         // Every click inverts the choice, also a click on the one already selected.
         choice->setAutoExclusive(false);

@@ -48,7 +48,7 @@ private:
     QPushButton* default_;
 };
 
-// Units: "Metric" or "S.I.", Save and Cancel. Closing takes the choice either way.
+// Units: "Metric" or "Imperial", Save and Cancel. Closing takes the choice either way.
 class CUnitsDlg final : public QDialog {
     Q_OBJECT
 public:

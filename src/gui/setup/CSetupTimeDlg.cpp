@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/widgets/ButtonCaptions.h"
@@ -16,8 +17,8 @@
 
 namespace odrik::gui {
 
-CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
-    : DeviceDialog(link, reporter, tr("Set Device Clock"), parent) {
+CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, CTripDatabase& db, QWidget* parent)
+    : DeviceDialog(link, reporter, tr("Set Device Clock"), parent), db_(db) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(14);
@@ -26,13 +27,17 @@ CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* pare
     deviceClock_->setMinimumWidth(200);
     deviceClock_->setAccessibleName(tr("Device clock"));
     form->addRow(tr("Device clock"), deviceClock_);
-    const QDateTime now = QDateTime::currentDateTime();
-    date_ = new QDateEdit(now.date(), this);
+    // The computer's clock as it runs: what OK sends is the time of the press, never the time the
+    // dialog opened, so the fields only show it.
+    date_ = new QDateEdit(this);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date_->setCalendarPopup(true);
+    date_->setReadOnly(true);
+    date_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     date_->setAccessibleName(tr("Computer date"));
-    time_ = new QTimeEdit(now.time(), this);
+    time_ = new QTimeEdit(this);
     time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    time_->setReadOnly(true);
+    time_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     time_->setAccessibleName(tr("Computer time"));
     auto* computer = new QHBoxLayout;
     computer->addWidget(date_);
@@ -51,7 +56,18 @@ CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* pare
     connect(read_, &QPushButton::clicked, this, &CSetupTimeDlg::ReadClock);
     connect(ok_, &QPushButton::clicked, this, &CSetupTimeDlg::SetClock);
     connect(cancel, &QPushButton::clicked, this, &CSetupTimeDlg::reject);
+    auto* ticker = new QTimer(this);
+    ticker->setInterval(250);
+    connect(ticker, &QTimer::timeout, this, &CSetupTimeDlg::ShowComputerClock);
+    ticker->start();
+    ShowComputerClock();
     ReadClock();
+}
+
+void CSetupTimeDlg::ShowComputerClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    date_->setDate(now.date());
+    time_->setTime(now.time());
 }
 
 void CSetupTimeDlg::ReadClock() {
@@ -60,10 +76,12 @@ void CSetupTimeDlg::ReadClock() {
 }
 
 void CSetupTimeDlg::SetClock() {
-    const QDate date = date_->date();
-    const QTime time = time_->time();
+    ShowComputerClock();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
     const vm::ComputerClock clock{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
-    job().Start([this, clock](Reporter& said, std::stop_token) { return vm::SetDeviceClock(link_, said, clock); },
+    job().Start([this, clock](Reporter& said, std::stop_token) { return vm::SetDeviceClock(link_, said, db_, clock); },
                 [](bool) {});
 }
 

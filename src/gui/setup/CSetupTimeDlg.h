@@ -5,14 +5,19 @@ class QDateEdit;
 class QLineEdit;
 class QTimeEdit;
 
+namespace odrik {
+class CTripDatabase;
+}
+
 namespace odrik::gui {
 
-// Set Device Clock: the logger's clock, read on opening (and by Read), and the computer's date and
-// time; OK sets the logger's clock to the latter and the dialog stays open.
+// Set Device Clock: the logger's clock, read on opening (and by Read), and the computer's running
+// date and time; OK sets the logger's clock to the computer's time of the press, records the change
+// in the Activity Log, and the dialog stays open.
 class CSetupTimeDlg final : public DeviceDialog {
     Q_OBJECT
 public:
-    CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* parent = nullptr);
+    CSetupTimeDlg(DeviceLink& link, Reporter& reporter, CTripDatabase& db, QWidget* parent = nullptr);
 
     QLineEdit* deviceClock() const { return deviceClock_; }
     QDateEdit* dateEdit() const { return date_; }
@@ -21,9 +26,11 @@ public:
     QPushButton* readButton() const { return read_; }
 
 private:
+    void ShowComputerClock();
     void ReadClock();
     void SetClock();
 
+    CTripDatabase& db_;
     QLineEdit* deviceClock_;
     QDateEdit* date_;
     QTimeEdit* time_;

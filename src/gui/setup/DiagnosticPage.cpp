@@ -18,7 +18,6 @@ DiagnosticPage::DiagnosticPage(vm::DiagnosticModel& model, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(listPage_);
     connect(listPage_->list(), &QAbstractItemView::activated, this, [this] { OpenDetail(); });
-    setFocusProxy(listPage_);
 }
 
 void DiagnosticPage::showEvent(QShowEvent* event) {

@@ -64,6 +64,13 @@ void CTripInfoDlg::Open(std::vector<TripRecord>& trips, size_t position) {
     if (plot_.open) plot_.open(trips, report_->model().tripIndex().value_or(0));
 }
 
+void CTripInfoDlg::ShowUnits() {
+    if (const std::optional<size_t> shown = report_->model().tripIndex()) {
+        report_->ShowTrip(*shown);
+        if (tabs_->currentIndex() == kPlotTab && plot_.showTrip) plot_.showTrip(*shown);
+    }
+}
+
 void CTripInfoDlg::TabChanged(int tab) {
     const std::optional<size_t> shown = report_->model().tripIndex();
     if (tab == kPlotTab) {

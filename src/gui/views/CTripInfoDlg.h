@@ -42,6 +42,9 @@ public:
     // shows the report.
     void Open(std::vector<TripRecord>& trips, size_t position);
 
+    // Shows the open trip again, in the unit system of the moment.
+    void ShowUnits();
+
     CTripReportDlg* report() const { return report_; }
     QTabWidget* tabs() const { return tabs_; }
     QPushButton* backButton() const { return back_; }

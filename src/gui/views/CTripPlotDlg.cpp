@@ -144,10 +144,11 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
     playerRow->addWidget(merge_);
     grid->addLayout(playerRow, 2, 1);
 
-    // Reading order: the trip, the PIDs, the buttons and codes of the left column, the player.
-    QWidget* order[] = {tripBox_,   pidBoxes_[0], pidBoxes_[1], pidBoxes_[2], pidBoxes_[3], buttons[0],
-                        buttons[1], buttons[2],   buttons[3],   buttons[4],   buttons[5],   troubleList_,
-                        backButton, play_,        frontButton,  slider_,      speedBox_,    merge_};
+    // Reading order: the trip, the PIDs, the buttons and codes of the left column, the chart (its
+    // cursor moves with the arrow keys), the player.
+    QWidget* order[] = {tripBox_,   pidBoxes_[0], pidBoxes_[1], pidBoxes_[2], pidBoxes_[3], buttons[0], buttons[1],
+                        buttons[2], buttons[3],   buttons[4],   buttons[5],   troubleList_, graph_,     backButton,
+                        play_,      frontButton,  slider_,      speedBox_,    merge_};
     for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 
     connect(tripBox_, &QComboBox::activated, this, [this](int entry) {

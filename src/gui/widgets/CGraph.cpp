@@ -1,9 +1,11 @@
 #include "gui/widgets/CGraph.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
+#include <algorithm>
 
 #include "gui/widgets/QtText.h"
 #include "viewmodels/views/BmpFile.h"
@@ -20,6 +22,22 @@ const QColor kValueAxisColour(64, 128, 128);
 constexpr int kTextBox = 4000;  // wide enough for any label; only its anchored edge matters
 
 QColor ToColour(vm::PlotRgb rgb) { return {rgb.r, rgb.g, rgb.b}; }
+
+// The cursor's colour as drawn on the black chart: a dark choice (the default blue among them) is
+// lightened until it stands out, keeping its hue.
+QColor VisibleOnBlack(QColor colour) {
+    constexpr int kLeastLightness = 150;
+    const QColor hsl = colour.toHsl();
+    if (hsl.lightness() >= kLeastLightness &&
+        colour.red() * 299 + colour.green() * 587 + colour.blue() * 114 >= 90000) {
+        return colour;
+    }
+    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), std::max(hsl.lightness(), 175));
+}
+
+const QColor kAccentColour(0x2f, 0x7d, 0xd1);
+const QColor kHintBackground(0xf4, 0xf6, 0xf9);
+const QColor kHintColour(0x6b, 0x77, 0x87);
 
 void DrawText(QPainter& painter, int x, int top, const std::string& text, bool rightAligned) {
     const QRect box = rightAligned ? QRect(x - kTextBox, top, kTextBox, kTextBox) : QRect(x, top, kTextBox, kTextBox);
@@ -60,7 +78,9 @@ CGraph::CGraph(vm::PlotChart& chart, QWidget* parent)
     : QWidget(parent), chart_(chart), rubberBand_(new QRubberBand(QRubberBand::Rectangle, this)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
+    // The cursor can be moved from the keyboard: Left and Right step a sample, Page Up and Page Down
+    // a tenth of the window, Home and End go to the trip's ends.
+    setFocusPolicy(Qt::StrongFocus);
     chart_.redraw = [this] { update(); };
 }
 
@@ -88,14 +108,23 @@ void CGraph::Paint(QPainter& painter) {
         }
     }
     if (vm::CursorLineShown(chart_, area)) {
-        painter.setPen(QPen(ToColour(chart_.cursorColour()), 1));
+        painter.setPen(QPen(VisibleOnBlack(ToColour(chart_.cursorColour())), 1));
         painter.drawLine(chart_.cursor().x, area.t, chart_.cursor().x, area.b);
     }
 }
 
 void CGraph::DrawChart(QPainter& painter, const vm::PlotLayout& layout) {
+    if (layout.empty) {
+        // Nothing chosen yet: say what to do rather than show a black field.
+        painter.fillRect(rect(), kHintBackground);
+        painter.setPen(kHintColour);
+        QFont font = painter.font();
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+        painter.setFont(font);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, ToQt(vm::EmptyPlotHint()));
+        return;
+    }
     painter.fillRect(rect(), Qt::black);
-    if (layout.empty) return;
     const vm::PlotRect& area = layout.area;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kFrameColour, 3));
@@ -120,10 +149,16 @@ void CGraph::DrawChart(QPainter& painter, const vm::PlotLayout& layout) {
         }
         if (band.valueAxis) DrawValueAxis(painter, chart_, band, area);
     }
+    for (const vm::LegendLine& line : vm::MergedLegend(chart_, area)) {
+        painter.setPen(ToColour(vm::kPlotSlotColours[static_cast<size_t>(line.slot)]));
+        DrawText(painter, line.x, line.top, line.text, false);
+    }
 }
 
 bool CGraph::SaveImage(const QString& path) {
+    saving_ = true;  // the picture is the chart's, without the keyboard focus ring
     const QImage picture = grab().toImage().convertToFormat(QImage::Format_RGB888);
+    saving_ = false;
     return vm::WriteBmpFile(FromQt(path), {picture.width(), picture.height(),
                                            static_cast<size_t>(picture.bytesPerLine()), picture.constBits()});
 }
@@ -131,6 +166,35 @@ bool CGraph::SaveImage(const QString& path) {
 void CGraph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Paint(painter);
+    if (hasFocus() && !saving_) {
+        painter.setPen(QPen(kAccentColour, 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void CGraph::keyPressEvent(QKeyEvent* event) {
+    const int window = std::max(1, (chart_.viewEnd() - chart_.viewStart()) / 10);
+    const int at = chart_.cursorIndex();
+    switch (event->key()) {
+        case Qt::Key_Left: chart_.MoveCursorTo(at - 1); break;
+        case Qt::Key_Right: chart_.MoveCursorTo(at + 1); break;
+        case Qt::Key_PageUp: chart_.MoveCursorTo(at - window); break;
+        case Qt::Key_PageDown: chart_.MoveCursorTo(at + window); break;
+        case Qt::Key_Home: chart_.MoveCursorTo(0); break;
+        case Qt::Key_End: chart_.MoveCursorTo(chart_.count() - 1); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void CGraph::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CGraph::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void CGraph::resizeEvent(QResizeEvent* event) {

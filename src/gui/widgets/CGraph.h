@@ -38,6 +38,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void ShowDrag();
@@ -49,6 +52,7 @@ private:
     uint64_t cachedRevision_ = ~uint64_t{0};
     QImage chartPicture_;
     QPolygon line_;  // the pixels of one series, reused
+    bool saving_ = false;
 };
 
 }  // namespace odrik::gui

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "gui/widgets/ButtonCaptions.h"
+#include "gui/widgets/FlowLayout.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -39,22 +40,26 @@ void StoreChoice(const QComboBox* box, vm::ChoiceBox& choice) {
 
 FilterBar::FilterBar(vm::FilterBarModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("filterBar"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    // On a narrow window the filters wrap onto a second line; each caption stays with its field and
+    // Search and Print stay together at the right.
+    auto* layout = new FlowLayout(this, 8);
     from_ = AddDate(tr("From"));
     to_ = AddDate(tr("To"));
     vehicle_ = AddBox(tr("Vehicle"), model.shown.vehicle);
     driver_ = AddBox(tr("Driver"), model.shown.driver);
     device_ = AddBox(tr("Device"), model.shown.device);
-    layout->addStretch(1);
-    search_ = new QPushButton(MessageText(kSearchMessage), this);
+    auto* actions = new QWidget(this);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(8);
+    search_ = new QPushButton(MessageText(kSearchMessage), actions);
     search_->setObjectName(QStringLiteral("searchButton"));
     search_->setDefault(true);
-    print_ = new QPushButton(MessageText(kPrintMessage), this);
+    print_ = new QPushButton(MessageText(kPrintMessage), actions);
     print_->setObjectName(QStringLiteral("printButton"));
-    layout->addWidget(search_);
-    layout->addWidget(print_);
+    actionRow->addWidget(search_);
+    actionRow->addWidget(print_);
+    layout->addWidget(actions);
     connect(search_, &QPushButton::clicked, this, [this] {
         StoreIntoModel();
         emit searchRequested();
@@ -63,35 +68,40 @@ FilterBar::FilterBar(vm::FilterBarModel& model, QWidget* parent) : QWidget(paren
     ShowModel();
 }
 
+QWidget* FilterBar::AddField(const QString& caption, QWidget* field) {
+    auto* pair = new QWidget(this);
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* label = new QLabel(caption, pair);
+    field->setParent(pair);
+    field->setAccessibleName(caption);
+    label->setBuddy(field);
+    row->addWidget(label);
+    row->addWidget(field);
+    layout()->addWidget(pair);
+    return pair;
+}
+
 QDateEdit* FilterBar::AddDate(const QString& caption) {
-    auto* label = new QLabel(caption, this);
     auto* edit = new QDateEdit(this);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setMinimumWidth(130);
-    edit->setAccessibleName(caption);
-    label->setBuddy(edit);
-    layout()->addWidget(label);
-    layout()->addWidget(edit);
+    AddField(caption, edit);
     return edit;
 }
 
 QComboBox* FilterBar::AddBox(const QString& caption, bool shown) {
-    auto* label = new QLabel(caption, this);
     auto* box = new QComboBox(this);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMinimumWidth(150);
-    box->setAccessibleName(caption);
     box->lineEdit()->setAccessibleName(caption);
     // An empty box filters nothing, as "All" does: say so rather than show a blank.
     box->lineEdit()->setPlaceholderText(MessageText(kAllMessage));
-    label->setBuddy(box);
-    layout()->addWidget(label);
-    layout()->addWidget(box);
     // A hidden box stays in the page with its empty text, so it filters nothing.
-    label->setVisible(shown);
-    box->setVisible(shown);
+    AddField(caption, box)->setVisible(shown);
     return box;
 }
 

@@ -38,6 +38,8 @@ signals:
     void printRequested();
 
 private:
+    // A caption and its field, kept together on one line of the bar; the pair.
+    QWidget* AddField(const QString& caption, QWidget* field);
     QDateEdit* AddDate(const QString& caption);
     QComboBox* AddBox(const QString& caption, bool shown);
 

@@ -18,7 +18,6 @@ ListPage::ListPage(vm::ListPageModel& model, const QString& listName, QWidget* p
     layout->addWidget(filterBar_);
     layout->addWidget(list_, 1);
     connect(filterBar_, &FilterBar::searchRequested, this, &ListPage::Search);
-    setFocusProxy(list_);
 }
 
 void ListPage::Search() {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -13,9 +14,32 @@ namespace odrik::gui {
 namespace {
 
 // A drop-down of the column's fixed choices for the cells of Choice columns; a text box elsewhere.
+// A click anywhere in a check box's cell ticks it: the style sheet's item padding moves the drawn box
+// away from where the style's own hit test looks for it, and users aim at the whole cell anyway.
 class CellEditorDelegate final : public QStyledItemDelegate {
 public:
     CellEditorDelegate(const vm::TextTable& table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled)) {
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                // The press selects the row as anywhere else; only the release ticks, once.
+                return event->type() == QEvent::MouseButtonDblClick;
+            case QEvent::MouseButtonRelease: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+                    return false;
+                const bool checked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+                return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            }
+            default: return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -69,6 +93,7 @@ TextTableView::TextTableView(const vm::TextTable& table, const QString& accessib
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setResizeContentsPrecision(100);
+    setItemDelegate(new CellEditorDelegate(table_, this));
     Refresh();
 }
 
@@ -88,7 +113,6 @@ std::vector<size_t> TextTableView::SelectedRows() const {
 
 void TextTableView::EnableEditing(vm::TableEditor* editor) {
     model_->SetEditor(editor);
-    setItemDelegate(new CellEditorDelegate(table_, this));
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }

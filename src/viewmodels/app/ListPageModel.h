@@ -12,6 +12,8 @@ public:
     virtual FilterBarModel& filters() = 0;
     virtual const TextTable& table() const = 0;
     virtual bool Search() = 0;
+    // Rebuilds the rows' texts in the unit system of the moment, without reading again.
+    virtual void ShowUnits() {}
 };
 
 }  // namespace odrik::vm

@@ -28,4 +28,11 @@ void MainModel::RefreshPageFilters() {
     if (filtersRefilled) filtersRefilled();
 }
 
+void MainModel::ShowUnits() {
+    for (ListPageModel* page :
+         std::initializer_list<ListPageModel*>{&home_, &tripLog_, &diagnostic_, &activityLog_, &fuelEntry_}) {
+        page->ShowUnits();
+    }
+}
+
 }  // namespace odrik::vm

@@ -39,6 +39,9 @@ public:
     // whatever shows the pages can show the new lists.
     void RefreshPageFilters();
     std::function<void()> filtersRefilled;
+    // After the unit setting changed: every page's rows in the new units at once, not only after its
+    // next Search.
+    void ShowUnits();
 
 private:
     ProgramContext& program_;

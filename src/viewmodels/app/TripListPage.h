@@ -28,6 +28,7 @@ public:
 
     // False after a database error (reported); the rows then show what was read before it.
     bool Search() override;
+    void ShowUnits() override { FillRows(); }
     void RefillFilters();
 
 protected:

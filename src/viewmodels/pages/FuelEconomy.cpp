@@ -56,10 +56,15 @@ std::string FuelEconomyText(const FuelEconomy& economy, const std::string& amoun
     } else if (!economy.measured()) {
         std::snprintf(text, sizeof text, "Fill-ups: %d. No trip with a distance in these dates", economy.fillUps);
     } else {
+        // The rates follow the distance's unit system, so the line never mixes kilometres and miles.
+        const bool metricRates = IsMetric(metric);
+        const double perDistance = metricRates ? 1.0 : kMphToKmh;
+        const char* distanceUnit = metricRates ? "km" : "mi";
         std::snprintf(text, sizeof text,
-                      "Fuel economy: %.2f %s/100 km, %.2f %s/100 km (%d fill-ups, %d trips, %s); trips' own figure: %s",
-                      economy.AmountPer100Km(), amountUnit.c_str(), economy.BillPer100Km(), billUnit.c_str(),
-                      economy.fillUps, economy.trips, distance.c_str(), tripFigure.c_str());
+                      "Fuel economy: %.2f %s/100 %s, %.2f %s/100 %s (%d fill-ups, %d trips, %s); trips' own figure: %s",
+                      economy.AmountPer100Km() * perDistance, amountUnit.c_str(), distanceUnit,
+                      economy.BillPer100Km() * perDistance, billUnit.c_str(), distanceUnit, economy.fillUps,
+                      economy.trips, distance.c_str(), tripFigure.c_str());
     }
     return text;
 }

@@ -17,6 +17,7 @@ namespace odrik::vm {
 namespace {
 
 constexpr int kHeadingsMessage = 224;
+constexpr int kUnsavedChangesQuestion = 2301;
 constexpr size_t kVehicleWidth = 50;
 constexpr size_t kUnitWidth = 50;
 // Rows are chosen by selection, so the check-box column and the ID column are hidden.
@@ -135,6 +136,13 @@ void FuelEntryModel::Delete(const std::vector<size_t>& rows) {
         if (id > 0) pendingDeletions_.push_back(id);
     }
 }
+
+bool FuelEntryModel::HasUnsavedChanges() const {
+    return !pendingDeletions_.empty() ||
+           std::any_of(table_.rows.begin(), table_.rows.end(), [](const auto& row) { return IdOf(row) == 0; });
+}
+
+std::string FuelEntryModel::UnsavedChangesQuestion() { return Msg(kUnsavedChangesQuestion); }
 
 bool FuelEntryModel::Save() {
     CTripDatabase& db = program_.database();

@@ -56,6 +56,10 @@ public:
     bool AcceptEntry(const FuelEntryForm& form, std::optional<FuelRefusal>* refusal = nullptr);
     // Removes these rows; the stored ones are deleted from the database at the next Save.
     void Delete(const std::vector<size_t>& rows);
+    // True while a row added with New or a deletion waits for Save: closing would lose it.
+    bool HasUnsavedChanges() const;
+    // The question asked before such changes would be lost.
+    static std::string UnsavedChangesQuestion();
     // Writes the new rows, then the pending deletions. False when a write failed (reported); a row
     // that failed keeps ID 0 and is offered again at the next Save.
     bool Save();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "core/app/Messages.h"
 #include "core/base/TripEncodings.h"
@@ -23,16 +24,33 @@ std::string Cell(const std::vector<std::string>& row, size_t column) {
     return column < row.size() ? row[column] : std::string();
 }
 
+// The list columns of the pages that hold figures: a workbook keeps them as numbers. Times
+// ("00:12:03"), dates and names stay texts.
+const std::set<size_t> kTripStatisticFigures = {0, 1, 2, 3, 5, 6, 7, 8};  // of TripStatisticsTexts
+
+std::set<size_t> Shifted(const std::set<size_t>& columns, size_t by) {
+    std::set<size_t> shifted;
+    for (size_t column : columns) shifted.insert(column + by);
+    return shifted;
+}
+
 // Rows `firstRow` on, one per list row: a running number from 1 in column A when `numbered`, then
-// the list's `columns` in the sheet's next columns; each row framed over the columns written.
+// the list's `columns` in the sheet's next columns; each row framed over the columns written. The
+// list columns in `figures` are number cells.
 void WriteListRows(ReportSheet& sheet, const TextTable& list, int firstRow, const std::vector<size_t>& columns,
-                   bool numbered = false) {
+                   const std::set<size_t>& figures, bool numbered = false) {
     const int offset = numbered ? 2 : 1;
     for (size_t i = 0; i < list.rows.size(); ++i) {
         const int row = firstRow + static_cast<int>(i);
-        if (numbered) sheet.SetText({row, 1}, std::to_string(i + 1));
+        if (numbered) sheet.SetNumber({row, 1}, std::to_string(i + 1));
         for (size_t c = 0; c < columns.size(); ++c) {
-            sheet.SetText({row, static_cast<int>(c) + offset}, Cell(list.rows[i], columns[c]));
+            const CellRef cell{row, static_cast<int>(c) + offset};
+            std::string text = Cell(list.rows[i], columns[c]);
+            if (figures.count(columns[c]) != 0) {
+                sheet.SetNumber(cell, std::move(text));
+            } else {
+                sheet.SetText(cell, std::move(text));
+            }
         }
         sheet.FormatRow(row, static_cast<int>(columns.size()) + offset - 1, false);
     }
@@ -74,28 +92,30 @@ std::string DateRangeText(DateRange dates) { return DateText(dates.from) + " - "
 Report HomeReport(const TextTable& list, DateRange dates) {
     Report report{ReportKind::HomeSummary, {}};
     report.cells.SetText({3, 2}, DateRangeText(dates));
-    WriteListRows(report.cells, list, 7, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2, 1, 13});
+    WriteListRows(report.cells, list, 7, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2, 1, 13},
+                  Shifted(kTripStatisticFigures, 3));
     return report;
 }
 
 Report TripLogReport(const TextTable& list, DateRange dates) {
     Report report{ReportKind::TripLogSummary, {}};
     Put(report.cells, 3, 2, 4, DateRangeText(dates));
-    WriteListRows(report.cells, list, 7, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16});
+    WriteListRows(report.cells, list, 7, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16},
+                  Shifted(kTripStatisticFigures, 4));
     return report;
 }
 
 Report DiagnosticSummaryReport(const TextTable& list, DateRange dates) {
     Report report{ReportKind::DiagnosticSummary, {}};
     report.cells.SetText({3, 2}, DateRangeText(dates));
-    WriteListRows(report.cells, list, 6, {2, 3, 5, 6, 4, 8}, true);
+    WriteListRows(report.cells, list, 6, {2, 3, 5, 6, 4, 8}, {5, 6}, true);
     return report;
 }
 
 Report FuelEntriesReport(const TextTable& list, DateRange dates) {
     Report report{ReportKind::FuelEntries, {}};
     report.cells.SetText({3, 2}, DateRangeText(dates));
-    WriteListRows(report.cells, list, 6, {1, 2, 3, 4}, true);
+    WriteListRows(report.cells, list, 6, {1, 2, 3, 4}, {3, 4}, true);
     return report;
 }
 
@@ -108,8 +128,8 @@ Report DiagnosticDetailReport(const TripRecord& trip, const TextTable& readiness
     int row = WriteSection(sheet, 8, "I/M Readiness", {{1, 7, 3, "Monitor"}, {8, 10, 4, "Status"}}, readiness);
     row = WriteSection(sheet, row + 1, "Trouble", {{1, 2, 2, "Time"}, {3, 3, 4, "Type"}, {4, 10, 6, "Description"}},
                        trouble);
-    // A parameter's name may be long: the sheet wraps its texts once freeze frames are listed.
-    if (!freezeFrames.rows.empty()) sheet.SetWrapText(true);
+    // A trouble code's description and a parameter's name may be long: the table's cells wrap.
+    if (!trouble.rows.empty() || !freezeFrames.rows.empty()) sheet.SetWrapText(true);
     WriteSection(sheet, row + 1, "Freeze Frame",
                  {{1, 2, 2, "Time"}, {3, 8, 4, "Parameter"}, {9, 9, 5, "Value"}, {10, 10, 6, "Unit"}}, freezeFrames);
     return report;

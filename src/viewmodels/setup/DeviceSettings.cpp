@@ -6,6 +6,7 @@
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/device/DeviceExchanges.h"
+#include "core/session/DeviceEvents.h"
 
 namespace odrik::vm {
 namespace {
@@ -68,7 +69,7 @@ std::string ReadDeviceClockText(DeviceLink& link, Reporter& reporter) {
     return clock ? FormatDeviceClock(*clock) : std::string();
 }
 
-bool SetDeviceClock(DeviceLink& link, Reporter& reporter, const ComputerClock& fields) {
+bool SetDeviceClock(DeviceLink& link, Reporter& reporter, CTripDatabase& db, const ComputerClock& fields) {
     std::tm local{};
     local.tm_year = fields.year - 1900;
     local.tm_mon = fields.month - 1;
@@ -85,7 +86,7 @@ bool SetDeviceClock(DeviceLink& link, Reporter& reporter, const ComputerClock& f
         reporter.ShowMessage(Msg(kClockYearMessage));
         return false;
     }
-    return SetClock(link, reporter, *clock);
+    return SetClockAndRecord(link, reporter, db, *clock);
 }
 
 }  // namespace odrik::vm

@@ -5,6 +5,7 @@
 #include "core/device/ReplyDecoders.h"
 
 namespace odrik {
+class CTripDatabase;
 class DeviceLink;
 class Reporter;
 }  // namespace odrik
@@ -76,8 +77,9 @@ struct ComputerClock {
     int second = 0;
 };
 
-// Sets the device's clock to the fields' date and time. A year the device cannot hold (outside 2000
-// to 2099) is said so and nothing is sent.
-bool SetDeviceClock(DeviceLink& link, Reporter& reporter, const ComputerClock& clock);
+// Sets the device's clock to the fields' date and time and records the change in the Activity Log,
+// as the command line does. A year the device cannot hold (outside 2000 to 2099) is said so and
+// nothing is sent.
+bool SetDeviceClock(DeviceLink& link, Reporter& reporter, CTripDatabase& db, const ComputerClock& clock);
 
 }  // namespace odrik::vm

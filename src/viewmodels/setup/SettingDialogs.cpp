@@ -30,6 +30,21 @@ void TakeField(const std::string& field, const std::string& shown, float& stored
     if (const auto value = FieldValue(field)) stored = static_cast<float>(fromEntry(*value));
 }
 
+// Imperial fields show converted values: at the precision the unit is read at (37.3 mph, not
+// 37.282272), since the digits beyond it are the conversion's, not the user's. Metric fields show
+// the stored value itself.
+constexpr int kSpeedDecimals = 1;
+constexpr int kAccelerationDecimals = 2;
+
+std::string ShownText(double value, int metric, int convertedDecimals) {
+    if (IsMetric(metric)) return FieldNumberText(value);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", convertedDecimals, value);
+    return TrimNumberText(text);
+}
+
+constexpr float kDefaultSpeedBands[] = {60, 90, 120};
+
 }  // namespace
 
 std::string FieldNumberText(double value) {
@@ -41,8 +56,9 @@ std::string FieldNumberText(double value) {
 // ---- thresholds -------------------------------------------------------------------------------
 
 ThresholdDialogModel::ThresholdDialogModel(AppSettings& settings, Kind kind) : settings_(settings), kind_(kind) {
-    shown_ = {FieldNumberText(ThresholdForDisplay(Hard(), settings_.Metric)),
-              FieldNumberText(ThresholdForDisplay(Extreme(), settings_.Metric))};
+    const int metric = settings_.Metric;
+    shown_ = {ShownText(ThresholdForDisplay(Hard(), metric), metric, kAccelerationDecimals),
+              ShownText(ThresholdForDisplay(Extreme(), metric), metric, kAccelerationDecimals)};
 }
 
 float& ThresholdDialogModel::Hard() const {
@@ -88,7 +104,7 @@ std::array<std::string, 2> ThresholdDialogModel::DefaultFields() const {
 SpeedBandDialogModel::SpeedBandDialogModel(AppSettings& settings) : settings_(settings) {
     const float limits[kBands] = {settings_.speedBand1, settings_.speedBand2, settings_.speedBand3};
     for (size_t band = 0; band < kBands; ++band)
-        shown_[band] = FieldNumberText(SpeedBandForDisplay(limits[band], settings_.Metric));
+        shown_[band] = ShownText(SpeedBandForDisplay(limits[band], settings_.Metric), settings_.Metric, kSpeedDecimals);
     to_ = shown_;
 }
 
@@ -102,8 +118,14 @@ void SpeedBandDialogModel::Ok(const std::array<std::string, kBands>& toFields) {
     const int metric = settings_.Metric;
     const auto fromEntry = [metric](double shown) { return SpeedBandFromEntry(shown, metric); };
     float* limits[kBands] = {&settings_.speedBand1, &settings_.speedBand2, &settings_.speedBand3};
+    const auto defaults = DefaultFields();
     for (size_t band = 0; band < kBands; ++band) {
-        TakeField(toFields[band], shown_[band], *limits[band], fromEntry);
+        // The default as shown (rounded when converted) stands for the exact default limit.
+        if (toFields[band] != shown_[band] && toFields[band] == defaults[band]) {
+            *limits[band] = kDefaultSpeedBands[band];
+        } else {
+            TakeField(toFields[band], shown_[band], *limits[band], fromEntry);
+        }
         // A field without a number shows its stored value again, so every From repeats a real limit.
         to_[band] = FieldValue(toFields[band]) ? toFields[band] : shown_[band];
     }
@@ -114,8 +136,12 @@ void SpeedBandDialogModel::Ok(const std::array<std::string, kBands>& toFields) {
 }
 
 std::array<std::string, SpeedBandDialogModel::kBands> SpeedBandDialogModel::DefaultFields() const {
-    if (IsMetric(settings_.Metric)) return {"60", "90", "120"};
-    return {"37.282272", "55.92341", "74.564545"};
+    std::array<std::string, kBands> fields;
+    for (size_t band = 0; band < kBands; ++band) {
+        fields[band] = ShownText(SpeedBandForDisplay(kDefaultSpeedBands[band], settings_.Metric), settings_.Metric,
+                                 kSpeedDecimals);
+    }
+    return fields;
 }
 
 // ---- units ------------------------------------------------------------------------------------

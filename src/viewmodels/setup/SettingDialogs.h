@@ -66,7 +66,7 @@ private:
     std::array<std::string, kBands> to_;
 };
 
-// The Units dialog: "Metric" or "S.I.". Every click on a choice inverts the value, so a click on the
+// The Units dialog: "Metric" or "Imperial" (Metric=0). Every click on a choice inverts the value, so a click on the
 // choice already selected selects the other one. On closing, by either button, the value becomes the
 // unit setting and is written.
 class UnitsDialogModel {

@@ -155,6 +155,21 @@ void PlotChart::PointerMove(int x, int y) {
     Redraw();
 }
 
+void PlotChart::MoveCursorTo(int index) {
+    if (count_ <= 0) return;
+    index = std::clamp(index, 0, count_ - 1);
+    const int width = viewEnd_ - viewStart_;
+    if (index > viewEnd_) ScrollTo(index);
+    if (index < viewStart_) ScrollTo(index + width);
+    cursorIndex_ = index;
+    const PlotRect area = plotArea();
+    // Strictly inside the frame, where the cursor line and the read-out are drawn.
+    const int x = width > 0 ? area.l + (index - viewStart_) * (area.r - area.l) / width : area.l;
+    cursor_ = {std::clamp(x, area.l + 1, std::max(area.l + 1, area.r - 1)), (area.t + area.b) / 2};
+    pointerOver_ = true;
+    Redraw();
+}
+
 void PlotChart::PointerLeave() {
     if (!pointerOver_) return;
     pointerOver_ = false;

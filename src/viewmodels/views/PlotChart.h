@@ -76,6 +76,9 @@ public:
     void ButtonDown(int x, int y);
     void ButtonUp(int x, int y);
     void DoubleClick(int y);
+    // The cursor from the keyboard: on sample `index` (held within the trip), the window scrolled to
+    // hold it, the read-out following as it follows the pointer.
+    void MoveCursorTo(int index);
 
     const PlotSlot& slot(int index) const { return slots_[static_cast<size_t>(index)]; }
     int count() const { return count_; }

@@ -12,6 +12,8 @@ namespace odrik::vm {
 namespace {
 
 constexpr int kTimeMessage = 278;
+constexpr int kEmptyPlotHintMessage = 2304;
+constexpr int kLegendLine = 16;
 constexpr int kTimeLabelSpacing = 90;
 constexpr int kValueLabelSpacing = 25;
 constexpr float kLeastRange = 0.0001f;
@@ -147,5 +149,23 @@ std::vector<ReadoutLine> ReadoutOf(const PlotChart& chart, const SeriesBand& ban
     lines.push_back({x, y, std::move(text), right});
     return lines;
 }
+
+std::vector<LegendLine> MergedLegend(const PlotChart& chart, PlotRect area) {
+    std::vector<LegendLine> lines;
+    if (!chart.merged()) return lines;
+    int top = area.t + 4;
+    for (int slot : chart.visible()) {
+        const PlotSlot& series = chart.slot(slot);
+        if (series.values.empty()) continue;
+        std::string text =
+            TrimNumberText(Printf("%.2f", series.min)) + " - " + TrimNumberText(Printf("%.2f", series.max));
+        if (!series.unit.empty()) text += " " + series.unit;
+        lines.push_back({slot, area.l + 6, top, std::move(text)});
+        top += kLegendLine;
+    }
+    return lines;
+}
+
+std::string EmptyPlotHint() { return Msg(kEmptyPlotHintMessage); }
 
 }  // namespace odrik::vm

@@ -117,4 +117,17 @@ bool CursorLineShown(const PlotChart& chart, PlotRect area);
 // "%f" with its trailing zeros trimmed, as the read-out shows a value.
 std::string PlotValueText(double value);
 
+// The merged chart has one value axis for all its series, so each series says its own range in its
+// colour at the top left of the plot: "0 - 3000 rpm".
+struct LegendLine {
+    int slot = 0;
+    int x = 0;
+    int top = 0;
+    std::string text;
+};
+std::vector<LegendLine> MergedLegend(const PlotChart& chart, PlotRect area);
+
+// What an empty chart (no parameter chosen) says instead of a blank area.
+std::string EmptyPlotHint();
+
 }  // namespace odrik::vm

@@ -13,6 +13,7 @@
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/reports/ReportSheets.h"
+#include "viewmodels/views/TripDeletion.h"
 #include "viewmodels/views/TripSamples.h"
 #include "viewmodels/views/TroubleCodeLines.h"
 
@@ -221,10 +222,7 @@ void TripPlotModel::Front() {
 void TripPlotModel::SliderMoved(int position) { chart_.ScrollTo(position); }
 
 bool TripPlotModel::DeleteTrip() {
-    TripRecord* trip = Trip();
-    if (!trip) return false;
-    if (odrik::DeleteTrip(program_.database(), trip->ID) == 0) return false;
-    trips_->erase(trips_->begin() + static_cast<std::ptrdiff_t>(tripIndex_));
+    if (!Trip() || !DeleteListedTrip(program_, *trips_, tripIndex_)) return false;
     LoadTrip(tripIndex_);
     return true;
 }

@@ -54,8 +54,8 @@ public:
     bool playing() const { return playing_; }
     int IntervalMs() const;
 
-    // Deletes the current trip at once and shows the one now at its position. False when there was
-    // none or the database refused (reported).
+    // Asks, then deletes the current trip and shows the one now at its position. False when there
+    // was none, the question was declined or the database refused (reported).
     bool DeleteTrip();
 
     // Where Save and Print put the chart's picture (tmp/plot.bmp in the home folder); the folder is

@@ -12,6 +12,7 @@
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/PidTexts.h"
+#include "viewmodels/views/TripDeletion.h"
 #include "viewmodels/views/TripSamples.h"
 #include "viewmodels/views/TroubleCodeLines.h"
 
@@ -187,8 +188,7 @@ bool TripReportModel::SaveIdentity() {
 bool TripReportModel::DeleteTrip() {
     if (!trip()) return false;
     const size_t position = *tripIndex_;
-    if (odrik::DeleteTrip(program_.database(), (*trips_)[position].ID) == 0) return false;
-    trips_->erase(trips_->begin() + static_cast<std::ptrdiff_t>(position));
+    if (!DeleteListedTrip(program_, *trips_, position)) return false;
     if (trips_->empty()) {
         ClearView();
         return true;

@@ -77,9 +77,9 @@ public:
     // Stores the shown trip's vehicle and driver, keeping its bus type when the vehicle is unchanged
     // and taking the named vehicle's otherwise; the trip record changes only when the database did.
     bool SaveIdentity();
-    // Deletes the shown trip with its samples and frames, without a question, and shows the trip
-    // that takes its place (or the new last one). False, with nothing changed, when the database
-    // refused (reported).
+    // Asks, then deletes the shown trip with its samples and frames and shows the trip that takes
+    // its place (or the new last one). False, with nothing changed, when declined or when the
+    // database refused (reported).
     bool DeleteTrip();
 
     // The logged PIDs of the shown trip, and the PIDs the table lists (empty: all).

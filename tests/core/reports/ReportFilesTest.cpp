@@ -1,10 +1,13 @@
 // The report's file sinks, read back as a reader would: the workbook unzipped and its XML read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "core/reports/NumberCells.h"
 #include "core/reports/ReportFiles.h"
+#include "core/reports/SheetGeometry.h"
 #include "core/reports/SheetPages.h"
 #include "core/reports/XlsxWriter.h"
 #include "support/TestSupport.h"
@@ -127,6 +130,70 @@ TEST(ReportFilesTest, PdfPagesKeepThePictureWholeAndEveryRowOnce) {
     EXPECT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
     EXPECT_NE(pdf.find("/Count " + std::to_string(pages.pages.size())), std::string::npos);
     EXPECT_NE(pdf.find("(I/M Readiness) Tj"), std::string::npos);
+    // Every page says where it stands in the whole, in its bottom margin.
+    const std::string last =
+        "(Page " + std::to_string(pages.pages.size()) + " of " + std::to_string(pages.pages.size()) + ") Tj";
+    EXPECT_NE(pdf.find("(Page 1 of " + std::to_string(pages.pages.size()) + ") Tj"), std::string::npos);
+    EXPECT_NE(pdf.find(last), std::string::npos);
+    const std::vector<PageItem> items = PageItems(sheet, pages, 0);
+    const PageItem& footer = items.back();
+    EXPECT_GT(footer.rect.top, pages.paperHeight - sheet.page.marginBottom * 72);
+}
+
+// With wrapping on (long trouble-code texts), only the table's cells wrap: a title runs on over the
+// empty cells beside it in the PDF, the preview and the workbook, never cut at its first column.
+TEST(ReportFilesTest, OnlyTheTablesCellsWrap) {
+    TempDir dir;
+    ReportSheet sheet = SampleSheet("");
+    sheet.SetWrapText(true);
+    const SheetPages pages = LayOutPages(sheet);
+    bool titleSeen = false;
+    for (const PageItem& item : PageItems(sheet, pages, 0)) {
+        if (item.kind != PageItem::Text) continue;
+        if (item.text == "Diagnostic Detail") {
+            titleSeen = true;
+            EXPECT_FALSE(item.wrap);
+            EXPECT_GT(item.rect.width, 1.5 * RangeRect(sheet, {{1, 1}, {1, 1}}).width * pages.scale);
+        }
+        if (item.text == "Misfire, \"monitor\"") {
+            EXPECT_TRUE(item.wrap);
+        }
+    }
+    EXPECT_TRUE(titleSeen);
+    std::string error;
+    ASSERT_TRUE(WriteXlsx(sheet, dir.File("wrapped.xlsx"), error)) << error;
+    const std::string styles = Unzip(dir.File("wrapped.xlsx"), "xl/styles.xml");
+    const std::string cells = Unzip(dir.File("wrapped.xlsx"), "xl/worksheets/sheet1.xml");
+    // Only the framed cells' style wraps: A1's style carries no wrap.
+    const size_t a1 = cells.find("<c r=\"A1\" s=\"");
+    ASSERT_NE(a1, std::string::npos);
+    const int style = std::stoi(cells.substr(a1 + 13));
+    const size_t xfs = styles.find("<cellXfs");
+    size_t at = xfs;
+    for (int i = 0; i <= style; ++i) at = styles.find("<xf ", at + 1);
+    const size_t next = std::min(styles.find("<xf ", at + 1), styles.find("</cellXfs>", at));
+    const std::string a1Style = styles.substr(at, next - at);
+    EXPECT_EQ(a1Style.find("wrapText"), std::string::npos) << a1Style;
+    EXPECT_NE(styles.find("wrapText=\"1\""), std::string::npos);
+}
+
+TEST(ReportFilesTest, ShownNumbersSplitIntoAValueAndAFormatShowingTheSameText) {
+    struct Case {
+        const char* text;
+        double value;
+        const char* format;
+    };
+    for (const Case& c : {Case{"10.921km", 10.921, "0.000\"km\""}, Case{"6.5L/100KM", 6.5, "0.0\"L/100KM\""},
+                          Case{"40 Liter", 40, "0\" Liter\""}, Case{"3", 3, "0"}, Case{"007", 7, "000"},
+                          Case{"-2.25", -2.25, "0.00"}, Case{"62mph", 62, "0\"mph\""}}) {
+        const auto number = ParseShownNumber(c.text);
+        ASSERT_TRUE(number.has_value()) << c.text;
+        EXPECT_DOUBLE_EQ(number->value, c.value) << c.text;
+        EXPECT_EQ(number->format, c.format) << c.text;
+    }
+    for (const char* text : {"NA", "", "00:12:03", "2024-03-05", "1.", "1.5.3", "12 \"x\"", "km", "-"}) {
+        EXPECT_FALSE(ParseShownNumber(text).has_value()) << text;
+    }
 }
 
 }  // namespace

@@ -163,6 +163,10 @@ TEST_F(FuelAndActivityTest, FuelEconomyWeighsFillUpsAgainstTheTripsOfTheRange) {
         EXPECT_DOUBLE_EQ(economy.BillPer100Km(), c.billPer100);
         EXPECT_EQ(FuelEconomyText(economy, "Liter", "$", 1), c.text);
     }
+    // Imperial: the rates are per 100 miles, as the distance is in miles.
+    EXPECT_EQ(FuelEconomyText(ComputeFuelEconomy(fillUps, {trip(300, 0), trip(200, 0)}), "gal", "$", 0),
+              "Fuel economy: 16.09 gal/100 mi, 48.28 $/100 mi (2 fill-ups, 2 trips, 310.685miles); trips' own figure: "
+              "NA");
 }
 
 TEST_F(FuelAndActivityTest, ThePageMeasuresTheChosenVehicle) {

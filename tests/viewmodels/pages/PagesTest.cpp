@@ -60,6 +60,20 @@ TEST_F(PagesTest, HomeSummarisesByVinVehicleAndDriver) {
     EXPECT_EQ(home.table().rows[1][5], "62mph");
 }
 
+// A change of the unit system shows at once on every page, without a new Search.
+TEST_F(PagesTest, ShowUnitsRewritesEveryPagesRowsInTheNewSystem) {
+    Store(kToday, 100, "Van", "VIN1");
+    MainModel main(program.context, OneDay(kToday));
+    main.tripLog().Search();
+    ASSERT_EQ(main.home().table().rows.size(), 1u);
+    ASSERT_EQ(main.tripLog().table().rows.size(), 1u);
+    EXPECT_EQ(main.home().table().rows[0][4], "10km");
+    program.context.settings().Metric = 0;
+    main.ShowUnits();
+    EXPECT_EQ(main.home().table().rows[0][4], "6.214miles");
+    EXPECT_EQ(main.tripLog().table().rows[0][5], "6.214miles");
+}
+
 TEST_F(PagesTest, TripLogFiltersNumbersAndShadesRows) {
     Store(kToday, 900, "Van", "VIN1");
     Store(kToday, 100, "Pickup", "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/reports/ReportOutput.h"
 #include "support/TestSupport.h"
 #include "viewmodels/reports/ReportSheets.h"
 
@@ -152,6 +153,59 @@ TEST(ReportSheetsTest, TripReportWritesItsHeaderFrameAndTable) {
     EXPECT_EQ(*sheet.MergeOf({16, 3}), (CellRange{{16, 2}, {16, 3}}));
     EXPECT_EQ(sheet.Format(16)->columns, 5);
     EXPECT_EQ(sheet.Extent().row, 16);
+}
+
+// Every title and caption outside the tables fits the room the sinks give it: its own column and the
+// empty cells after it. A character of a 10 pt face is taken as wide as the column unit, bold a tenth
+// wider, so a text "Diagno" or "Date r" no longer stands cut off in any report.
+TEST(ReportSheetsTest, NoTitleOrCaptionOfAComposedReportIsCut) {
+    test::RecordingReporter reporter;
+    const std::string templates = test::TestEnv("ODRIK_SOURCE_DIR") + "/data/style/report/";
+    TripRecord trip;
+    trip.vin = "1FTRX18W1XKA12345";
+    trip.Vehicle = "Van";
+    trip.Driver = "Anna";
+    trip.DateF = 20120501;
+    const std::vector<Report> reports = {
+        HomeReport(List(2, 17), kMay), TripLogReport(List(2, 17), kMay), DiagnosticSummaryReport(List(2, 17), kMay),
+        FuelEntriesReport(List(2, 17), kMay), DiagnosticDetailReport(trip, List(2, 5), List(2, 7), List(1, 7))};
+    for (const Report& report : reports) {
+        const auto sheet = ComposeReport(templates, report.kind, report.cells, reporter);
+        ASSERT_TRUE(sheet.has_value());
+        for (const auto& [cell, text] : sheet->texts()) {
+            const RowFormat* format = sheet->Format(cell.row);
+            if ((format && cell.column <= format->columns) || sheet->MergeOf(cell) || text.empty()) continue;
+            double room = sheet->ColumnWidth(cell.column);
+            for (int next = cell.column + 1; next <= sheet->Extent().column + 8; ++next) {
+                const CellRef neighbour{cell.row, next};
+                const RowFormat* row = sheet->Format(cell.row);
+                if (!sheet->Text(neighbour).empty() || sheet->MergeOf(neighbour) || (row && next <= row->columns))
+                    break;
+                room += sheet->ColumnWidth(next);
+            }
+            const CellFont font = sheet->Font(cell) ? *sheet->Font(cell) : sheet->font;
+            const double size = font.size > 0 ? font.size : sheet->font.size;
+            const double needed = static_cast<double>(text.size()) * size / 10 * (font.bold ? 1.1 : 1.0);
+            EXPECT_LE(needed, room) << sheet->title << " " << CellAddress(cell) << " \"" << text << "\"";
+        }
+    }
+}
+
+TEST(ReportSheetsTest, ALongTroubleCodeTextWrapsInATallerRow) {
+    test::RecordingReporter reporter;
+    TripRecord trip;
+    TextTable trouble = List(1, 7);
+    trouble.rows[0][6] = std::string(150, 'x') + " Random or multiple cylinder misfire detected";
+    const auto sheet =
+        ComposeReport(test::TestEnv("ODRIK_SOURCE_DIR") + "/data/style/report/", ReportKind::DiagnosticDetail,
+                      DiagnosticDetailReport(trip, {}, trouble, {}).cells, reporter);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_TRUE(sheet->wrapText());
+    int row = 1;
+    while (sheet->Text({row, 4}) != trouble.rows[0][6] && row < 100) ++row;
+    ASSERT_LT(row, 100);
+    EXPECT_GE(sheet->RowHeight(row), 3 * 13.0);  // about 200 characters over 59 of width: four lines
+    EXPECT_EQ(sheet->RowHeight(row - 1), ReportSheet::kDefaultRowHeight);  // the headings' row keeps its height
 }
 
 }  // namespace

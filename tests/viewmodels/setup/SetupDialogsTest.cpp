@@ -27,8 +27,8 @@ TEST_F(SettingDialogsTest, ThresholdsShowInTheirUnitSystemAndSurviveOkUnchanged)
     settings.Metric = 0;
     ThresholdDialogModel dialog(settings, ThresholdDialogModel::Kind::Acceleration);
     EXPECT_EQ(dialog.UnitText(), "m/s2");
-    EXPECT_EQ(dialog.Fields()[0], "2.941995");
-    EXPECT_EQ(dialog.Fields()[1].substr(0, 7), "4.41299");
+    EXPECT_EQ(dialog.Fields()[0], "2.94");  // converted: at the unit's precision
+    EXPECT_EQ(dialog.Fields()[1], "4.41");
     dialog.Ok(dialog.Fields());
     EXPECT_EQ(settings.accelerationHard, 0.3f);
     EXPECT_EQ(settings.accelerationExtreme, 0.45f);
@@ -85,26 +85,29 @@ TEST_F(SettingDialogsTest, SpeedBandsRepeatEachLimitAsTheNextFromAndDefaultInBot
     settings.Metric = 0;
     SpeedBandDialogModel si(settings);
     EXPECT_EQ(si.UnitText(), "MPH");
-    EXPECT_EQ(si.ToFields()[0], "37.282272");
-    EXPECT_EQ(si.DefaultFields(), (std::array<std::string, 3>{"37.282272", "55.92341", "74.564545"}));
-    si.Ok({"50", "x", "74.564545"});
+    EXPECT_EQ(si.ToFields()[0], "37.3");  // 60 km/h, at a tenth of a mile per hour
+    EXPECT_EQ(si.DefaultFields(), (std::array<std::string, 3>{"37.3", "55.9", "74.6"}));
+    si.Ok({"50", "x", "74.6"});
     EXPECT_NEAR(settings.speedBand1, 80.4672, 1e-4);
-    EXPECT_EQ(settings.speedBand2, 90.0f);  // no number: kept
-    EXPECT_NEAR(settings.speedBand3, 120.0, 1e-4);
+    EXPECT_EQ(settings.speedBand2, 90.0f);   // no number: kept
+    EXPECT_EQ(settings.speedBand3, 120.0f);  // the shown default stands for the exact default
     EXPECT_EQ(si.FromFields()[1], "50");
-    EXPECT_EQ(si.FromFields()[2], "55.923408");  // the stored limit, shown again
+    EXPECT_EQ(si.FromFields()[2], "55.9");  // the stored limit, shown again
     SpeedBandDialogModel again(settings);
+    const float firstBand = settings.speedBand1;
+    again.Ok(again.ToFields());  // unchanged fields keep their stored values exactly
+    EXPECT_EQ(settings.speedBand1, firstBand);
     again.Ok(again.DefaultFields());
-    EXPECT_NEAR(settings.speedBand1, 60.0, 1e-4);
-    EXPECT_NEAR(settings.speedBand2, 90.0, 1e-4);
+    EXPECT_EQ(settings.speedBand1, 60.0f);
+    EXPECT_EQ(settings.speedBand2, 90.0f);
 }
 
 TEST_F(SettingDialogsTest, UnitsClickInvertsAndClosingWritesEitherWay) {
     UnitsDialogModel dialog(settings);
     EXPECT_TRUE(dialog.MetricSelected());
-    dialog.Click();  // "S.I."
+    dialog.Click();  // "Imperial"
     EXPECT_FALSE(dialog.MetricSelected());
-    dialog.Click();  // "Metric", or "S.I." again: a click always inverts
+    dialog.Click();  // "Metric", or "Imperial" again: a click always inverts
     dialog.Click();
     dialog.Close();  // Cancel closes the same way
     EXPECT_EQ(settings.Metric, 0);

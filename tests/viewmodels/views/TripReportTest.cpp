@@ -249,6 +249,14 @@ TEST_F(TripReportTest, DeleteRemovesTheTripAndShowsTheOneInItsPlace) {
     Add(0x13, {30});
     const std::vector<std::string> ids = StoredIds();
     report.Open(trips, 1);
+    // Asked first, as the Trip Log asks: No keeps the trip, so a second Enter on Delete takes nothing.
+    home.reporter.confirmAnswer = false;
+    EXPECT_FALSE(report.DeleteTrip());
+    EXPECT_EQ(StoredIds(), ids);
+    EXPECT_EQ(home.reporter.questions,
+              std::vector<std::string>{
+                  "Delete this trip with its samples, trouble codes and freeze frames? This can not be undone."});
+    home.reporter.confirmAnswer = true;
     ASSERT_TRUE(report.DeleteTrip());
     EXPECT_EQ(StoredIds(), (std::vector<std::string>{ids[0], ids[2]}));
     EXPECT_EQ(trips.size(), 2u);
