@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/setup/DeviceSettings.h"
@@ -17,34 +18,34 @@
 namespace odrik::gui {
 
 CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
-    : DeviceDialog(link, reporter, tr("Set Device Clock"), parent) {
+    : DeviceDialog(link, reporter, MessageText(text::kSetDeviceClock), parent) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(14);
     deviceClock_ = new QLineEdit(this);
     deviceClock_->setReadOnly(true);
     deviceClock_->setMinimumWidth(200);
-    deviceClock_->setAccessibleName(tr("Device clock"));
-    form->addRow(tr("Device clock"), deviceClock_);
+    deviceClock_->setAccessibleName(MessageText(text::kDeviceClock));
+    form->addRow(MessageText(text::kDeviceClock), deviceClock_);
     const QDateTime now = QDateTime::currentDateTime();
     date_ = new QDateEdit(now.date(), this);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date_->setCalendarPopup(true);
-    date_->setAccessibleName(tr("Computer date"));
+    date_->setAccessibleName(MessageText(text::kComputerDate));
     time_ = new QTimeEdit(now.time(), this);
     time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    time_->setAccessibleName(tr("Computer time"));
+    time_->setAccessibleName(MessageText(text::kComputerTime));
     auto* computer = new QHBoxLayout;
     computer->addWidget(date_);
     computer->addWidget(time_);
-    auto* computerLabel = new QLabel(tr("Computer clock"), this);
+    auto* computerLabel = new QLabel(MessageText(text::kComputerClock), this);
     computerLabel->setBuddy(date_);
     form->addRow(computerLabel, computer);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(tr("Set the ODRIK clock equal to the computer clock?"), this));
+    layout->addWidget(new QLabel(MessageText(text::kSetClockQuestion), this));
     layout->addWidget(busyLine());
     QBoxLayout* buttons = ButtonRow();
-    read_ = AddButton(tr("Read"), buttons);
+    read_ = AddButton(MessageText(text::kRead), buttons);
     ok_ = AddButton(MessageText(kOkMessage), buttons);
     QPushButton* cancel = AddButton(MessageText(kCancelMessage), buttons);
     layout->addLayout(buttons);

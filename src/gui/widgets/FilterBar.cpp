@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
@@ -42,11 +43,11 @@ FilterBar::FilterBar(vm::FilterBarModel& model, QWidget* parent) : QWidget(paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    from_ = AddDate(tr("From"));
-    to_ = AddDate(tr("To"));
-    vehicle_ = AddBox(tr("Vehicle"), model.shown.vehicle);
-    driver_ = AddBox(tr("Driver"), model.shown.driver);
-    device_ = AddBox(tr("Device"), model.shown.device);
+    from_ = AddDate(MessageText(text::kFrom));
+    to_ = AddDate(MessageText(text::kTo));
+    vehicle_ = AddBox(MessageText(text::kVehicle), model.shown.vehicle);
+    driver_ = AddBox(MessageText(text::kDriver), model.shown.driver);
+    device_ = AddBox(MessageText(text::kDevice), model.shown.device);
     layout->addStretch(1);
     search_ = new QPushButton(MessageText(kSearchMessage), this);
     search_->setObjectName(QStringLiteral("searchButton"));
