@@ -43,7 +43,7 @@ fill_up "$from" "Delivery van" 61 102.48
 fill_up "$to" "Family car" 18.25 30.66
 fill_up "$to" "Delivery van" 35.8 60.14
 
-display=:$((90 + RANDOM % 100))
+display=${ODRIK_DISPLAY:-:$((90 + RANDOM % 100))}
 Xvfb "$display" -screen 0 1280x780x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
@@ -57,7 +57,9 @@ printf '\n[Device]\nPorts=%s\n' "$work/port" >>"$home/Odrik.ini"
 
 shoot() {  # page, file, [window title, more options]
   local title=${3:-ODRIK Vehicle Monitor}
-  DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" "${@:4}" &
+  # shot_lang (a locale name) starts the program as on a system in that language.
+  LANG=${shot_lang:-${LANG:-}} LC_ALL=${shot_lang:-${LC_ALL:-}} \
+    DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --home "$home" --from "$from" --to "$to" --page "$1" "${@:4}" &
   local pid=$! window=
   for _ in $(seq 150); do
     window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk -v t="\"$title" 'index($0, t) {print $1; exit}')
@@ -82,6 +84,15 @@ shoot fuel-entry fuel-entry.png
 shoot setup setup.png 'Setup"'
 shoot device-info device-info.png 'Device Info"'
 shoot vehicles vehicles.png 'Vehicle"'
+# The main pages and the Setup page on a German system: the longer German texts must fit.
+shot_lang=de_DE.UTF-8
+shoot home home-de.png
+shoot trip-log trip-log-de.png
+shoot trip-log trip-report-de.png "ODRIK Vehicle Monitor" --detail report
+shoot diagnostic diagnostic-de.png
+shoot fuel-entry fuel-entry-de.png
+shoot setup setup-de.png 'Setup"'
+shot_lang=
 
 # A report as the command line writes it to PDF, its first page turned into a picture.
 command -v pdftoppm >/dev/null || scripts/install-deps.sh --tests

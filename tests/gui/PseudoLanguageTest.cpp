@@ -16,6 +16,7 @@
 #include "core/app/LanguageResources.h"
 #include "core/app/Messages.h"
 #include "core/app/PseudoLanguage.h"
+#include "core/base/TripEncodings.h"
 #include "core/database/ReportQueries.h"
 #include "core/device/CSerialPort.h"
 #include "gui/app/COdrikDlg.h"
@@ -194,7 +195,7 @@ private slots:
              [&] {
                  return std::make_unique<gui::CGetTripEndDlg>(
                      trips,
-                     vm::IdentificationLists{
+                     IdentificationLists{
                          program.database(), program.vehicles(), program.drivers(), program.vehicleCounter(), {}},
                      program.busTypes());
              }},
