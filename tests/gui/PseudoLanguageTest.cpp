@@ -51,25 +51,36 @@ public:
             for (const std::string& text : {pid.szDesc, pid.szUnit, pid.szSIUnit}) Add(text);
         }
         for (const DtcInfo& dtc : program.dtcs()) Add(dtc.szDesc);
-        for (const VehicleRecord& vehicle : program.vehicles()) Add(vehicle.Name);
-        for (const DriverRecord& driver : program.drivers()) Add(driver.Name);
+        for (const VehicleRecord& vehicle : program.vehicles()) AddName(vehicle.Name);
+        for (const DriverRecord& driver : program.drivers()) AddName(driver.Name);
         for (const BusTypeRecord& busType : program.busTypes()) Add(busType.BusName);
-        Add(program.settings().company);  // the window title's first part, from Odrik.ini
+        AddName(program.settings().company);  // the window title's first part, from Odrik.ini
     }
     void Add(const std::string& text) {
         if (!text.empty()) texts_.insert(QString::fromStdString(text).trimmed());
     }
 
+    // A name the user gave (a vehicle, the title line of Odrik.ini) may stand inside a longer text.
+    void AddName(const std::string& name) {
+        Add(name);
+        if (!name.empty()) names_ << QString::fromStdString(name);
+    }
+
     // The part of `name` that is neither bracketed nor data, with numbers, dates and unit symbols.
     QString Stray(QString name) const {
-        static const QRegularExpression bracketed(QStringLiteral("\u27e6[^\u27e7]*\u27e7"));
-        name.remove(bracketed);
+        // Innermost first: a message may hold another in its field ("⟦⟦Amount⟧ unit⟧").
+        static const QRegularExpression bracketed(QStringLiteral("\u27e6[^\u27e6\u27e7]*\u27e7"));
+        for (qsizetype before = -1; before != name.size();) {
+            before = name.size();
+            name.remove(bracketed);
+        }
         name = name.trimmed();
         if (texts_.contains(name)) return {};
-        // Numbers with a unit symbol (12.5km, 100ms, 30 km/h) and the program's name are no words.
-        static const QRegularExpression noWord(
-            QStringLiteral("\\b(km/h|km|mph|MPG|L/100KM|ms|m/s2|G|ODRIK)\\b|[0-9]+[a-z]*"));
         QString rest = name;
+        for (const QString& given : names_) rest.remove(given);
+        // Numbers with a unit symbol (12.5km, 100ms, 10.475L/100KM, 30 km/h) and the program's name.
+        static const QRegularExpression noWord(
+            QStringLiteral("ODRIK|[0-9][0-9.,:/]*\\s*(km/h|km|mph|MPG|L/100KM|ms|m/s2|G)?"));
         rest.remove(noWord);
         static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
         return rest.contains(word) ? name : QString();
@@ -77,22 +88,31 @@ public:
 
 private:
     QSet<QString> texts_;
+    QStringList names_;
 };
 
-void Walk(QAccessibleInterface* node, const ShownData& data, const QString& where, QStringList& stray, int depth) {
+struct WalkResult {
+    QStringList stray;
+    int fromCatalogue = 0;
+};
+
+void Walk(QAccessibleInterface* node, const ShownData& data, const QString& where, WalkResult& result, int depth) {
     if (!node || !node->isValid() || node->state().invisible || depth > 40) return;
     for (const auto role : {QAccessible::Name, QAccessible::Description}) {
         const QString text = node->text(role);
-        if (!data.Stray(text).isEmpty()) stray << where + QStringLiteral(": \"") + text + QStringLiteral("\"");
+        if (text.contains(QChar(0x27e6))) ++result.fromCatalogue;
+        if (!data.Stray(text).isEmpty()) result.stray << where + QStringLiteral(": \"") + text + QStringLiteral("\"");
     }
-    for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), data, where, stray, depth + 1);
+    for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), data, where, result, depth + 1);
 }
 
-// Every name in `window`'s accessibility tree that shows text from outside the message table.
+// Every name in `window`'s accessibility tree that shows text from outside the message table; a
+// window in which no catalogue text was seen at all counts as one (the walk missed it).
 QStringList StrayNames(QWidget* window, const ShownData& data, const QString& where) {
-    QStringList stray;
-    Walk(QAccessible::queryAccessibleInterface(window), data, where, stray, 0);
-    return stray;
+    WalkResult result;
+    Walk(QAccessible::queryAccessibleInterface(window), data, where, result, 0);
+    if (result.fromCatalogue == 0) result.stray << where + QStringLiteral(": no text of the catalogue seen");
+    return result.stray;
 }
 
 // Shows `dialog` without a modal loop, walks it, closes it.
@@ -118,6 +138,7 @@ private slots:
 
         // The pseudo-language chosen the way a user chooses a language: its ID and its [Dll] file.
         const HomeFolder& home = program.home();
+        std::filesystem::create_directories(home.dir + "/Language");
         QVERIFY(WritePseudoCatalogue(home.LanguagePath("Pseudo.lng")));
         IniFile(home.ConfigPath()).WriteText("Language", "default", std::to_string(kPseudoLanguageId));
         IniFile(home.ConfigPath()).WriteText("Dll", std::to_string(kPseudoLanguageId), "Pseudo.lng");
@@ -128,8 +149,8 @@ private slots:
         QVERIFY(QueryTrips(program.database(), trips, "", "", "", 0, 99991231));
         QVERIFY(!trips.empty());
         ShownData data(program);
-        data.Add("Van");
-        for (const TripRecord& trip : trips) data.Add(trip.vin);
+        data.AddName("Van");
+        for (const TripRecord& trip : trips) data.AddName(trip.vin);
         QStringList stray;
 
         gui::COdrikDlg window(program, {trips.front().DateF, trips.back().DateF});

@@ -34,7 +34,7 @@ CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent
     for (const QString& caption : captions_) {
         auto* value = new QLabel(QString::fromLatin1(vm::DeviceInfoTexts::kUnknown), this);
         value->setObjectName(caption);
-        value->setAccessibleName(caption.chopped(1));
+        value->setAccessibleName(WithoutColon(caption));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         value->setFont(QFont(QStringLiteral("monospace")));
         auto* label = new QLabel(caption, this);

@@ -103,7 +103,7 @@ CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent) :
     for (int row = 0; row < rows.size(); ++row) {
         auto* caption = new QLabel(rows[row], this);
         grid->addWidget(caption, row, 0);
-        QLineEdit* from = NumberField(ToQt(MsgWith(text::kBandFrom, {FromQt(rows[row].chopped(1))})), this);
+        QLineEdit* from = NumberField(ToQt(MsgWith(text::kBandFrom, {FromQt(WithoutColon(rows[row]))})), this);
         from->setReadOnly(true);
         from->setFocusPolicy(Qt::NoFocus);
         from_[static_cast<size_t>(row)] = from;
@@ -114,7 +114,7 @@ CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent) :
             continue;
         }
         grid->addWidget(new QLabel(MessageText(text::kToBetween), this), row, 3);
-        QLineEdit* to = NumberField(ToQt(MsgWith(text::kBandTo, {FromQt(rows[row].chopped(1))})), this);
+        QLineEdit* to = NumberField(ToQt(MsgWith(text::kBandTo, {FromQt(WithoutColon(rows[row]))})), this);
         to_[static_cast<size_t>(row)] = to;
         caption->setBuddy(to);
         grid->addWidget(to, row, 4);

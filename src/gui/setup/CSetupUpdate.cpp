@@ -24,7 +24,7 @@ constexpr int kUpdateMessage = 252;
 QLabel* VersionField(QFormLayout* rows, const QString& caption, QWidget* parent) {
     auto* value = new QLabel(QString::fromLatin1(vm::UpdateDialogModel::kUnknown), parent);
     value->setObjectName(caption);
-    value->setAccessibleName(caption.chopped(1));
+    value->setAccessibleName(WithoutColon(caption));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* label = new QLabel(caption, parent);
     label->setBuddy(value);
