@@ -65,7 +65,9 @@ printf '\n[Device]\nPorts=%s\n' "$work/port" >>"$home/Odrik.ini"
 
 shoot() {  # page, file, [window title, more options]
   local title=${3:-ODRIK Vehicle Monitor}
-  DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=${scale:-1} "$bin/odrik" --home "$home" --from "$from" \
+  # shot_lang (a locale name) starts the program as on a system in that language.
+  LANG=${shot_lang:-${LANG:-}} LC_ALL=${shot_lang:-${LC_ALL:-}} \
+    DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=${scale:-1} "$bin/odrik" --home "$home" --from "$from" \
     --to "$to" --page "$1" "${@:4}" &
   local pid=$! window=
   for _ in $(seq 150); do
@@ -103,6 +105,15 @@ shoot fuel-entry fuel-entry.png
 shoot setup setup.png 'Setup"'
 shoot device-info device-info.png 'Device Info"'
 shoot vehicles vehicles.png 'Vehicle"'
+# The main pages and the Setup page on a German system: the longer German texts must fit.
+shot_lang=de_DE.UTF-8
+shoot home home-de.png
+shoot trip-log trip-log-de.png
+shoot trip-log trip-report-de.png "ODRIK Vehicle Monitor" --detail report
+shoot diagnostic diagnostic-de.png
+shoot fuel-entry fuel-entry-de.png
+shoot setup setup-de.png 'Setup"'
+shot_lang=
 
 # A report as the command line writes it to PDF, its first page turned into a picture.
 command -v pdftoppm >/dev/null || scripts/install-deps.sh --tests

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
+
 namespace fs = std::filesystem;
 
 namespace odrik {
@@ -69,7 +72,7 @@ std::optional<HomeFolder> ResolveHomeFolder(const std::string& explicitHome, std
     if (dir.has_filename() == false) dir = dir.parent_path();  // no trailing separator
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        error = "Cannot create the home folder " + dir.string() + ".";
+        error = MsgWith(text::kHomeFolderNotCreated, {dir.string()});
         return std::nullopt;
     }
     SeedMissing(ShareDirectory(), dir);

@@ -8,7 +8,9 @@
 
 namespace odrik {
 
-uint16_t PrimaryLanguageIdOfLocale(std::string_view localeName) {
+namespace {
+
+const std::map<std::string, uint16_t, std::less<>>& LocaleLanguageIds() {
     static const std::map<std::string, uint16_t, std::less<>> ids = {
         {"ar", 1},  {"bg", 2},  {"ca", 3},  {"zh", 4},  {"cs", 5},  {"da", 6},  {"de", 7},  {"el", 8},
         {"en", 9},  {"es", 10}, {"fi", 11}, {"fr", 12}, {"he", 13}, {"hu", 14}, {"is", 15}, {"it", 16},
@@ -18,6 +20,20 @@ uint16_t PrimaryLanguageIdOfLocale(std::string_view localeName) {
         {"fa", 41}, {"vi", 42}, {"hy", 43}, {"eu", 45}, {"mk", 47}, {"af", 54}, {"ka", 55}, {"hi", 57},
         {"ms", 62}, {"kk", 63}, {"sw", 65}, {"bn", 69}, {"ta", 73}, {"te", 74}, {"mr", 78}, {"gl", 86},
     };
+    return ids;
+}
+
+}  // namespace
+
+std::string LocaleLanguageOfId(uint16_t languageId) {
+    for (const auto& [language, id] : LocaleLanguageIds()) {
+        if (id == languageId) return language;
+    }
+    return {};
+}
+
+uint16_t PrimaryLanguageIdOfLocale(std::string_view localeName) {
+    const auto& ids = LocaleLanguageIds();
     std::string language;
     for (char c : localeName) {
         if (!std::isalpha(static_cast<unsigned char>(c))) break;

@@ -9,6 +9,9 @@ namespace odrik {
 // 9 (English) for "C", "POSIX", an empty or an unknown name.
 uint16_t PrimaryLanguageIdOfLocale(std::string_view localeName);
 
+// The locale language ("de") of a primary language ID; empty for an ID no locale has.
+std::string LocaleLanguageOfId(uint16_t languageId);
+
 // The system's language: LC_ALL, then LC_MESSAGES, then LANG.
 uint16_t SystemLanguageId();
 

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordKeys.h"
@@ -11,7 +13,6 @@
 namespace odrik {
 
 namespace {
-constexpr const char* kCaption = "Database error: ";
 constexpr int kBusyTimeoutMs = 30000;
 }  // namespace
 
@@ -58,7 +59,7 @@ CTripDatabase::Hold::~Hold() {
     std::vector<std::string> errors;
     if (--database_.holdDepth_ == 0) errors.swap(database_.pendingErrors_);
     database_.lock_.unlock();
-    for (const std::string& error : errors) database_.reporter_.ShowMessage(error, kCaption);
+    for (const std::string& error : errors) database_.reporter_.ShowMessage(error, Msg(text::kDatabaseErrorCaption));
 }
 
 // Always under the lock; see Hold. Two files are open: the message says which one failed.
@@ -67,7 +68,7 @@ void CTripDatabase::ReportEngineError(const Connection& connection, const std::s
 }
 
 void CTripDatabase::ReportEngineError(const Connection& connection) {
-    ReportEngineError(connection, connection.handle ? sqlite3_errmsg(connection.handle) : "The database is not open.");
+    ReportEngineError(connection, connection.handle ? sqlite3_errmsg(connection.handle) : Msg(text::kDatabaseNotOpen));
 }
 
 void CTripDatabase::CloseConnection(Connection& connection) {
@@ -145,7 +146,7 @@ bool CTripDatabase::PrepareTripSchema(Connection& connection) {
     names.reserve(tables.size());
     for (const auto& table : tables) names.push_back(table.first);
     if (!IsTripDatabaseSchema(names)) {
-        ReportEngineError(connection, "This database is not an ODRIK trip database; it was left unchanged");
+        ReportEngineError(connection, Msg(text::kNotATripDatabase));
         return false;
     }
     std::string upgrade;

@@ -7,6 +7,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/device/CommandBuilders.h"
 #include "core/device/DeviceMessages.h"
 #include "core/device/LinkReading.h"
@@ -92,7 +93,7 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
     if (!options.rawFilePath.empty()) {
         raw.open(options.rawFilePath, std::ios::binary | std::ios::trunc);
         if (!raw) {
-            reporter.ShowMessage("create  file failed! file=" + options.rawFilePath);
+            reporter.ShowMessage(MsgWith(text::kCreateFileFailed, {options.rawFilePath}));
             return {SectorReadEnd::kRawFileFailed};
         }
     }
@@ -150,7 +151,7 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
     }
     if (rawWriteFailed) {
         result.rawCopyFailed = true;
-        reporter.ShowMessage("write  file failed! file=" + options.rawFilePath);
+        reporter.ShowMessage(MsgWith(text::kWriteFileFailed, {options.rawFilePath}));
         // What was written stays, under a name that cannot pass for a whole trip file.
         std::error_code error;
         if (std::filesystem::is_regular_file(options.rawFilePath, error)) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/pid/FormulaEval.h"
 
@@ -42,11 +44,11 @@ std::optional<float> Evaluate(const std::string& formula, const float* values, s
 std::string FormulaValue(const std::string& formula, const std::string& conversion, const float* bytes, size_t count,
                          size_t firstName, int metric, float& number) {
     const std::optional<float> value = Evaluate(formula, bytes, count, firstName);
-    if (!value) return "error";
+    if (!value) return Msg(text::kErrorCell);
     number = *value;
     if (metric != 0) return FloatText(*value);
     const std::optional<float> converted = Evaluate(conversion, &*value, 1, 1);
-    if (!converted) return "error";
+    if (!converted) return Msg(text::kErrorCell);
     number = *converted;
     return FloatText(*converted);
 }
@@ -124,14 +126,14 @@ bool ComputeValue(const PidInfo& pid, const uint8_t* data, size_t dataSize, int 
             } else {
                 const float raw32 = numbers.first;
                 const std::optional<float> converted = Evaluate(pid.UnitFun1, &raw32, 1, 1);
-                text = converted ? FloatText(*converted) : "error";
+                text = converted ? FloatText(*converted) : Msg(text::kErrorCell);
                 if (converted) numbers.first = *converted;
             }
             break;
         }
         case kPidMilStatus:
             if (pid.ID != kMilStatusPid) break;
-            text = (first & 0x80) ? "ON" : "OFF";
+            text = Msg((first & 0x80) ? text::kLampOn : text::kLampOff);
             numbers.first = first;
             break;
         default: break;
@@ -194,7 +196,7 @@ bool DecodeSampleValues(const PidCatalogue& catalogue, int metric, const std::ve
             const bool inside = offset < payload.size();
             if (!ComputeValue(*pid, inside ? payload.data() + offset : nullptr, inside ? payload.size() - offset : 0,
                               metric, value.szValue, numbers)) {
-                value.szValue = "error";
+                value.szValue = Msg(text::kErrorCell);
             }
             values.push_back(std::move(value));
         }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 
 namespace odrik {
@@ -30,7 +32,7 @@ int KmhToWholeMph(int kmh) { return static_cast<int>(kmh * kKmhToMph); }
 
 std::string TripListFuelText(float fuel, float fuelMpg, int metric) {
     // A trip without a fuel figure shows NA in both systems, whatever its MPG column holds.
-    if (fuel >= -kNoFuelFigure && fuel <= kNoFuelFigure) return "NA";
+    if (fuel >= -kNoFuelFigure && fuel <= kNoFuelFigure) return Msg(text::kNotAvailable);
     if (IsMetric(metric)) return TrimNumberText(Printf("%.3f", fuel)) + "L/100KM";
     return TrimNumberText(Printf("%.3f", fuelMpg)) + "MPG";
 }
@@ -38,7 +40,7 @@ std::string TripListFuelText(float fuel, float fuelMpg, int metric) {
 std::string TripListDistanceText(float km, int metric) {
     if (IsMetric(metric)) return TrimNumberText(Printf("%.3f", km)) + "km";
     const float miles = static_cast<float>(km * kKmToMilesInDistances);
-    return TrimNumberText(Printf("%.3f", miles)) + (miles > 1.0f ? "miles" : "mile");
+    return TrimNumberText(Printf("%.3f", miles)) + Msg(miles > 1.0f ? text::kMiles : text::kMile);
 }
 
 std::string TripListSpeedText(int kmh, int metric) {
@@ -48,7 +50,8 @@ std::string TripListSpeedText(int kmh, int metric) {
 std::string ReportDistanceText(float km, int metric) {
     if (IsMetric(metric)) return TrimNumberText(Printf("%f", km)) + " km";
     // The number uses the distance factor, the singular/plural choice the speed factor.
-    return TrimNumberText(Printf("%f", km * kKmToMilesInDistances)) + (km * kKmhToMph > 1.0 ? " miles" : " mile");
+    return TrimNumberText(Printf("%f", km * kKmToMilesInDistances)) + " " +
+           Msg(km * kKmhToMph > 1.0 ? text::kMiles : text::kMile);
 }
 
 std::string ReportSpeedText(int kmh, int metric) {

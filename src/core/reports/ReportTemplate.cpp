@@ -8,7 +8,10 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
+
+#include "core/app/Messages.h"
 
 namespace odrik {
 namespace {
@@ -52,6 +55,18 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
         words.push_back(word);
     }
     return true;
+}
+
+// A template's text: "msg:ID" stands for message ID in the program's language (an ID no table has
+// stays as written), anything else for itself.
+std::string TemplateText(const std::string& word) {
+    constexpr std::string_view kMessage = "msg:";
+    if (word.rfind(kMessage, 0) != 0) return word;
+    char* end = nullptr;
+    const long id = std::strtol(word.c_str() + kMessage.size(), &end, 10);
+    if (*end != '\0' || end == word.c_str() + kMessage.size()) return word;
+    const std::string& text = Msg(static_cast<int>(id));
+    return text.empty() ? word : text;
 }
 
 bool ReadNumber(const std::string& text, double low, double high, double& value) {
@@ -146,7 +161,8 @@ private:
 
     static const std::map<std::string, Handler>& Handlers() {
         static const std::map<std::string, Handler> handlers = {
-            {"title", [](TemplateReader& r, const auto& w) { return w.size() == 2 && (r.sheet_.title = w[1], true); }},
+            {"title", [](TemplateReader& r,
+                         const auto& w) { return w.size() == 2 && (r.sheet_.title = TemplateText(w[1]), true); }},
             {"page", &TemplateReader::Page},
             {"paper", &TemplateReader::Paper},
             {"margins", &TemplateReader::Margins},
@@ -222,7 +238,7 @@ private:
                 return false;
             }
         }
-        sheet_.SetText(*cell, w[2]);
+        sheet_.SetText(*cell, TemplateText(w[2]));
         if (styled) sheet_.SetFont(*cell, font);
         return true;
     }

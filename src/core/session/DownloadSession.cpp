@@ -10,6 +10,7 @@
 #include "core/app/AppSettings.h"
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/ActivityRecording.h"
 #include "core/database/CTripDatabase.h"
@@ -24,13 +25,10 @@ namespace odrik {
 namespace {
 
 constexpr int kUnsavedExitMessage = 197;
-constexpr const char* kOpenFileFailed = "open trip file failed! file=%s";
 constexpr int kMsgTripFileCutOff = 1106;
 constexpr int kMsgNotARegularFile = 1107;
 constexpr int kMsgIncompleteTripStored = 2200;
 constexpr int kMsgTripsCompleted = 2201;
-constexpr const char* kNoTripFound = "Data error! No trip found!";
-constexpr const char* kStatusFormat = "Trip Num=%d,Read Trip=%d,Deal Trip=%d";
 
 // The message with its one argument (a path as a C text, or a number) in place of its "%s" or "%d".
 template <typename Argument>
@@ -64,7 +62,7 @@ bool DownloadSession::ImportFile(const std::string& path) {
     if (!BeginRun(0)) return false;
     auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
     if (!*file) {
-        services_.reporter.ShowMessage(FormatMessage(kOpenFileFailed, path.c_str()));
+        services_.reporter.ShowMessage(MsgWith(text::kOpenTripFileFailed, {path}));
         SetState(SessionState::Idle);
         return false;
     }
@@ -171,7 +169,7 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));
     if (records_.empty()) {
-        services_.reporter.ShowMessage(kNoTripFound);
+        services_.reporter.ShowMessage(Msg(text::kNoTripFound));
         SetState(SessionState::Idle);
         return;
     }
@@ -297,10 +295,9 @@ void DownloadSession::ResetRows() {
 }
 
 std::string DownloadSession::StatusLine() const {
-    char text[96];
-    std::snprintf(text, sizeof text, kStatusFormat, sectorCount_.load(), ToInt(blocks_.ReadCount()),
-                  ToInt(blocks_.DealIndex()));
-    return text;
+    return MsgWith(text::kDownloadStatusLine,
+                   {std::to_string(sectorCount_.load()), std::to_string(ToInt(blocks_.ReadCount())),
+                    std::to_string(ToInt(blocks_.DealIndex()))});
 }
 
 void DownloadSession::SetState(SessionState state) {

@@ -1,8 +1,10 @@
 #include "gui/app/COdrikApp.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <cstring>
 #include <string>
 
@@ -115,7 +117,15 @@ int COdrikApp::Run(int argc, char** argv) {
         reporter.ShowMessage(error);
         return 1;
     }
-    if (!LoadLanguageResources(*home, GetLanguageId(home->ConfigPath()), reporter)) return 1;
+    const uint16_t languageId = GetLanguageId(home->ConfigPath());
+    if (!LoadLanguageResources(*home, languageId, reporter)) return 1;
+    // Qt's own dialogs (files, print preview, the buttons of a question) speak the catalogue's language.
+    QTranslator qtTexts;
+    const QString locale = QString::fromStdString(LocaleLanguageOfId(languageId));
+    if (!Messages().TranslatedIds().empty() && !locale.isEmpty() &&
+        qtTexts.load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTexts);
+    }
     SingleInstanceLock instanceLock;
     if (instanceLock.EnsureSingleInstance()) {
         reporter.ShowMessage(Msg(205));

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/app/TextIds.h"
 #include "core/device/HidApiTransport.h"
 #include "core/device/SerialPortList.h"
 #include "gui/app/TitleBar.h"
@@ -148,14 +149,14 @@ void COdrikDlg::BuildToolbar(QWidget* header) {
         pageButtons_->addButton(item, page);
         connect(item, &QToolButton::clicked, this, [this, page] { ShowPage(page); });
     };
-    addPageItem(tr("Home"), HomePage);
-    addPageItem(tr("Trip Log"), TripLogPage);
-    addPageItem(tr("Diagnostic"), DiagnosticPage);
-    connect(addItem(tr("Setup")), &QToolButton::clicked, this, &COdrikDlg::setupRequested);
-    addPageItem(tr("Fuel Entry"), FuelEntryPage);
+    addPageItem(MessageText(text::kHome), HomePage);
+    addPageItem(MessageText(text::kTripLog), TripLogPage);
+    addPageItem(MessageText(text::kDiagnostic), DiagnosticPage);
+    connect(addItem(MessageText(text::kSetup)), &QToolButton::clicked, this, &COdrikDlg::setupRequested);
+    addPageItem(MessageText(text::kFuelEntry), FuelEntryPage);
     connect(addItem(MessageText(kDownloadMessage)), &QToolButton::clicked, this, &COdrikDlg::downloadRequested);
     connect(this, &COdrikDlg::downloadRequested, this, &COdrikDlg::OpenDownload);
-    connect(addItem(tr("Help")), &QToolButton::clicked, this, &COdrikDlg::OpenHelp);
+    connect(addItem(MessageText(text::kHelp)), &QToolButton::clicked, this, &COdrikDlg::OpenHelp);
     row->addStretch(1);
     header->layout()->addWidget(toolbar);
 }
@@ -177,12 +178,12 @@ QWidget* COdrikDlg::BuildFooter() {
 void COdrikDlg::BuildPages() {
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("pageArea"));
-    homePage_ = new ListPage(model_.home(), tr("Trip summary"));
+    homePage_ = new ListPage(model_.home(), MessageText(text::kTripSummary));
     tripLogPage_ = new gui::TripLogPage(model_.tripLog());
     pages_->insertWidget(HomePage, homePage_);
     pages_->insertWidget(TripLogPage, tripLogPage_);
     diagnosticPage_ = new gui::DiagnosticPage(model_.diagnostic());
-    activityLogPage_ = new ListPage(model_.activityLog(), tr("Activity Log"));
+    activityLogPage_ = new ListPage(model_.activityLog(), MessageText(text::kActivityLog));
     activityLogPage_->filterBar()->printButton()->setEnabled(false);  // the page has no report
     fuelEntryPage_ = new gui::FuelEntryPage(model_.fuelEntry());
     pages_->insertWidget(DiagnosticPage, diagnosticPage_);
@@ -191,7 +192,7 @@ void COdrikDlg::BuildPages() {
     ConnectPrintButtons();
     // The toolbar keeps its seven items; the Activity Log has a key of its own (and a button on the
     // Setup page).
-    auto* activityLog = new QAction(tr("Activity Log"), this);
+    auto* activityLog = new QAction(MessageText(text::kActivityLog), this);
     activityLog->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     activityLog->setShortcutContext(Qt::WindowShortcut);
     connect(activityLog, &QAction::triggered, this, [this] { ShowPage(ActivityLogPage); });

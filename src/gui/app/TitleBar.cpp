@@ -7,6 +7,9 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "core/app/TextIds.h"
+#include "gui/widgets/QtText.h"
+
 namespace odrik::gui {
 namespace {
 
@@ -55,9 +58,9 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent), title_(new QLabel(this)) 
     layout->addWidget(mark, 0, Qt::AlignVCenter);
     layout->addSpacing(12);
     layout->addWidget(title_, 1);
-    minimize_ = AddButton(QStringLiteral("minimizeButton"), tr("Minimize"));
-    maximize_ = AddButton(QStringLiteral("maximizeButton"), tr("Maximize"));
-    close_ = AddButton(QStringLiteral("closeButton"), tr("Close"));
+    minimize_ = AddButton(QStringLiteral("minimizeButton"), MessageText(text::kMinimize));
+    maximize_ = AddButton(QStringLiteral("maximizeButton"), MessageText(text::kMaximize));
+    close_ = AddButton(QStringLiteral("closeButton"), MessageText(text::kClose));
     minimize_->setIcon(GlyphIcon(Glyph::Minimize));
     close_->setIcon(GlyphIcon(Glyph::Close));
     SetMaximized(false);
@@ -84,7 +87,7 @@ QString TitleBar::title() const { return title_->text(); }
 
 void TitleBar::SetMaximized(bool maximized) {
     maximize_->setIcon(GlyphIcon(maximized ? Glyph::Restore : Glyph::Maximize));
-    const QString name = maximized ? tr("Restore") : tr("Maximize");
+    const QString name = maximized ? MessageText(text::kRestore) : MessageText(text::kMaximize);
     maximize_->setToolTip(name);
     maximize_->setAccessibleName(name);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/records/RecordEntryDlg.h"
 #include "gui/widgets/QtText.h"
 
@@ -28,7 +29,7 @@ std::optional<size_t> Choice(int index) {
 CGetTripEndDlg::CGetTripEndDlg(std::vector<TripRecord>& records, IdentificationLists lists, const BusTypeList& busTypes,
                                QWidget* parent)
     : QDialog(parent), model_(records, std::move(lists)), busTypes_(busTypes) {
-    setWindowTitle(tr("Identify Vehicle/ Driver"));
+    setWindowTitle(MessageText(text::kIdentifyTitle));
     BuildControls();
     ShowTrip();
 }
@@ -48,8 +49,8 @@ void CGetTripEndDlg::BuildControls() {
     layout->addSpacing(10);
 
     auto* choices = new QGridLayout;
-    auto addChoice = [&](int row, const QString& caption, QComboBox*& box, QPushButton*& newButton,
-                         const QString& what) {
+    auto addChoice = [&](int row, const QString& caption, QComboBox*& box, QPushButton*& newButton, const QString& what,
+                         int addNewTip) {
         auto* label = new QLabel(caption, this);
         box = new QComboBox(this);
         box->setObjectName(what);
@@ -58,14 +59,16 @@ void CGetTripEndDlg::BuildControls() {
         label->setBuddy(box);
         newButton = new QPushButton(MessageText(kNewText), this);
         newButton->setObjectName(QStringLiteral("New ") + what);
-        newButton->setAccessibleDescription(tr("Add a new %1").arg(what.toLower()));
+        newButton->setAccessibleDescription(MessageText(addNewTip));
         newButton->setAutoDefault(false);
         choices->addWidget(label, row, 0);
         choices->addWidget(box, row, 1);
         choices->addWidget(newButton, row, 2);
     };
-    addChoice(0, tr("&Vehicle:"), vehicleBox_, newVehicleButton_, QStringLiteral("Vehicle"));
-    addChoice(1, tr("&Driver:"), driverBox_, newDriverButton_, QStringLiteral("Driver"));
+    addChoice(0, MessageText(text::kVehicleLabel), vehicleBox_, newVehicleButton_, QStringLiteral("Vehicle"),
+              text::kAddNewVehicle);
+    addChoice(1, MessageText(text::kDriverLabel), driverBox_, newDriverButton_, QStringLiteral("Driver"),
+              text::kAddNewDriver);
     choices->setColumnStretch(1, 1);
     layout->addLayout(choices);
     layout->addSpacing(10);

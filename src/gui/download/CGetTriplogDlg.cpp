@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/app/TextIds.h"
 #include "core/session/ProgramContext.h"
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/widgets/QtText.h"
@@ -38,7 +39,7 @@ QPushButton* Button(const QString& text, QWidget* parent) {
 CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::function<void()> refreshPageFilters,
                                QWidget* parent)
     : QDialog(parent), context_(context), link_(link), refreshPageFilters_(std::move(refreshPageFilters)) {
-    setWindowTitle(tr("Download..."));
+    setWindowTitle(MessageText(text::kDownloadTitle));
     askRawFile_ = [this]() -> std::optional<QString> {
         const QString name = QFileDialog::getSaveFileName(this, MessageText(kSaveText), {}, QStringLiteral("*.dat"));
         if (name.isEmpty()) return std::nullopt;
@@ -46,7 +47,7 @@ CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::f
     };
     askImportFile_ = [this]() -> std::optional<QString> {
         const QString name =
-            QFileDialog::getOpenFileName(this, tr("Import"), {}, QStringLiteral("All (*);;trip file (*.dat)"));
+            QFileDialog::getOpenFileName(this, MessageText(text::kImport), {}, MessageText(text::kTripFileFilter));
         if (name.isEmpty()) return std::nullopt;
         return name;
     };
@@ -78,22 +79,22 @@ void CGetTriplogDlg::BuildControls() {
     deleteButton_ = Button(MessageText(kDeleteText), this);
     saveButton_ = Button(MessageText(kSaveText), this);
     cancelButton_ = Button(MessageText(kCancelText), this);
-    cancelButton_->setToolTip(tr("End the download or the save that is going on"));
+    cancelButton_->setToolTip(MessageText(text::kCancelRunTip));
     for (QPushButton* button : {downloadButton_, deleteButton_, saveButton_, cancelButton_}) actions->addWidget(button);
     actions->addStretch();
     importButton_ = new QToolButton(this);
     importButton_->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     importButton_->setIconSize(QSize(20, 20));
     importButton_->setObjectName(QStringLiteral("Import"));
-    importButton_->setAccessibleName(tr("Import"));
-    importButton_->setToolTip(tr("Import a trip file"));
+    importButton_->setAccessibleName(MessageText(text::kImport));
+    importButton_->setToolTip(MessageText(text::kImportTip));
     clearButton_ = Button(MessageText(kClearText), this);
-    clearButton_->setToolTip(tr("Delete every trip from the database"));
+    clearButton_->setToolTip(MessageText(text::kClearDatabaseTip));
     actions->addWidget(importButton_);
     actions->addWidget(clearButton_);
     layout->addLayout(actions);
 
-    tripList_ = new TextTableView(model_->Table(), tr("Trips"), this);
+    tripList_ = new TextTableView(model_->Table(), MessageText(text::kTrips), this);
     tripList_->setObjectName(QStringLiteral("tripList"));
     tripList_->setSelectionMode(QAbstractItemView::SingleSelection);
     tripList_->EnableEditing(model_.get());
@@ -107,7 +108,7 @@ void CGetTriplogDlg::BuildControls() {
     layout->addWidget(notice_);
 
     progressBar_ = new QProgressBar(this);
-    progressBar_->setAccessibleName(tr("Progress"));
+    progressBar_->setAccessibleName(MessageText(text::kProgress));
     progressBar_->setTextVisible(false);
     layout->addWidget(progressBar_);
 

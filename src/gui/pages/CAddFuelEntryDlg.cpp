@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
@@ -21,7 +23,7 @@ QLineEdit* AddNumberRow(QFormLayout* form, const QString& caption, const std::st
     auto* number = new QLineEdit(parent);
     number->setAccessibleName(caption);
     unitEdit = new QLineEdit(ToQt(unit), parent);
-    unitEdit->setAccessibleName(QObject::tr("%1 unit").arg(caption));
+    unitEdit->setAccessibleName(ToQt(MsgWith(text::kUnitOf, {FromQt(caption)})));
     unitEdit->setMaximumWidth(90);
     auto* row = new QHBoxLayout;
     row->addWidget(number, 1);
@@ -36,7 +38,7 @@ QLineEdit* AddNumberRow(QFormLayout* form, const QString& caption, const std::st
 CAddFuelEntryDlg::CAddFuelEntryDlg(vm::FuelEntryModel& model, QWidget* parent)
     : QDialog(parent), model_(model), form_(model.NewEntryForm()) {
     setObjectName(QStringLiteral("fuelEntryDialog"));
-    setWindowTitle(tr("Fuel Entry"));
+    setWindowTitle(MessageText(text::kFuelEntry));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(18, 18, 18, 14);
     form->setHorizontalSpacing(14);
@@ -44,18 +46,18 @@ CAddFuelEntryDlg::CAddFuelEntryDlg(vm::FuelEntryModel& model, QWidget* parent)
     date_ = new QDateEdit(QDate(form_.dateF / 10000, form_.dateF / 100 % 100, form_.dateF % 100), this);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    date_->setAccessibleName(tr("Date"));
-    form->addRow(tr("&Date"), date_);
+    date_->setAccessibleName(MessageText(text::kDate));
+    form->addRow(MessageText(text::kDateMnemonic), date_);
     vehicle_ = new QComboBox(this);
     vehicle_->setEditable(true);
     vehicle_->setInsertPolicy(QComboBox::NoInsert);
     vehicle_->setMinimumWidth(220);
     for (const std::string& entry : form_.vehicle.entries) vehicle_->addItem(ToQt(entry));
     vehicle_->setCurrentIndex(-1);
-    vehicle_->setAccessibleName(tr("Vehicle"));
-    form->addRow(tr("&Vehicle"), vehicle_);
-    amount_ = AddNumberRow(form, tr("Amount"), form_.amountUnit, amountUnit_, this);
-    bill_ = AddNumberRow(form, tr("Bill"), form_.billUnit, billUnit_, this);
+    vehicle_->setAccessibleName(MessageText(text::kVehicle));
+    form->addRow(MessageText(text::kVehicleMnemonic), vehicle_);
+    amount_ = AddNumberRow(form, MessageText(text::kAmount), form_.amountUnit, amountUnit_, this);
+    bill_ = AddNumberRow(form, MessageText(text::kBill), form_.billUnit, billUnit_, this);
     hint_ = new QLabel(this);
     hint_->setObjectName(QStringLiteral("entryHint"));
     hint_->setWordWrap(true);

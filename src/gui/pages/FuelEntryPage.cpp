@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/pages/CAddFuelEntryDlg.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/FilterBar.h"
@@ -18,7 +19,7 @@
 namespace odrik::gui {
 
 FuelEntryPage::FuelEntryPage(vm::FuelEntryModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), listPage_(new ListPage(model, tr("Fuel entries"), this)) {
+    : QWidget(parent), model_(model), listPage_(new ListPage(model, MessageText(text::kFuelEntries), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 
 #include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/ButtonCaptions.h"
@@ -17,7 +18,7 @@ namespace odrik::gui {
 TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
     : QStackedWidget(parent),
       model_(model),
-      listPage_(new ListPage(model, tr("Trips"), this)),
+      listPage_(new ListPage(model, MessageText(text::kTrips), this)),
       detail_(new CTripInfoDlg(model.program(), this)) {
     addWidget(listPage_);
     addWidget(detail_);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "core/session/ProgramContext.h"
 #include "gui/records/RecordEntryDlg.h"
 #include "gui/widgets/ButtonCaptions.h"
@@ -130,7 +131,7 @@ std::unique_ptr<CRecordsDlg> MakeVehicleRecords(ProgramContext& program, QWidget
         parent);
     CRecordsDlg* shown = dialog.get();
     // The manufacturers are kept in their own dialog; its changes are offered at once.
-    QObject::connect(shown->AddExtraButton(QObject::tr("Manufacturer")), &QPushButton::clicked, shown,
+    QObject::connect(shown->AddExtraButton(MessageText(text::kManufacturer)), &QPushButton::clicked, shown,
                      [shown, vehicles, &program] {
                          RunBusTypeRecords(program, shown);
                          vehicles->RefreshManufacturers();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/app/TextIds.h"
 #include "core/base/NumberText.h"
 #include "core/trip/TripRecord.h"
 #include "gui/setup/DeviceDialog.h"
@@ -92,18 +93,18 @@ int RecordEntryDlg::ChoiceValue(int index) const {
 }
 
 std::optional<KeyAndName> AskNewDevice(QWidget* parent) {
-    RecordEntryDlg entry(QObject::tr("Device"), parent);
-    entry.AddText(QObject::tr("DeviceID"), {}, Room(width::kDeviceNo));
-    entry.AddText(QObject::tr("Name"), {}, Room(width::kName));
+    RecordEntryDlg entry(MessageText(text::kDevice), parent);
+    entry.AddText(MessageText(text::kDeviceId), {}, Room(width::kDeviceNo));
+    entry.AddText(MessageText(text::kName), {}, Room(width::kName));
     if (entry.exec() != QDialog::Accepted) return std::nullopt;
     return KeyAndName{entry.Text(0), entry.Text(1)};
 }
 
 RecordEntryDlg* NewDriverEntry(QWidget* parent) {
-    auto* entry = new RecordEntryDlg(QObject::tr("Driver"), parent);
+    auto* entry = new RecordEntryDlg(MessageText(text::kDriver), parent);
     entry->setAttribute(Qt::WA_DeleteOnClose);
-    entry->AddText(QObject::tr("Driver"), {}, Room(width::kDriverId));
-    entry->AddText(QObject::tr("Name"), {}, Room(width::kName));
+    entry->AddText(MessageText(text::kDriver), {}, Room(width::kDriverId));
+    entry->AddText(MessageText(text::kName), {}, Room(width::kName));
     return entry;
 }
 
@@ -114,17 +115,17 @@ std::optional<KeyAndName> AskNewDriver(QWidget* parent) {
 }
 
 RecordEntryDlg* NewVehicleEntry(const std::string& vin, const BusTypeList& busTypes, QWidget* parent) {
-    auto* entry = new RecordEntryDlg(QObject::tr("Vehicle"), parent);
+    auto* entry = new RecordEntryDlg(MessageText(text::kVehicle), parent);
     entry->setAttribute(Qt::WA_DeleteOnClose);
-    entry->AddText(QObject::tr("VIN"), ToQt(vin), Room(width::kVin));
-    entry->AddText(QObject::tr("Name"), {}, Room(width::kName));
+    entry->AddText(MessageText(text::kVin), ToQt(vin), Room(width::kVin));
+    entry->AddText(MessageText(text::kName), {}, Room(width::kName));
     vm::ChoiceBox manufacturers;
     vm::FillBusTypeChoice(manufacturers, busTypes);
     std::vector<std::pair<QString, int>> choices;
     for (size_t i = 0; i < manufacturers.entries.size(); ++i) {
         choices.emplace_back(ToQt(manufacturers.entries[i]), manufacturers.values[i]);
     }
-    entry->AddChoice(QObject::tr("Manufacturer"), choices);
+    entry->AddChoice(MessageText(text::kManufacturer), choices);
     return entry;
 }
 
@@ -135,9 +136,9 @@ std::optional<VehicleEntry> AskNewVehicle(const std::string& vin, const BusTypeL
 }
 
 std::optional<BusTypeEntry> AskNewBusType(QWidget* parent) {
-    RecordEntryDlg entry(QObject::tr("Bus Type"), parent);
-    entry.AddNumber(QObject::tr("ID"));
-    entry.AddText(QObject::tr("Bus Type Name"), {}, Room(width::kBusName));
+    RecordEntryDlg entry(MessageText(text::kBusType), parent);
+    entry.AddNumber(MessageText(text::kIdentifier));
+    entry.AddText(MessageText(text::kBusTypeName), {}, Room(width::kBusName));
     if (entry.exec() != QDialog::Accepted) return std::nullopt;
     return BusTypeEntry{entry.Number(0), entry.Text(1)};
 }

@@ -16,6 +16,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/session/ProgramContext.h"
 #include "gui/reports/SheetPainter.h"
 #include "gui/widgets/ButtonCaptions.h"
@@ -28,15 +29,16 @@ constexpr int kMsgReplaceFile = 1605;
 constexpr int kMsgReportNotWritten = 1603;
 constexpr int kMsgLayingOutPages = 2206;
 
-const QString kXlsxFilter = QStringLiteral("Excel workbook (*.xlsx)");
-const QString kPdfFilter = QStringLiteral("PDF document (*.pdf)");
-const QString kCsvFilter = QStringLiteral("CSV table (*.csv)");
+// The file types as the file dialog names them (its filter texts, compared to find the chosen one).
+QString XlsxFilter() { return MessageText(text::kXlsxFilter); }
+QString PdfFilter() { return MessageText(text::kPdfFilter); }
+QString CsvFilter() { return MessageText(text::kCsvFilter); }
 
 // The chosen name with the extension of the chosen type when it has none of the three.
 QString WithExtension(QString path, const QString& filter) {
     if (FormatOfFileName(FromQt(path))) return path;
-    if (filter == kPdfFilter) return path + QStringLiteral(".pdf");
-    if (filter == kCsvFilter) return path + QStringLiteral(".csv");
+    if (filter == PdfFilter()) return path + QStringLiteral(".pdf");
+    if (filter == CsvFilter()) return path + QStringLiteral(".csv");
     return path + QStringLiteral(".xlsx");
 }
 
@@ -128,9 +130,9 @@ bool ReportRunner::Save(const vm::Report& report, const QString& defaultName) {
 }
 
 bool ReportRunner::SaveSheet(const ReportSheet& sheet, const QString& defaultName, QWidget* parent) {
-    QFileDialog dialog(parent, tr("save to..."), defaultName + QStringLiteral(".xlsx"));
+    QFileDialog dialog(parent, MessageText(text::kSaveToTitle), defaultName + QStringLiteral(".xlsx"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({kXlsxFilter, kPdfFilter, kCsvFilter});
+    dialog.setNameFilters({XlsxFilter(), PdfFilter(), CsvFilter()});
     // The question before replacing a file is the program's own, so that it reads the same everywhere.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "core/app/TextIds.h"
 #include "core/reports/SheetPages.h"
 #include "gui/widgets/QtText.h"
 
@@ -88,13 +89,13 @@ bool WriteSheetPdf(const ReportSheet& sheet, const QString& path, QString& error
     }
     if (!painted || !QFile::exists(partial)) {
         QFile::remove(partial);
-        error = QObject::tr("the file cannot be created");
+        error = MessageText(text::kTheFileCannotBeCreated);
         return false;
     }
     QFile::remove(path);
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
-        error = QObject::tr("the file cannot be replaced");
+        error = MessageText(text::kTheFileCannotBeReplaced);
         return false;
     }
     return true;

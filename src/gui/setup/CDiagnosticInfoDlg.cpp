@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "gui/reports/ReportRunner.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
@@ -19,21 +21,21 @@ CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<Trip
                                        QWidget* parent)
     : QDialog(parent), model_(program, trips, current), reports_(new ReportRunner(program, this)) {
     setObjectName(QStringLiteral("diagnosticInfo"));
-    setWindowTitle(tr("Diagnostic info"));
+    setWindowTitle(MessageText(text::kDiagnosticInfo));
     resize(980, 560);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
 
     auto* selectorRow = new QHBoxLayout;
-    auto* tripLabel = new QLabel(tr("Trip"), this);
+    auto* tripLabel = new QLabel(MessageText(text::kTrip), this);
     tripSelector_ = new QComboBox(this);
     for (const std::string& number : model_.TripNumbers()) tripSelector_->addItem(ToQt(number));
     tripSelector_->setCurrentIndex(static_cast<int>(model_.current()));
-    tripSelector_->setAccessibleName(tr("Trip"));
+    tripSelector_->setAccessibleName(MessageText(text::kTrip));
     tripSelector_->setMinimumWidth(80);
     tripLabel->setBuddy(tripSelector_);
-    auto* count = new QLabel(tr("of %1").arg(model_.tripCount()), this);
+    auto* count = new QLabel(ToQt(MsgWith(text::kOfCount, {std::to_string(model_.tripCount())})), this);
     selectorRow->addWidget(tripLabel);
     selectorRow->addWidget(tripSelector_);
     selectorRow->addWidget(count);
@@ -41,9 +43,10 @@ CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<Trip
     layout->addLayout(selectorRow);
 
     tabs_ = new QTabWidget(this);
-    const std::pair<const vm::TextTable*, QString> pages[] = {{&model_.readiness(), tr("I/M Readiness")},
-                                                              {&model_.trouble(), tr("Trouble")},
-                                                              {&model_.freezeFrames(), tr("Freeze Frame")}};
+    const std::pair<const vm::TextTable*, QString> pages[] = {
+        {&model_.readiness(), MessageText(text::kImReadiness)},
+        {&model_.trouble(), MessageText(text::kTrouble)},
+        {&model_.freezeFrames(), MessageText(text::kFreezeFrame)}};
     for (const auto& [table, caption] : pages) {
         auto* list = new TextTableView(*table, caption, tabs_);
         lists_.push_back(list);
@@ -55,7 +58,7 @@ CDiagnosticInfoDlg::CDiagnosticInfoDlg(ProgramContext& program, std::vector<Trip
     delete_ = new QPushButton(MessageText(kDeleteMessage), this);
     print_ = new QPushButton(MessageText(kPrintMessage), this);
     print_->setObjectName(QStringLiteral("printButton"));
-    auto* exit = new QPushButton(tr("Exit"), this);
+    auto* exit = new QPushButton(MessageText(text::kExit), this);
     buttons->addWidget(delete_);
     buttons->addStretch(1);
     buttons->addWidget(print_);
@@ -86,8 +89,9 @@ void CDiagnosticInfoDlg::DeleteShownList() {
     const bool trouble = tabs_->currentIndex() == vm::DiagnosticDetailModel::kTroubleTab;
     if (!trouble && tabs_->currentIndex() != vm::DiagnosticDetailModel::kFreezeFrameTab) return;
     const QString question =
-        trouble ? tr("Delete the trouble codes of trip %1?") : tr("Delete the freeze frames of trip %1?");
-    if (QMessageBox::question(this, windowTitle(), question.arg(model_.current() + 1)) != QMessageBox::Yes) return;
+        ToQt(MsgWith(trouble ? text::kDeleteTroubleCodesQuestion : text::kDeleteFreezeFramesQuestion,
+                     {std::to_string(model_.current() + 1)}));
+    if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes) return;
     if (trouble ? model_.DeleteTroubleCodes() : model_.DeleteFreezeFrames()) Refresh();
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 
@@ -16,18 +17,16 @@ constexpr int kClearMessage = 248;
 }  // namespace
 
 CSetupClearDlg::CSetupClearDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
-    : DeviceDialog(link, reporter, tr("Clear Memory"), parent) {
+    : DeviceDialog(link, reporter, MessageText(text::kClearMemory), parent) {
     SetCancellable(true);
     auto* layout = new QVBoxLayout(this);
-    question_ = new QLabel(tr("All trips and activities associated with the vehicle are to be deleted. This can not be "
-                              "undone. Are you sure to continue?"),
-                           this);
+    question_ = new QLabel(MessageText(text::kClearMemoryQuestion), this);
     question_->setWordWrap(true);
     question_->setMinimumWidth(380);
     layout->addWidget(question_);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, kClearMemorySteps);
-    progress_->setAccessibleName(tr("Clearing"));
+    progress_->setAccessibleName(MessageText(text::kClearing));
     progress_->setVisible(false);
     layout->addWidget(progress_);
     QBoxLayout* buttons = ButtonRow();

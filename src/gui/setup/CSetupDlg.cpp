@@ -12,6 +12,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceMessages.h"
 #include "core/device/FirmwareUpdate.h"
@@ -48,7 +49,7 @@ constexpr int kConfirmResetMessage = 216;
 
 CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<void()> refreshPageFilters,
                      QWidget* parent)
-    : DeviceDialog(link, program.reporter(), tr("Setup"), parent),
+    : DeviceDialog(link, program.reporter(), MessageText(text::kSetup), parent),
       program_(program),
       refreshPageFilters_(std::move(refreshPageFilters)),
       grid_(new QGridLayout) {
@@ -89,24 +90,25 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
     AddPageButton(MessageText(kDriverMessage), [this] { RunRecords([this] { RunDriverRecords(program_, this); }); });
     AddPageButton(MessageText(kVehicleMessage), [this] { RunRecords([this] { RunVehicleRecords(program_, this); }); });
     AddPageButton(MessageText(kUnitMessage), [this, &settings] { CUnitsDlg(settings, this).exec(); });
-    AddPageButton(tr("Device"), [this] { RunRecords([this] { RunDeviceRecords(program_, this); }); });
-    AddPageButton(tr("PID"), [this, &settings] { CSetupPidDlg(program_.pids(), settings.Metric, this).exec(); });
-    AddPageButton(tr("Activity Log"), [this] {
+    AddPageButton(MessageText(text::kDevice), [this] { RunRecords([this] { RunDeviceRecords(program_, this); }); });
+    AddPageButton(MessageText(text::kPid),
+                  [this, &settings] { CSetupPidDlg(program_.pids(), settings.Metric, this).exec(); });
+    AddPageButton(MessageText(text::kActivityLog), [this] {
         if (!showActivityLog) return;
         accept();
         showActivityLog();
     });
     chooseHidImage = [this] {
-        return QFileDialog::getOpenFileName(this, tr("Open Update file"), QString(),
-                                            tr("All (*.*);;Update file(*.bin)"), nullptr);
+        return QFileDialog::getOpenFileName(this, MessageText(text::kOpenUpdateFile), QString(),
+                                            MessageText(text::kUpdateFileFilterWithAll), nullptr);
     };
-    AddPageButton(tr("Firmware over USB HID..."), [this] { FlashOverUsbHid(); });
+    AddPageButton(MessageText(text::kFirmwareOverUsbHid), [this] { FlashOverUsbHid(); });
 
     auto* switches = new QHBoxLayout;
     switches->setSpacing(24);
-    for (QCheckBox* box :
-         {AddSwitch(tr("Reset Check Engine Light"), vm::DeviceSwitch::CheckEngineLight),
-          AddSwitch(tr("Enable LED"), vm::DeviceSwitch::Led), AddSwitch(tr("Enable Alarm"), vm::DeviceSwitch::Alarm)}) {
+    for (QCheckBox* box : {AddSwitch(MessageText(text::kResetCheckEngineLight), vm::DeviceSwitch::CheckEngineLight),
+                           AddSwitch(MessageText(text::kEnableLed), vm::DeviceSwitch::Led),
+                           AddSwitch(MessageText(text::kEnableAlarm), vm::DeviceSwitch::Alarm)}) {
         switches->addWidget(box);
     }
     switches->addStretch(1);
@@ -114,7 +116,7 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
     layout->addWidget(busyLine());
     layout->addStretch(1);
     QBoxLayout* foot = ButtonRow();
-    QPushButton* close = AddButton(tr("Close"), foot);
+    QPushButton* close = AddButton(MessageText(text::kClose), foot);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(foot);
     // The columns share the width of the widest caption, so the grid stays even.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "core/device/DeviceExchanges.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
@@ -13,10 +14,10 @@
 namespace odrik::gui {
 
 CSetupPidSetDlg::CSetupPidSetDlg(const PidCatalogue& catalogue, DeviceLink& link, Reporter& reporter, QWidget* parent)
-    : DeviceDialog(link, reporter, tr("Set Parameter"), parent), model_(catalogue) {
+    : DeviceDialog(link, reporter, MessageText(text::kSetParameter), parent), model_(catalogue) {
     resize(560, 560);
     auto* layout = new QVBoxLayout(this);
-    list_ = new TextTableView(model_.table(), tr("Parameters"), this);
+    list_ = new TextTableView(model_.table(), MessageText(text::kParameters), this);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->EnableEditing(&model_);
     layout->addWidget(list_, 1);
@@ -63,10 +64,10 @@ void CSetupPidSetDlg::Save() {
 
 CSetupPidDlg::CSetupPidDlg(const PidCatalogue& catalogue, int metric, QWidget* parent)
     : QDialog(parent), table_(vm::PidCatalogueTable(catalogue, metric)) {
-    setWindowTitle(tr("PID"));
+    setWindowTitle(MessageText(text::kPid));
     resize(900, 520);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new TextTableView(table_, tr("PID catalogue"), this), 1);
+    layout->addWidget(new TextTableView(table_, MessageText(text::kPidCatalogue), this), 1);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* ok = new QPushButton(MessageText(kOkMessage), this);

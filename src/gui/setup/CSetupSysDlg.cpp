@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "core/device/DeviceLink.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CPieProgress.h"
@@ -13,7 +14,7 @@
 namespace odrik::gui {
 
 CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent)
-    : DeviceDialog(link, reporter, tr("Device Info"), parent), chart_(new CPieProgress(this)) {
+    : DeviceDialog(link, reporter, MessageText(text::kDeviceInfo), parent), chart_(new CPieProgress(this)) {
     chart_->SetRange(0, 100);
     chart_->SetValue(30);
     chart_->SetColors(QColor(0, 0, 255), QColor(255, 0, 255));
@@ -24,11 +25,16 @@ CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent
     layout->addWidget(chart_, 0, Qt::AlignHCenter);
     auto* rows = new QFormLayout;
     rows->setHorizontalSpacing(18);
-    captions_ = {tr("Used:"), tr("Free:"), tr("Total:"), tr("Serial No:"), tr("HD Version:"), tr("SW Version:")};
+    captions_ = {MessageText(text::kUsedLabel),
+                 MessageText(text::kFreeLabel),
+                 MessageText(text::kTotalLabel),
+                 MessageText(text::kSerialNoLabel),
+                 MessageText(text::kHardwareVersionLabel),
+                 MessageText(text::kSoftwareVersionLabel)};
     for (const QString& caption : captions_) {
         auto* value = new QLabel(QString::fromLatin1(vm::DeviceInfoTexts::kUnknown), this);
         value->setObjectName(caption);
-        value->setAccessibleName(caption.chopped(1));
+        value->setAccessibleName(WithoutColon(caption));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         value->setFont(QFont(QStringLiteral("monospace")));
         auto* label = new QLabel(caption, this);

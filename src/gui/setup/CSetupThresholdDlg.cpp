@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "gui/setup/DeviceDialog.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
@@ -92,16 +94,17 @@ void CSetupThresholdDlg::Ok() {
 // ---- speed bands ------------------------------------------------------------------------------
 
 CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), model_(settings) {
-    setWindowTitle(tr("Set Speed Bands"));
+    setWindowTitle(MessageText(text::kSetSpeedBands));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     const QString unit = ToQt(model_.UnitText());
-    const QStringList rows = {tr("Speed Band 1:"), tr("Speed Band 2:"), tr("Speed Band 3:"), tr("Over the Top:")};
+    const QStringList rows = {MessageText(text::kSpeedBand1Label), MessageText(text::kSpeedBand2Label),
+                              MessageText(text::kSpeedBand3Label), MessageText(text::kOverTheTopLabel)};
     for (int row = 0; row < rows.size(); ++row) {
         auto* caption = new QLabel(rows[row], this);
         grid->addWidget(caption, row, 0);
-        QLineEdit* from = NumberField(rows[row].chopped(1) + tr(" from"), this);
+        QLineEdit* from = NumberField(ToQt(MsgWith(text::kBandFrom, {FromQt(WithoutColon(rows[row]))})), this);
         from->setReadOnly(true);
         from->setFocusPolicy(Qt::NoFocus);
         from_[static_cast<size_t>(row)] = from;
@@ -111,8 +114,8 @@ CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent) :
             caption->setBuddy(from);
             continue;
         }
-        grid->addWidget(new QLabel(tr("to"), this), row, 3);
-        QLineEdit* to = NumberField(rows[row].chopped(1) + tr(" to"), this);
+        grid->addWidget(new QLabel(MessageText(text::kToBetween), this), row, 3);
+        QLineEdit* to = NumberField(ToQt(MsgWith(text::kBandTo, {FromQt(WithoutColon(rows[row]))})), this);
         to_[static_cast<size_t>(row)] = to;
         caption->setBuddy(to);
         grid->addWidget(to, row, 4);
@@ -143,11 +146,11 @@ void CSetupSpeedBandDlg::Ok() {
 // ---- units ------------------------------------------------------------------------------------
 
 CUnitsDlg::CUnitsDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), model_(settings) {
-    setWindowTitle(tr("Units"));
+    setWindowTitle(MessageText(text::kUnits));
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(tr("Units"), this);
+    auto* group = new QGroupBox(MessageText(text::kUnits), this);
     auto* choices = new QVBoxLayout(group);
-    metric_ = new QRadioButton(tr("Metric"), group);
+    metric_ = new QRadioButton(MessageText(text::kMetric), group);
     // Odrik.ini keeps Metric=0 for this choice; it is the imperial system, whatever it was once called.
     si_ = new QRadioButton(MessageText(kImperialMessage), group);
     for (QAbstractButton* choice : {metric_, si_}) {

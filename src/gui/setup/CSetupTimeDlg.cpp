@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/setup/DeviceSettings.h"
@@ -18,38 +19,38 @@
 namespace odrik::gui {
 
 CSetupTimeDlg::CSetupTimeDlg(DeviceLink& link, Reporter& reporter, CTripDatabase& db, QWidget* parent)
-    : DeviceDialog(link, reporter, tr("Set Device Clock"), parent), db_(db) {
+    : DeviceDialog(link, reporter, MessageText(text::kSetDeviceClock), parent), db_(db) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     form->setHorizontalSpacing(14);
     deviceClock_ = new QLineEdit(this);
     deviceClock_->setReadOnly(true);
     deviceClock_->setMinimumWidth(200);
-    deviceClock_->setAccessibleName(tr("Device clock"));
-    form->addRow(tr("Device clock"), deviceClock_);
+    deviceClock_->setAccessibleName(MessageText(text::kDeviceClock));
+    form->addRow(MessageText(text::kDeviceClock), deviceClock_);
     // The computer's clock as it runs: what OK sends is the time of the press, never the time the
     // dialog opened, so the fields only show it.
     date_ = new QDateEdit(this);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     date_->setReadOnly(true);
     date_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    date_->setAccessibleName(tr("Computer date"));
+    date_->setAccessibleName(MessageText(text::kComputerDate));
     time_ = new QTimeEdit(this);
     time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     time_->setReadOnly(true);
     time_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    time_->setAccessibleName(tr("Computer time"));
+    time_->setAccessibleName(MessageText(text::kComputerTime));
     auto* computer = new QHBoxLayout;
     computer->addWidget(date_);
     computer->addWidget(time_);
-    auto* computerLabel = new QLabel(tr("Computer clock"), this);
+    auto* computerLabel = new QLabel(MessageText(text::kComputerClock), this);
     computerLabel->setBuddy(date_);
     form->addRow(computerLabel, computer);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(tr("Set the ODRIK clock equal to the computer clock?"), this));
+    layout->addWidget(new QLabel(MessageText(text::kSetClockQuestion), this));
     layout->addWidget(busyLine());
     QBoxLayout* buttons = ButtonRow();
-    read_ = AddButton(tr("Read"), buttons);
+    read_ = AddButton(MessageText(text::kRead), buttons);
     ok_ = AddButton(MessageText(kOkMessage), buttons);
     QPushButton* cancel = AddButton(MessageText(kCancelMessage), buttons);
     layout->addLayout(buttons);

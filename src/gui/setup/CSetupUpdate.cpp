@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/session/DeviceEvents.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
@@ -23,7 +24,7 @@ constexpr int kUpdateMessage = 252;
 QLabel* VersionField(QFormLayout* rows, const QString& caption, QWidget* parent) {
     auto* value = new QLabel(QString::fromLatin1(vm::UpdateDialogModel::kUnknown), parent);
     value->setObjectName(caption);
-    value->setAccessibleName(caption.chopped(1));
+    value->setAccessibleName(WithoutColon(caption));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* label = new QLabel(caption, parent);
     label->setBuddy(value);
@@ -34,32 +35,33 @@ QLabel* VersionField(QFormLayout* rows, const QString& caption, QWidget* parent)
 }  // namespace
 
 CSetupUpdate::CSetupUpdate(DeviceLink& link, Reporter& reporter, CTripDatabase& database, QWidget* parent)
-    : DeviceDialog(link, reporter, tr("Update"), parent), database_(database) {
+    : DeviceDialog(link, reporter, MessageText(text::kUpdate), parent), database_(database) {
     setObjectName(QStringLiteral("updateDialog"));
     // OK stops an update at its next step.
     SetCancellable(true);
     setMinimumWidth(460);
     chooseImage = [this] {
-        return QFileDialog::getOpenFileName(this, tr("Open update file"), QString(), tr("Update File(*.bin)"));
+        return QFileDialog::getOpenFileName(this, MessageText(text::kOpenUpdateFileTitle), QString(),
+                                            MessageText(text::kUpdateFileFilter));
     };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
     auto* rows = new QFormLayout;
     rows->setHorizontalSpacing(18);
-    hardware_ = VersionField(rows, tr("HD Version:"), this);
-    software_ = VersionField(rows, tr("SW Version:"), this);
+    hardware_ = VersionField(rows, MessageText(text::kHardwareVersionLabel), this);
+    software_ = VersionField(rows, MessageText(text::kSoftwareVersionLabel), this);
     layout->addLayout(rows);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("updateProgress"));
-    progress_->setAccessibleName(tr("Update progress"));
+    progress_->setAccessibleName(MessageText(text::kUpdateProgress));
     progress_->setRange(0, 1);
     progress_->setValue(0);
     layout->addWidget(progress_);
     details_ = new QToolButton(this);
     details_->setObjectName(QStringLiteral("Details"));
-    details_->setText(tr("Details"));
-    details_->setAccessibleName(tr("Details"));
+    details_->setText(MessageText(text::kDetails));
+    details_->setAccessibleName(MessageText(text::kDetails));
     details_->setCheckable(true);
     details_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     details_->setArrowType(Qt::RightArrow);
@@ -67,12 +69,12 @@ CSetupUpdate::CSetupUpdate(DeviceLink& link, Reporter& reporter, CTripDatabase& 
     layout->addWidget(details_, 0, Qt::AlignLeft);
     log_ = new QListWidget(this);
     log_->setObjectName(QStringLiteral("updateLog"));
-    log_->setAccessibleName(tr("Update log"));
+    log_->setAccessibleName(MessageText(text::kUpdateLog));
     log_->setMinimumHeight(160);
     log_->setVisible(false);
     layout->addWidget(log_, 1);
     layout->addWidget(busyLine());
-    busyLine()->setText(tr("Updating the logger's program..."));
+    busyLine()->setText(MessageText(text::kUpdatingLogger));
     QBoxLayout* buttons = ButtonRow();
     QPushButton* update = AddButton(MessageText(kUpdateMessage), buttons);
     QPushButton* ok = AddButton(MessageText(kOkMessage), buttons);

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/app/TextIds.h"
+#include "gui/widgets/QtText.h"
+
 namespace odrik::gui {
 
 DeviceDialog::DeviceDialog(DeviceLink& link, Reporter& reporter, const QString& title, QWidget* parent)
@@ -15,7 +18,7 @@ DeviceDialog::DeviceDialog(DeviceLink& link, Reporter& reporter, const QString& 
     setWindowTitle(title);
     setAccessibleName(title);
     busyLine_->setObjectName(QStringLiteral("busyLine"));
-    busyLine_->setText(tr("Talking to the logger..."));
+    busyLine_->setText(MessageText(text::kTalkingToLogger));
     busyLine_->setVisible(false);
     connect(job_, &DeviceJob::busyChanged, this, &DeviceDialog::ShowBusy);
 }

@@ -4,16 +4,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "core/session/ProgramContext.h"
 #include "gui/setup/CDiagnosticInfoDlg.h"
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
+#include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableView.h"
 
 namespace odrik::gui {
 
 DiagnosticPage::DiagnosticPage(vm::DiagnosticModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), listPage_(new ListPage(model, tr("Diagnostic trips"), this)) {
+    : QWidget(parent), model_(model), listPage_(new ListPage(model, MessageText(text::kDiagnosticTrips), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(listPage_);

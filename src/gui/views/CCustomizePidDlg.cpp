@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
@@ -16,13 +17,13 @@ CCustomizePidDlg::CCustomizePidDlg(const PidCatalogue& catalogue, int metric, co
                                    const std::vector<uint8_t>& filter, QWidget* parent)
     : QDialog(parent), model_(catalogue, metric, pidList, filter) {
     setObjectName(QStringLiteral("customizePid"));
-    setWindowTitle(tr("Customize PID"));
+    setWindowTitle(MessageText(text::kCustomizePid));
     resize(560, 520);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
-    auto* hint = new QLabel(tr("Parameters the report lists (none ticked: all of them):"), this);
-    list_ = new TextTableView(model_.table(), tr("Parameters"), this);
+    auto* hint = new QLabel(MessageText(text::kReportParametersHint), this);
+    list_ = new TextTableView(model_.table(), MessageText(text::kParameters), this);
     hint->setBuddy(list_);
     layout->addWidget(hint);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -7,8 +7,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/views/CTripPlotDlg.h"
 #include "gui/views/CTripReportDlg.h"
+#include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
 
@@ -16,21 +18,21 @@ CTripInfoDlg::CTripInfoDlg(ProgramContext& program, QWidget* parent)
     : QWidget(parent),
       report_(new CTripReportDlg(program, this)),
       tabs_(new QTabWidget(this)),
-      back_(new QPushButton(tr("Back to the list"), this)) {
+      back_(new QPushButton(MessageText(text::kBackToTheList), this)) {
     setObjectName(QStringLiteral("tripInfo"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     back_->setObjectName(QStringLiteral("backButton"));
     back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    back_->setToolTip(tr("Back to the list (Esc)"));
+    back_->setToolTip(MessageText(text::kBackToTheListTip));
     layout->addWidget(back_, 0, Qt::AlignLeft);
     auto* plot = new CTripPlotDlg(program, tabs_);
-    plot->setAccessibleName(tr("Plot"));
+    plot->setAccessibleName(MessageText(text::kPlot));
     plot_ = {plot, [plot](std::vector<TripRecord>& trips, size_t position) { plot->Open(trips, position); },
              [plot](size_t position) { plot->ShowTrip(position); }, [plot] { return plot->model().tripIndex(); }};
-    tabs_->addTab(report_, tr("Report"));
-    tabs_->addTab(plot_.widget, tr("Plot"));
+    tabs_->addTab(report_, MessageText(text::kReport));
+    tabs_->addTab(plot_.widget, MessageText(text::kPlot));
     layout->addWidget(tabs_, 1);
 
     auto* escape = new QAction(this);
@@ -52,7 +54,7 @@ void CTripInfoDlg::setPlotView(PlotView plot) {
     tabs_->removeTab(index);
     plot_.widget->deleteLater();
     plot_ = std::move(plot);
-    tabs_->insertTab(kPlotTab, plot_.widget, tr("Plot"));
+    tabs_->insertTab(kPlotTab, plot_.widget, MessageText(text::kPlot));
 }
 
 void CTripInfoDlg::Open(std::vector<TripRecord>& trips, size_t position) {

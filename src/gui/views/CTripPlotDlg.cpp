@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CGraph.h"
 #include "gui/widgets/CNiceSliderCtrl.h"
@@ -54,11 +55,11 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
       slider_(new CNiceSliderCtrl(this)),
       position_(new QLabel(this)),
       speedBox_(new QComboBox(this)),
-      merge_(new QCheckBox(tr("Merge"), this)),
+      merge_(new QCheckBox(MessageText(text::kMerge), this)),
       timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("tripPlot"));
     graph_->setObjectName(QStringLiteral("chart"));
-    graph_->setAccessibleName(tr("Chart"));
+    graph_->setAccessibleName(MessageText(text::kChart));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(10);
@@ -66,10 +67,10 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
     // The left column: trip choice, buttons, trouble codes.
     auto* left = new QVBoxLayout;
     auto* tripRow = new QHBoxLayout;
-    auto* tripLabel = new QLabel(tr("Trip"), this);
+    auto* tripLabel = new QLabel(MessageText(text::kTrip), this);
     tripLabel->setBuddy(tripBox_);
     tripBox_->setObjectName(QStringLiteral("Trip"));
-    tripBox_->setAccessibleName(tr("Trip"));
+    tripBox_->setAccessibleName(MessageText(text::kTrip));
     tripBox_->setMinimumWidth(70);
     tripCount_->setObjectName(QStringLiteral("tripCount"));
     tripRow->addWidget(tripLabel);
@@ -83,10 +84,10 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
         left->addWidget(button);
         buttons.push_back(button);
     }
-    auto* troubleLabel = new QLabel(tr("DTC:"), this);
+    auto* troubleLabel = new QLabel(MessageText(text::kDtcLabel), this);
     troubleLabel->setBuddy(troubleList_);
     troubleList_->setObjectName(QStringLiteral("DTC"));
-    troubleList_->setAccessibleName(tr("DTC:"));
+    troubleList_->setAccessibleName(MessageText(text::kDtcLabel));
     troubleList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     troubleList_->setMaximumWidth(220);
     left->addWidget(troubleLabel);
@@ -120,16 +121,16 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
 
     // The bottom row: the player, its step and Merge.
     auto* playerRow = new QHBoxLayout;
-    auto* backButton = PlayerButton(this, QStyle::SP_MediaSkipBackward, tr("Back"));
-    play_ = PlayerButton(this, QStyle::SP_MediaPlay, tr("Play"));
-    auto* frontButton = PlayerButton(this, QStyle::SP_MediaSkipForward, tr("Front"));
+    auto* backButton = PlayerButton(this, QStyle::SP_MediaSkipBackward, MessageText(text::kBack));
+    play_ = PlayerButton(this, QStyle::SP_MediaPlay, MessageText(text::kPlay));
+    auto* frontButton = PlayerButton(this, QStyle::SP_MediaSkipForward, MessageText(text::kFront));
     slider_->setObjectName(QStringLiteral("slider"));
-    slider_->setAccessibleName(tr("Position"));
+    slider_->setAccessibleName(MessageText(text::kPosition));
     position_->setObjectName(QStringLiteral("position"));
     position_->setMinimumWidth(80);
-    auto* stepLabel = new QLabel(tr("Step"), this);
+    auto* stepLabel = new QLabel(MessageText(text::kStep), this);
     speedBox_->setObjectName(QStringLiteral("Step"));
-    speedBox_->setAccessibleName(tr("Step"));
+    speedBox_->setAccessibleName(MessageText(text::kStep));
     speedBox_->setEditable(true);
     stepLabel->setBuddy(speedBox_);
     FillBox(speedBox_, model_.speed());
@@ -234,7 +235,7 @@ void CTripPlotDlg::Tick() {
 void CTripPlotDlg::ShowPlayLook() {
     const bool playing = model_.playing();
     play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    play_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
+    play_->setAccessibleName(playing ? MessageText(text::kPause) : MessageText(text::kPlay));
     play_->setToolTip(play_->accessibleName());
 }
 

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/session/ProgramContext.h"
 #include "gui/views/CCustomizePidDlg.h"
 #include "gui/widgets/ButtonCaptions.h"
@@ -87,14 +89,14 @@ CTripReportDlg::CTripReportDlg(ProgramContext& program, QWidget* parent)
     layout->addWidget(BuildHeader());
 
     auto* split = new QSplitter(Qt::Horizontal, this);
-    table_ = new TextTableView(model_.table(), tr("PID values"), split);
+    table_ = new TextTableView(model_.table(), MessageText(text::kPidValues), split);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* troubleBox = new QWidget(split);
     auto* troubleLayout = new QVBoxLayout(troubleBox);
     troubleLayout->setContentsMargins(0, 0, 0, 0);
-    auto* troubleLabel = new QLabel(tr("DTC:"), troubleBox);
+    auto* troubleLabel = new QLabel(MessageText(text::kDtcLabel), troubleBox);
     trouble_ = new QListWidget(troubleBox);
-    trouble_->setAccessibleName(tr("DTC:"));
+    trouble_->setAccessibleName(MessageText(text::kDtcLabel));
     trouble_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     troubleLabel->setBuddy(trouble_);
     troubleLayout->addWidget(troubleLabel);
@@ -116,8 +118,8 @@ CTripReportDlg::CTripReportDlg(ProgramContext& program, QWidget* parent)
     custom->setObjectName(QStringLiteral("customPidButton"));
     save->setObjectName(QStringLiteral("exportButton"));
     print->setObjectName(QStringLiteral("printButton"));
-    save->setAccessibleName(tr("Save report"));
-    save->setToolTip(tr("Save the report to a file"));
+    save->setAccessibleName(MessageText(text::kSaveReport));
+    save->setToolTip(MessageText(text::kSaveReportTip));
     buttons->addWidget(remove);
     buttons->addWidget(custom);
     buttons->addStretch(1);
@@ -155,28 +157,28 @@ QWidget* CTripReportDlg::BuildHeader() {
     tripLayout->addWidget(tripBox_);
     tripLayout->addWidget(tripCount_);
     tripLayout->addStretch(1);
-    tripBox_->setAccessibleName(tr("Trip"));
-    auto* tripLabel = new QLabel(tr("Trip"), header);
+    tripBox_->setAccessibleName(MessageText(text::kTrip));
+    auto* tripLabel = new QLabel(MessageText(text::kTrip), header);
     tripLabel->setBuddy(tripBox_);
     grid->addWidget(tripLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(tripRow, 0, 1);
-    vin_ = AddValue(grid, 0, 2, tr("VIN"));
-    start_ = AddValue(grid, 0, 4, tr("Start"));
-    end_ = AddValue(grid, 0, 6, tr("End"));
+    vin_ = AddValue(grid, 0, 2, MessageText(text::kVin));
+    start_ = AddValue(grid, 0, 4, MessageText(text::kStart));
+    end_ = AddValue(grid, 0, 6, MessageText(text::kEnd));
 
-    vehicle_ = NameBox(tr("Vehicle"), header);
-    driver_ = NameBox(tr("Driver"), header);
-    AddField(grid, 1, 0, tr("Vehicle"), vehicle_);
-    AddField(grid, 1, 2, tr("Driver"), driver_);
+    vehicle_ = NameBox(MessageText(text::kVehicle), header);
+    driver_ = NameBox(MessageText(text::kDriver), header);
+    AddField(grid, 1, 0, MessageText(text::kVehicle), vehicle_);
+    AddField(grid, 1, 2, MessageText(text::kDriver), driver_);
     auto* saveIdentity = new QPushButton(MessageText(kSaveRecordMessage), header);
     saveIdentity->setObjectName(QStringLiteral("saveIdentityButton"));
-    saveIdentity->setAccessibleName(tr("Save vehicle and driver"));
-    saveIdentity->setToolTip(tr("Store the vehicle and driver of this trip"));
+    saveIdentity->setAccessibleName(MessageText(text::kSaveVehicleAndDriver));
+    saveIdentity->setToolTip(MessageText(text::kStoreVehicleAndDriverTip));
     grid->addWidget(saveIdentity, 1, 4, 1, 1, Qt::AlignLeft);
 
-    distance_ = AddValue(grid, 2, 0, tr("Distance"));
-    avgSpeed_ = AddValue(grid, 2, 2, tr("Avg Speed"));
-    maxSpeed_ = AddValue(grid, 2, 4, tr("Max Speed"));
+    distance_ = AddValue(grid, 2, 0, MessageText(text::kDistance));
+    avgSpeed_ = AddValue(grid, 2, 2, MessageText(text::kAvgSpeed));
+    maxSpeed_ = AddValue(grid, 2, 4, MessageText(text::kMaxSpeed));
     // Room for a date and time in every value column, and a gap before the next caption.
     const int valueWidth = header->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 28;
     for (int column : {1, 3, 5, 7}) grid->setColumnMinimumWidth(column, valueWidth);
@@ -194,20 +196,20 @@ QWidget* CTripReportDlg::BuildPlayer() {
     auto* row = new QHBoxLayout(player);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    back_ = PlayerButton(QStyle::SP_MediaSkipBackward, tr("First frame"), player);
-    play_ = PlayerButton(QStyle::SP_MediaPlay, tr("Play"), player);
-    front_ = PlayerButton(QStyle::SP_MediaSkipForward, tr("Last frame"), player);
+    back_ = PlayerButton(QStyle::SP_MediaSkipBackward, MessageText(text::kFirstFrame), player);
+    play_ = PlayerButton(QStyle::SP_MediaPlay, MessageText(text::kPlay), player);
+    front_ = PlayerButton(QStyle::SP_MediaSkipForward, MessageText(text::kLastFrame), player);
     slider_ = new CNiceSliderCtrl(player);
-    slider_->setAccessibleName(tr("Frame"));
+    slider_->setAccessibleName(MessageText(text::kFrame));
     framePosition_ = new QLabel(player);
-    framePosition_->setAccessibleName(tr("Frame position"));
+    framePosition_->setAccessibleName(MessageText(text::kFramePosition));
     framePosition_->setMinimumWidth(framePosition_->fontMetrics().horizontalAdvance(QStringLiteral("00000/00000")));
     framePosition_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     speed_ = new QComboBox(player);
     for (const std::string& entry : model_.speed().entries) speed_->addItem(ToQt(entry));
     speed_->setCurrentIndex(static_cast<int>(model_.speed().selected.value_or(0)));
-    speed_->setAccessibleName(tr("Speed"));
-    auto* speedLabel = new QLabel(tr("Speed"), player);
+    speed_->setAccessibleName(MessageText(text::kSpeed));
+    auto* speedLabel = new QLabel(MessageText(text::kSpeed), player);
     speedLabel->setBuddy(speed_);
     row->addWidget(back_);
     row->addWidget(play_);
@@ -260,7 +262,7 @@ void CTripReportDlg::ShowHeader() {
     } else {
         FillBox(tripBox_, header.trip);
     }
-    tripCount_->setText(tr("of %1").arg(ToQt(header.tripCount)));
+    tripCount_->setText(ToQt(MsgWith(text::kOfCount, {header.tripCount})));
     FillBox(vehicle_, header.vehicle);
     FillBox(driver_, header.driver);
     vin_->setText(ToQt(header.vin));
@@ -296,7 +298,7 @@ void CTripReportDlg::ShowTrouble() {
 void CTripReportDlg::ShowPlayLook() {
     const bool playing = model_.playing();
     play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    play_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
+    play_->setAccessibleName(playing ? MessageText(text::kPause) : MessageText(text::kPlay));
     play_->setToolTip(play_->accessibleName());
 }
 

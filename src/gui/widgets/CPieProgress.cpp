@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
+#include "gui/widgets/QtText.h"
 #include "viewmodels/setup/DeviceSettings.h"
 
 namespace odrik::gui {
@@ -29,7 +32,7 @@ QPainterPath WallPath(const QRectF& top, double fromDegrees, double toDegrees) {
 
 CPieProgress::CPieProgress(QWidget* parent) : QWidget(parent) {
     setMinimumSize(160, 110);
-    setAccessibleName(tr("Memory used"));
+    setAccessibleName(MessageText(text::kMemoryUsed));
 }
 
 void CPieProgress::SetRange(int minimum, int maximum) {
@@ -41,7 +44,7 @@ void CPieProgress::SetRange(int minimum, int maximum) {
 void CPieProgress::SetValue(int value) {
     value_ = value;
     const auto percent = vm::ChartPercent(minimum_, maximum_, value_);
-    setAccessibleDescription(percent ? tr("%1 percent used").arg(*percent) : QString());
+    setAccessibleDescription(percent ? ToQt(MsgWith(text::kPercentUsed, {std::to_string(*percent)})) : QString());
     update();
 }
 

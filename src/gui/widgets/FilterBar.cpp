@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/FlowLayout.h"
 #include "gui/widgets/QtText.h"
@@ -43,11 +44,11 @@ FilterBar::FilterBar(vm::FilterBarModel& model, QWidget* parent) : QWidget(paren
     // On a narrow window the filters wrap onto a second line; each caption stays with its field and
     // Search and Print stay together at the right.
     auto* layout = new FlowLayout(this, 8);
-    from_ = AddDate(tr("From"));
-    to_ = AddDate(tr("To"));
-    vehicle_ = AddBox(tr("Vehicle"), model.shown.vehicle);
-    driver_ = AddBox(tr("Driver"), model.shown.driver);
-    device_ = AddBox(tr("Device"), model.shown.device);
+    from_ = AddDate(MessageText(text::kFrom));
+    to_ = AddDate(MessageText(text::kTo));
+    vehicle_ = AddBox(MessageText(text::kVehicle), model.shown.vehicle);
+    driver_ = AddBox(MessageText(text::kDriver), model.shown.driver);
+    device_ = AddBox(MessageText(text::kDevice), model.shown.device);
     auto* actions = new QWidget(this);
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);

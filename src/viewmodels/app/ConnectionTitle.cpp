@@ -1,6 +1,7 @@
 #include "viewmodels/app/ConnectionTitle.h"
 
 #include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/device/DeviceMessages.h"
 
 namespace odrik {
@@ -12,7 +13,7 @@ std::string ConnectionTitle(const std::string& baseTitle, bool connected) {
 }
 
 std::string HidConnectionTitle(const std::string& baseTitle, bool present) {
-    return present ? baseTitle + " --- Device connected!" : ConnectionTitle(baseTitle, false);
+    return present ? baseTitle + " --- " + Msg(text::kDeviceConnectedTitle) : ConnectionTitle(baseTitle, false);
 }
 
 }  // namespace odrik

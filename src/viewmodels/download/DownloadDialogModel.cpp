@@ -1,18 +1,14 @@
 #include "viewmodels/download/DownloadDialogModel.h"
 
-#include <cstdio>
-
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/session/DeviceDownload.h"
 
 namespace odrik::vm {
 namespace {
 
-constexpr const char* kTripsKept = "The whole trips that arrived are listed and can be saved.";
-
-std::string Formatted(const char* format, int first, int second = 0) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, first, second);
-    return text;
+std::string Formatted(int id, int first, int second = 0) {
+    return MsgWith(id, {std::to_string(first), std::to_string(second)});
 }
 
 }  // namespace
@@ -42,7 +38,7 @@ bool DownloadDialogModel::CanCancel() const {
 }
 
 std::string DownloadDialogModel::ProgressText() const {
-    if (checking_) return "Asking the logger what it holds...";
+    if (checking_) return Msg(text::kAskingTheLogger);
     return progress_.Text(session_.SectorCount(), session_.BlocksRead(), progressPosition_, progressRange_, clock_());
 }
 
@@ -208,31 +204,23 @@ void DownloadDialogModel::StateArrived(SessionState state) {
 std::string DownloadDialogModel::EndNotice() const {
     if (progress_.Kind() == RunKind::Save) {
         if (!cancelled_) return {};
-        return Formatted("Saving cancelled: %d of %d trips were saved. Save again to store the rest.",
-                         progressPosition_, progressRange_);
+        return Formatted(text::kSavingCancelled, progressPosition_, progressRange_);
     }
     if (progress_.Kind() != RunKind::Download) {
-        return cancelled_ ? "Import cancelled. The whole trips that were read are listed and can be saved." : "";
+        return cancelled_ ? Msg(text::kImportCancelled) : "";
     }
     if (!lastRead_) return {};
     const int sectors = session_.SectorCount();
     switch (lastRead_->end) {
         case SectorReadEnd::kCancelled:
-            return Formatted("Download cancelled after %d of %d sectors. ", lastRead_->blocksRead, sectors) +
-                   kTripsKept;
+            return Formatted(text::kDownloadCancelled, lastRead_->blocksRead, sectors) + Msg(text::kTripsKept);
         case SectorReadEnd::kStoppedSending:
-            return Formatted(
-                       "The logger stopped sending (unplugged, or silent for 10 s) after %d of %d sectors. "
-                       "The download is incomplete. ",
-                       lastRead_->blocksRead, sectors) +
-                   kTripsKept;
-        case SectorReadEnd::kRawFileFailed: return "The trip file could not be created, so nothing was read.";
+            return Formatted(text::kLoggerStoppedSending, lastRead_->blocksRead, sectors) + Msg(text::kTripsKept);
+        case SectorReadEnd::kRawFileFailed: return Msg(text::kTripFileNotCreated);
         case SectorReadEnd::kNoSectorLeft: break;
     }
     if (lastRead_->sectorsSkipped == 0) return {};
-    return Formatted("A page failed its check and %d sectors were skipped. The download is incomplete. ",
-                     lastRead_->sectorsSkipped) +
-           kTripsKept;
+    return Formatted(text::kSectorsSkipped, lastRead_->sectorsSkipped) + Msg(text::kTripsKept);
 }
 
 }  // namespace odrik::vm

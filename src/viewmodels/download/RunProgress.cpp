@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
+
 namespace odrik::vm {
 namespace {
 
@@ -19,23 +22,19 @@ std::string MinutesAndSeconds(long long seconds) {
 }  // namespace
 
 std::string RunProgress::Text(int sectorCount, size_t blocksRead, int position, int range, TimePoint now) const {
-    char text[128];
     switch (kind_) {
         case RunKind::None: return {};
-        case RunKind::Import:
-            std::snprintf(text, sizeof text, "Read %zu blocks of the trip file", blocksRead);
-            return text;
-        case RunKind::Save: std::snprintf(text, sizeof text, "Saved %d of %d trips", position, range); return text;
+        case RunKind::Import: return MsgWith(text::kReadBlocks, {std::to_string(blocksRead)});
+        case RunKind::Save: return MsgWith(text::kSavedTrips, {std::to_string(position), std::to_string(range)});
         case RunKind::Download: break;
     }
     const auto read = static_cast<long long>(blocksRead);
-    std::snprintf(text, sizeof text, "Read %lld of %d sectors", read, sectorCount);
-    std::string line = text;
+    std::string line = MsgWith(text::kReadSectors, {std::to_string(read), std::to_string(sectorCount)});
     if (read > 0 && read < sectorCount) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_).count();
         // Rounded up: "0:00 left" while sectors are still missing would read as done.
         const long long leftMs = elapsed * (sectorCount - read) / read;
-        line += ", about " + MinutesAndSeconds((leftMs + 999) / 1000) + " left";
+        line += MsgWith(text::kTimeLeft, {MinutesAndSeconds((leftMs + 999) / 1000)});
     }
     return line;
 }

@@ -1,5 +1,7 @@
 #include "viewmodels/pages/ActivityLogModel.h"
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/ReportQueries.h"
 #include "core/session/ProgramContext.h"
@@ -7,16 +9,16 @@
 namespace odrik::vm {
 
 std::string ActivityEventName(int32_t iActive) {
-    static const char* const kNames[] = {
-        "connected to vehicle", "connected to pc", "Data downloaded", "disconnected from vehicle",
-        "date or time altered", "Cleared memory",  "update"};
-    return iActive >= 1 && iActive <= 7 ? kNames[iActive - 1] : "";
+    static const int kNames[] = {text::kConnectedToVehicle,      text::kConnectedToPc,     text::kDataDownloaded,
+                                 text::kDisconnectedFromVehicle, text::kDateOrTimeAltered, text::kClearedMemory,
+                                 text::kUpdateActivity};
+    return iActive >= 1 && iActive <= 7 ? Msg(kNames[iActive - 1]) : "";
 }
 
 ActivityLogModel::ActivityLogModel(ProgramContext& program, DateRange dates)
     : program_(program), filters_({.device = true}, dates) {
-    // The headings are the page's own words, not catalogue messages; the ID column is hidden.
-    table_.columns = {{"", 0}, {"Time", 115}, {"Type", 200}, {"Device", 100}};
+    // The ID column is hidden.
+    table_.columns = {{"", 0}, {Msg(text::kTime), 115}, {Msg(text::kType), 200}, {Msg(text::kDevice), 100}};
     RefillFilters();
     Search();
 }

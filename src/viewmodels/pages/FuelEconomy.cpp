@@ -2,10 +2,21 @@
 
 #include <cstdio>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/database/ReportQueries.h"
 #include "core/pid/Units.h"
 
 namespace odrik::vm {
+namespace {
+
+std::string Hundredths(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+}  // namespace
 
 FuelEconomy ComputeFuelEconomy(const std::vector<FuelEntryRecord>& fillUps, const std::vector<TripRecord>& trips) {
     FuelEconomy economy;
@@ -44,29 +55,23 @@ bool QueryFuelEconomy(CTripDatabase& db, const std::string& vehicle, int32_t fro
 
 std::string FuelEconomyText(const FuelEconomy& economy, const std::string& amountUnit, const std::string& billUnit,
                             int metric) {
-    char text[512];
     const std::string distance = TripListDistanceText(static_cast<float>(economy.distanceKm), metric);
     const std::string tripFigure =
         economy.tripsWithFuel > 0
             ? TripListFuelText(static_cast<float>(economy.tripFuel), static_cast<float>(economy.tripFuelMpg), metric)
-            : std::string("NA");
+            : Msg(text::kNotAvailable);
     if (economy.fillUps == 0) {
-        std::snprintf(text, sizeof text, "No fill-ups in these dates. Trips: %d, %s; their own figure: %s",
-                      economy.trips, distance.c_str(), tripFigure.c_str());
-    } else if (!economy.measured()) {
-        std::snprintf(text, sizeof text, "Fill-ups: %d. No trip with a distance in these dates", economy.fillUps);
-    } else {
-        // The rates follow the distance's unit system, so the line never mixes kilometres and miles.
-        const bool metricRates = IsMetric(metric);
-        const double perDistance = metricRates ? 1.0 : kMphToKmh;
-        const char* distanceUnit = metricRates ? "km" : "mi";
-        std::snprintf(text, sizeof text,
-                      "Fuel economy: %.2f %s/100 %s, %.2f %s/100 %s (%d fill-ups, %d trips, %s); trips' own figure: %s",
-                      economy.AmountPer100Km() * perDistance, amountUnit.c_str(), distanceUnit,
-                      economy.BillPer100Km() * perDistance, billUnit.c_str(), distanceUnit, economy.fillUps,
-                      economy.trips, distance.c_str(), tripFigure.c_str());
+        return MsgWith(text::kNoFillUps, {std::to_string(economy.trips), distance, tripFigure});
     }
-    return text;
+    if (!economy.measured()) return MsgWith(text::kFillUpsWithoutDistance, {std::to_string(economy.fillUps)});
+    // The rates follow the distance's unit system, so the line never mixes kilometres and miles.
+    const bool metricRates = IsMetric(metric);
+    const double perDistance = metricRates ? 1.0 : kMphToKmh;
+    const std::string distanceUnit = metricRates ? "km" : "mi";
+    return MsgWith(text::kFuelEconomyLine,
+                   {Hundredths(economy.AmountPer100Km() * perDistance), amountUnit, distanceUnit,
+                    Hundredths(economy.BillPer100Km() * perDistance), billUnit, distanceUnit,
+                    std::to_string(economy.fillUps), std::to_string(economy.trips), distance, tripFigure});
 }
 
 }  // namespace odrik::vm

@@ -7,6 +7,7 @@
 #include "core/app/IniFile.h"
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
@@ -114,7 +115,7 @@ bool FuelEntryModel::AcceptEntry(const FuelEntryForm& form, std::optional<FuelRe
     const IniFile ini(settings.configPath);
     if (!ini.WriteText("FuelEntry", "Bill", settings.fuelBillLabel) ||
         !ini.WriteText("FuelEntry", "Amount", settings.fuelAmountLabel)) {
-        program_.reporter().ShowMessage("Could not write " + settings.configPath);
+        program_.reporter().ShowMessage(MsgWith(text::kCouldNotWrite, {settings.configPath}));
     }
     const int32_t date = form.dateF;
     char dateText[32];

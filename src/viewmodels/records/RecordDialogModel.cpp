@@ -5,6 +5,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
@@ -147,7 +148,7 @@ bool RecordDialogModel::DeleteChecked(Reporter& reporter) {
 // ---- devices ----------------------------------------------------------------------------------
 
 DeviceRecordsModel::DeviceRecordsModel(ProgramContext& program)
-    : RecordDialogModel(program, {{"DeviceNo", 140}, {"Name", 140, CellEdit::Text}}, 0) {
+    : RecordDialogModel(program, {{Msg(text::kDeviceNo), 140}, {Msg(text::kName), 140, CellEdit::Text}}, 0) {
     for (const DeviceRecord& device : program.devices()) AddRecordRow({device.DeviceNo, device.Name});
 }
 

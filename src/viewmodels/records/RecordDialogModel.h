@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "viewmodels/app/TextTable.h"
 
 namespace odrik {
@@ -52,7 +54,7 @@ private:
 class DeviceRecordsModel final : public RecordDialogModel {
 public:
     explicit DeviceRecordsModel(ProgramContext& program);
-    std::string Title() const override { return "Device"; }
+    std::string Title() const override { return Msg(text::kDevice); }
     void New(const std::string& deviceNo, const std::string& name);
     bool Save() override;
 };
@@ -61,7 +63,7 @@ public:
 class DriverRecordsModel final : public RecordDialogModel {
 public:
     explicit DriverRecordsModel(ProgramContext& program);
-    std::string Title() const override { return "Driver"; }
+    std::string Title() const override { return Msg(text::kDriver); }
     void New(const std::string& driverId, const std::string& name);
     bool Save() override;
 };
@@ -73,7 +75,7 @@ public:
     enum Column : size_t { kCheckColumn, kVinColumn, kNameColumn, kManufacturerColumn, kIdColumn };
 
     explicit VehicleRecordsModel(ProgramContext& program);
-    std::string Title() const override { return "Vehicle"; }
+    std::string Title() const override { return Msg(text::kVehicle); }
     // A row with the next vehicle number of the run (numbers handed out are never handed out
     // again, saved or not) and the bus name of `busType` (empty when there is none). Its number.
     int32_t New(const std::string& vin, const std::string& name, int32_t busType);
@@ -87,7 +89,7 @@ public:
 class BusTypeRecordsModel final : public RecordDialogModel {
 public:
     explicit BusTypeRecordsModel(ProgramContext& program);
-    std::string Title() const override { return "Bus Type"; }
+    std::string Title() const override { return Msg(text::kBusType); }
     void New(int32_t id, const std::string& name);
     bool Save() override;
 };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/reports/ReportOutput.h"
 
@@ -125,13 +126,19 @@ Report DiagnosticDetailReport(const TripRecord& trip, const TextTable& readiness
     ReportSheet& sheet = report.cells;
     const std::string header[] = {trip.vin, trip.Vehicle, trip.Driver, FormatDate(trip.DateF)};
     for (int i = 0; i < 4; ++i) Put(sheet, 3 + i, 3, 6, header[i]);
-    int row = WriteSection(sheet, 8, "I/M Readiness", {{1, 7, 3, "Monitor"}, {8, 10, 4, "Status"}}, readiness);
-    row = WriteSection(sheet, row + 1, "Trouble", {{1, 2, 2, "Time"}, {3, 3, 4, "Type"}, {4, 10, 6, "Description"}},
-                       trouble);
+    const std::string time = Msg(text::kTime);
+    int row = WriteSection(sheet, 8, Msg(text::kImReadiness),
+                           {{1, 7, 3, Msg(text::kMonitor)}, {8, 10, 4, Msg(text::kStatus)}}, readiness);
+    row = WriteSection(sheet, row + 1, Msg(text::kTrouble),
+                       {{1, 2, 2, time}, {3, 3, 4, Msg(text::kType)}, {4, 10, 6, Msg(text::kDescription)}}, trouble);
     // A trouble code's description and a parameter's name may be long: the table's cells wrap.
     if (!trouble.rows.empty() || !freezeFrames.rows.empty()) sheet.SetWrapText(true);
-    WriteSection(sheet, row + 1, "Freeze Frame",
-                 {{1, 2, 2, "Time"}, {3, 8, 4, "Parameter"}, {9, 9, 5, "Value"}, {10, 10, 6, "Unit"}}, freezeFrames);
+    WriteSection(sheet, row + 1, Msg(text::kFreezeFrame),
+                 {{1, 2, 2, time},
+                  {3, 8, 4, Msg(text::kParameter)},
+                  {9, 9, 5, Msg(text::kValue)},
+                  {10, 10, 6, Msg(text::kUnit)}},
+                 freezeFrames);
     return report;
 }
 
@@ -161,7 +168,7 @@ Report TripReportReport(const TripReportTexts& view) {
     ReportSheet& sheet = report.cells;
     sheet.SetText({3, 3}, std::to_string(view.position + 1));
     for (size_t i = 0; i < view.header.size(); ++i) sheet.SetText({4 + static_cast<int>(i), 3}, view.header[i]);
-    sheet.SetText({13, 1}, "Frame " + std::to_string(view.frame + 1));
+    sheet.SetText({13, 1}, MsgWith(text::kFrameNumber, {std::to_string(view.frame + 1)}));
     for (size_t i = 0; i < view.rows.size(); ++i) {
         const int row = 15 + static_cast<int>(i);
         sheet.SetText({row, 1}, Cell(view.rows[i], 0));

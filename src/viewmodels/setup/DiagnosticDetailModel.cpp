@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/pid/PidCatalogue.h"
@@ -29,16 +30,16 @@ const std::vector<int> kFreezeFrameWidths = {0, 100, 100, 0, 230, 130, 90};
 std::string ReadinessStatusText(size_t monitor, char state) {
     if (monitor == 0) {
         switch (state) {
-            case '0': return "OFF";
-            case '1': return "ON";
-            default: return "unknown";
+            case '0': return Msg(text::kLampOff);
+            case '1': return Msg(text::kLampOn);
+            default: return Msg(text::kLampUnknown);
         }
     }
     switch (state) {
-        case '0': return "not support";
-        case '1': return "complete";
-        case '2': return "not complete";
-        default: return "unknow status";
+        case '0': return Msg(text::kMonitorNotSupported);
+        case '1': return Msg(text::kMonitorComplete);
+        case '2': return Msg(text::kMonitorNotComplete);
+        default: return Msg(text::kMonitorUnknown);
     }
 }
 
@@ -107,14 +108,14 @@ void DiagnosticDetailModel::FillTrouble(const TripRecord& trip) {
     if (busType == 0) busType = trip.BusType;
     for (const DtcFrameRecord& frame : trip.dtcFrames) {
         const std::string time = FormatDateTime(frame.TimeF, frame.DateF);
-        for (const auto& [text, type] :
-             {std::pair{&frame.SaveFrame, "Stored"}, std::pair{&frame.PendingFrame, "Pending"}}) {
+        for (const auto& [text, type] : {std::pair{&frame.SaveFrame, Msg(text::kStoredCode)},
+                                         std::pair{&frame.PendingFrame, Msg(text::kPendingCode)}}) {
             if (text->empty()) continue;
             std::vector<uint8_t> bytes;
             if (!HexTextToBytes(*text, bytes)) {
                 char note[64];
                 std::snprintf(note, sizeof note, "len=%d,note='", static_cast<int>(text->size()));
-                trouble_.AddRow({"1", trip.Vehicle, time, "", "error", "", note + *text + "'"});
+                trouble_.AddRow({"1", trip.Vehicle, time, "", Msg(text::kErrorCell), "", note + *text + "'"});
                 continue;
             }
             // Each code is two bytes; an odd count cannot be read as codes.
@@ -137,7 +138,7 @@ void DiagnosticDetailModel::FillFreezeFrames(const TripRecord& trip) {
         if (!HexTextToBytes(frame.framelist, pids)) return;
         std::vector<uint8_t> data;
         if (!HexTextToBytes(frame.frameval, data)) {
-            freezeFrames_.AddRow({"1", trip.Vehicle, time, "error"});
+            freezeFrames_.AddRow({"1", trip.Vehicle, time, Msg(text::kErrorCell)});
             continue;
         }
         std::vector<PidInfo> values;

@@ -5,6 +5,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
+#include "core/app/TextIds.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/pid/Units.h"
 
@@ -88,8 +89,11 @@ std::optional<LoggedPids> SetParameterModel::PidsToSave(Reporter& reporter) {
 
 TextTable PidCatalogueTable(const PidCatalogue& catalogue, int metric) {
     TextTable table;
-    table.columns = {{"NO", 50},      {"PID", 50},      {"Desc", 150},  {"Unit", 70},  {"paraNum", 60},
-                     {"formula", 70}, {"PointNum", 70}, {"Func1", 100}, {"Func2", 100}};
+    table.columns = {{Msg(text::kCatalogueNumber), 50},   {Msg(text::kPid), 50},
+                     {Msg(text::kCatalogueDesc), 150},    {Msg(text::kUnit), 70},
+                     {Msg(text::kCatalogueParaNum), 60},  {Msg(text::kCatalogueFormula), 70},
+                     {Msg(text::kCataloguePointNum), 70}, {Msg(text::kCatalogueFunc1), 100},
+                     {Msg(text::kCatalogueFunc2), 100}};
     long number = 0;
     for (const PidInfo& pid : catalogue) {
         table.AddRow({Printed("%d", ++number), Printed("%02x", pid.ID), pid.szDesc, PidUnitText(pid, metric),

@@ -6,6 +6,8 @@
 
 #include "core/app/AppSettings.h"
 #include "core/app/IniFile.h"
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/pid/Units.h"
 
@@ -70,12 +72,12 @@ float& ThresholdDialogModel::Extreme() const {
 }
 
 std::string ThresholdDialogModel::Title() const {
-    return kind_ == Kind::Braking ? "Set Braking Thresholds" : "Set Acceleration Thresholds";
+    return Msg(kind_ == Kind::Braking ? text::kSetBrakingThresholds : text::kSetAccelerationThresholds);
 }
 
 std::array<std::string, 2> ThresholdDialogModel::Captions() const {
-    if (kind_ == Kind::Braking) return {"Hard Deceleration", "Extreme Deceleration"};
-    return {"Hard Acceleration", "Extreme Acceleration"};
+    if (kind_ == Kind::Braking) return {Msg(text::kHardDeceleration), Msg(text::kExtremeDeceleration)};
+    return {Msg(text::kHardAcceleration), Msg(text::kExtremeAcceleration)};
 }
 
 std::string ThresholdDialogModel::UnitText() const { return IsMetric(settings_.Metric) ? "G" : "m/s2"; }
@@ -108,7 +110,7 @@ SpeedBandDialogModel::SpeedBandDialogModel(AppSettings& settings) : settings_(se
     to_ = shown_;
 }
 
-std::string SpeedBandDialogModel::UnitText() const { return IsMetric(settings_.Metric) ? "KPH" : "MPH"; }
+std::string SpeedBandDialogModel::UnitText() const { return Msg(IsMetric(settings_.Metric) ? text::kKph : text::kMph); }
 
 std::array<std::string, SpeedBandDialogModel::kBands + 1> SpeedBandDialogModel::FromFields() const {
     return {"0", to_[0], to_[1], to_[2]};

@@ -1,5 +1,7 @@
 #include "viewmodels/views/TroubleCodeLines.h"
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/ReportQueries.h"
 #include "core/session/ProgramContext.h"
@@ -12,7 +14,7 @@ void AddCodeLines(const std::string& text, const DtcCatalogue& dtcs, int32_t bus
     if (text.empty()) return;
     std::vector<uint8_t> bytes;
     if (!HexTextToBytes(text, bytes) || bytes.size() % 2 != 0) {
-        lines.emplace_back("error data");
+        lines.push_back(Msg(text::kErrorData));
         return;
     }
     for (size_t i = 0; i < bytes.size(); i += 2) {
@@ -24,7 +26,7 @@ void AddCodeLines(const std::string& text, const DtcCatalogue& dtcs, int32_t bus
 
 std::vector<std::string> TroubleCodeLines(const std::vector<DtcFrameRecord>& frames, const DtcCatalogue& dtcs,
                                           int32_t busType) {
-    if (frames.empty()) return {"No error"};
+    if (frames.empty()) return {Msg(text::kNoError)};
     std::vector<std::string> lines;
     for (const DtcFrameRecord& frame : frames) {
         lines.push_back(FormatDateTime(frame.TimeF, frame.DateF));

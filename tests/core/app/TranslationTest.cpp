@@ -15,6 +15,7 @@
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageResources.h"
 #include "core/app/Messages.h"
+#include "core/app/PseudoLanguage.h"
 #include "support/TestSupport.h"
 
 namespace odrik {
@@ -35,29 +36,56 @@ std::vector<std::string> Conversions(const std::string& text) {
     return found;
 }
 
-// Every shipped catalogue, German and any added later.
-TEST(TranslationCatalogues, TranslateEveryMessageAndKeepItsConversions) {
+// A catalogue file translates every built-in message, names none that does not exist, and keeps
+// each message's conversions.
+void ExpectCompleteCatalogue(const std::string& path) {
     std::vector<int> builtinIds;
     for (const auto& entry : MessageTable::BuiltinEnglish()) builtinIds.push_back(entry.first);
+    MessageTable translation;
+    ASSERT_TRUE(translation.LoadCatalogue(path));
+    const std::vector<int> translatedIds = translation.TranslatedIds();
+    std::vector<int> untranslated, unknown;
+    std::ranges::set_difference(builtinIds, translatedIds, std::back_inserter(untranslated));
+    std::ranges::set_difference(translatedIds, builtinIds, std::back_inserter(unknown));
+    EXPECT_THAT(untranslated, ::testing::IsEmpty());
+    EXPECT_THAT(unknown, ::testing::IsEmpty());
+    for (const auto& [id, english] : MessageTable::BuiltinEnglish()) {
+        EXPECT_FALSE(translation.Text(id).empty()) << "message " << id;
+        EXPECT_EQ(Conversions(translation.Text(id)), Conversions(english)) << "message " << id;
+    }
+}
+
+// Every shipped catalogue, German and any added later.
+TEST(TranslationCatalogues, TranslateEveryMessageAndKeepItsConversions) {
     int catalogues = 0;
     for (const auto& file : std::filesystem::directory_iterator(TestEnv("ODRIK_SOURCE_DIR") + "/data/Language")) {
         SCOPED_TRACE(file.path().filename().string());
         ++catalogues;
-        MessageTable translation;
-        ASSERT_TRUE(translation.LoadCatalogue(file.path().string()));
-        // Every built-in message has its line, and no line names a message that does not exist.
-        const std::vector<int> translatedIds = translation.TranslatedIds();
-        std::vector<int> untranslated, unknown;
-        std::ranges::set_difference(builtinIds, translatedIds, std::back_inserter(untranslated));
-        std::ranges::set_difference(translatedIds, builtinIds, std::back_inserter(unknown));
-        EXPECT_THAT(untranslated, ::testing::IsEmpty());
-        EXPECT_THAT(unknown, ::testing::IsEmpty());
-        for (const auto& [id, english] : MessageTable::BuiltinEnglish()) {
-            EXPECT_FALSE(translation.Text(id).empty()) << "message " << id;
-            EXPECT_EQ(Conversions(translation.Text(id)), Conversions(english)) << "message " << id;
-        }
+        ExpectCompleteCatalogue(file.path().string());
     }
     EXPECT_GE(catalogues, 1);
+}
+
+// The pseudo-language brackets each text, and each heading of a heading list on its own (the lists
+// split them at the commas), and reads back through the catalogue loader as the English in brackets.
+TEST(PseudoLanguage, BracketsEveryTextAndEachHeadingOfAList) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Search", "\u27e6Search\u27e7"},
+        {"Trip %d of %d", "\u27e6Trip %d of %d\u27e7"},
+        {"Driver ID,Name,", "\u27e6Driver ID\u27e7,\u27e6Name\u27e7,"},
+        {"     ,Vehicle,Time,", "     ,\u27e6Vehicle\u27e7,\u27e6Time\u27e7,"},
+        {"Done!\r\n", "\u27e6Done!\r\n\u27e7"},
+        {"", "\u27e6\u27e7"}};
+    for (const auto& [english, pseudo] : cases) EXPECT_EQ(PseudoText(english), pseudo) << english;
+
+    TempDir dir;
+    ASSERT_TRUE(WritePseudoCatalogue(dir.File("Pseudo.lng")));
+    ExpectCompleteCatalogue(dir.File("Pseudo.lng"));
+    MessageTable pseudo;
+    ASSERT_TRUE(pseudo.LoadCatalogue(dir.File("Pseudo.lng")));
+    for (const auto& [id, english] : MessageTable::BuiltinEnglish()) {
+        EXPECT_EQ(pseudo.Text(id), PseudoText(english)) << "message " << id;
+    }
 }
 
 // A home folder seeded from the shipped data speaks German for language 7 and English otherwise.

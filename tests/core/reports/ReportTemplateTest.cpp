@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/app/Messages.h"
 #include "core/reports/ReportOutput.h"
 #include "core/reports/ReportTemplate.h"
 #include "support/TestSupport.h"
@@ -61,6 +62,27 @@ TEST(ReportTemplateTest, StatementsSetTheSheet) {
     ASSERT_NE(sheet.Format(6), nullptr);
     EXPECT_TRUE(sheet.Format(6)->heading);
     EXPECT_EQ(sheet.Format(6)->columns, 13);
+}
+
+// "msg:ID" is the message in the program's language; a word that only looks like one stays as written.
+TEST(ReportTemplateTest, MessageTextsFollowTheLoadedCatalogue) {
+    const std::string text =
+        "sheet sheet1\ntitle msg:3641\ntext A1 msg:262 bold\ntext A2 msg:99999\ntext A3 \"msg:12x\"\n";
+    TempDir dir;
+    WriteFile(dir.File("de.lng"), "3641\tFahrtbericht\n");
+    for (const bool german : {false, true}) {
+        if (german) {
+            ASSERT_TRUE(Messages().LoadCatalogue(dir.File("de.lng")));
+        }
+        ReportSheet sheet;
+        std::string error;
+        ASSERT_TRUE(ParseReportTemplate(text, sheet, error)) << error;
+        EXPECT_EQ(sheet.title, german ? "Fahrtbericht" : "Trip Detail Report View");
+        EXPECT_EQ(sheet.Text({1, 1}), "Vehicle");  // not in the catalogue: the built-in English
+        EXPECT_EQ(sheet.Text({2, 1}), "msg:99999");
+        EXPECT_EQ(sheet.Text({3, 1}), "msg:12x");
+    }
+    Messages().ClearCatalogue();
 }
 
 TEST(ReportTemplateTest, ABrokenTemplateNamesItsLineAndLeavesTheSheetAlone) {
