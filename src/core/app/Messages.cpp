@@ -198,6 +198,9 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2205, "The date must lie between %d and %d: %s is refused."},
         {2206, "Laying out the pages of the report..."},
         {2207, "A row has no %s: fill it in, or delete the row, before saving."},
+        // The demo and the pages' help in finding trips.
+        {2400, "%s (Demo)"},
+        {2401, "The demo could not be prepared: \"%s\" failed: %s"},
     };
     return table;
 }

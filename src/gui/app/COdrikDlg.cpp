@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/app/IniFile.h"
 #include "core/device/HidApiTransport.h"
 #include "core/device/SerialPortList.h"
 #include "gui/app/TitleBar.h"
@@ -66,7 +67,9 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
       trace_(context.settings().Debug != 0 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
                                            : nullptr),
       deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
-                  [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }),
+                  [this, configPath = context.home().ConfigPath()] {
+                      return demo_ ? ReadConfiguredPorts(IniFile(configPath)) : ListDevicePorts(configPath);
+                  }),
       hidTransport_(hid ? std::move(hid) : std::make_unique<HidApiTransport>()),
       hid_(*hidTransport_) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -243,7 +246,7 @@ void COdrikDlg::StartPresenceMonitor() {
             this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
     });
     presenceMonitor_->Start();
-    WatchHidInterfaces();
+    if (!demo_) WatchHidInterfaces();
 }
 
 void COdrikDlg::WatchHidInterfaces() {
@@ -291,6 +294,12 @@ void COdrikDlg::OpenHelp() {
 
 void COdrikDlg::SetConnected(bool connected) {
     connected_ = connected;
+    UpdateTitle();
+}
+
+void COdrikDlg::SetDemo() {
+    demo_ = true;
+    model_.SetDemo();
     UpdateTitle();
 }
 

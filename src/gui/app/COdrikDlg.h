@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <atomic>
 #include <memory>
 
 #include "core/device/CSerialPort.h"
@@ -44,6 +45,10 @@ public:
     ProgramContext& context() { return context_; }
     vm::MainModel& model() { return model_; }
     DeviceLink& deviceLink() { return deviceLink_; }
+    // A demo run: the title says so, and the logger is looked for on the ports Odrik.ini names only,
+    // never on USB or HID (a real logger plugged in meanwhile is left alone). Before
+    // StartPresenceMonitor.
+    void SetDemo();
     // Starts looking for the logger once a second; the title follows its state.
     void StartPresenceMonitor();
     void SetConnected(bool connected);
@@ -107,6 +112,7 @@ private:
     HidDevice hid_;
     std::unique_ptr<HidMonitor> hidMonitor_;
     bool connected_ = false;
+    std::atomic<bool> demo_ = false;  // read by the presence monitor's thread
     bool maximized_ = false;
     QRect normalGeometry_;
     Page currentPage_ = HomePage;

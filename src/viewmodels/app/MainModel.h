@@ -27,7 +27,11 @@ public:
     ActivityLogModel& activityLog() { return activityLog_; }
     FuelEntryModel& fuelEntry() { return fuelEntry_; }
 
-    // The company text, "  --- " and the device's state.
+    // A demo run, on its own home and simulated logger: the title says "Demo".
+    void SetDemo() { demo_ = true; }
+    bool demo() const { return demo_; }
+
+    // The company text ("... (Demo)" in a demo run), "  --- " and the device's state.
     std::string Title(bool connected) const;
     // The title after the logger's HID interface came (true) or went.
     std::string HidTitle(bool present) const;
@@ -41,7 +45,10 @@ public:
     std::function<void()> filtersRefilled;
 
 private:
+    std::string Company() const;
+
     ProgramContext& program_;
+    bool demo_ = false;
     HomeModel home_;
     TripLogModel tripLog_;
     DiagnosticModel diagnostic_;
