@@ -156,7 +156,7 @@ def inner(bin_dir):
         check(close is not None, "no Close button on the title line")
         close.queryAction().doAction(0)
         window.wait(20)
-        check(not wait_for(lambda: not simulators_under(demo_home), 10), "a simulator outlived the closed window")
+        check(wait_for(lambda: not simulators_under(demo_home), 10), "a simulator outlived the closed window")
 
         # Killed, the window takes its simulator along.
         window = start()

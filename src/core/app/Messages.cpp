@@ -201,6 +201,10 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         // The demo and the pages' help in finding trips.
         {2400, "%s (Demo)"},
         {2401, "The demo could not be prepared: \"%s\" failed: %s"},
+        {2402, "No trips from %s to %s. The latest trip is from %s."},
+        {2403, "No trips are stored yet. Download brings them in from the logger."},
+        {2404, "Show the latest trips"},
+        {2405, "The dates of the pages could not be kept in %s for the next start."},
     };
     return table;
 }

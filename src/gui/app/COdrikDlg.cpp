@@ -37,6 +37,7 @@
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/QtText.h"
 #include "viewmodels/app/FilterBar.h"
+#include "viewmodels/app/PageDates.h"
 #include "viewmodels/reports/TripViewTexts.h"
 
 namespace odrik::gui {
@@ -53,17 +54,10 @@ constexpr int kResizeBorder = 5;
 
 }  // namespace
 
-namespace {
-vm::DateRange OrToday(vm::DateRange dates) {
-    const int32_t today = vm::TodayDateF();
-    return {dates.from != 0 ? dates.from : today, dates.to != 0 ? dates.to : today};
-}
-}  // namespace
-
 COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* parent, std::unique_ptr<HidTransport> hid)
     : QDialog(parent),
       context_(context),
-      model_(context, OrToday(dates)),
+      model_(context, vm::StartDates(context, dates)),
       trace_(context.settings().Debug != 0 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
                                            : nullptr),
       deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
@@ -189,6 +183,7 @@ void COdrikDlg::BuildPages() {
     pages_->insertWidget(ActivityLogPage, activityLogPage_);
     pages_->insertWidget(FuelEntryPage, fuelEntryPage_);
     ConnectPrintButtons();
+    ConnectSharedDates();
     // The toolbar keeps its seven items; the Activity Log has a key of its own (and a button on the
     // Setup page).
     auto* activityLog = new QAction(tr("Activity Log"), this);
@@ -197,6 +192,34 @@ void COdrikDlg::BuildPages() {
     connect(activityLog, &QAction::triggered, this, [this] { ShowPage(ActivityLogPage); });
     addAction(activityLog);
     ShowPage(HomePage);
+}
+
+void COdrikDlg::ConnectSharedDates() {
+    const std::pair<ListPage*, vm::ListPageModel*> tripPages[] = {{homePage_, &model_.home()},
+                                                                  {tripLogPage_->listPage(), &model_.tripLog()},
+                                                                  {diagnosticPage_->listPage(), &model_.diagnostic()}};
+    for (const auto& [page, pageModel] : tripPages) {
+        connect(page, &ListPage::searched, this, [this, pageModel] {
+            const vm::FilterBarModel& filters = pageModel->filters();
+            model_.ShareDates({filters.from, filters.to}, pageModel);
+            ShowTripPages();
+        });
+        connect(page, &ListPage::latestRequested, this, [this, pageModel] {
+            if (const auto latest = pageModel->LatestRange()) ShowDates(*latest);
+        });
+    }
+}
+
+void COdrikDlg::ShowDates(vm::DateRange dates) {
+    model_.ShareDates(dates);
+    ShowTripPages();
+}
+
+void COdrikDlg::ShowTripPages() {
+    for (ListPage* page : {homePage_, tripLogPage_->listPage(), diagnosticPage_->listPage()}) {
+        page->filterBar()->ShowDates();
+        page->ShowRows();
+    }
 }
 
 void COdrikDlg::ConnectPrintButtons() {
@@ -284,6 +307,8 @@ void COdrikDlg::OpenDownload() {
     auto* dialog = new CGetTriplogDlg(
         context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The saved trips are what the user wants to see next, whatever dates the pages showed.
+    connect(dialog, &CGetTriplogDlg::tripsSaved, this, &COdrikDlg::ShowDates);
     dialog->open();
 }
 

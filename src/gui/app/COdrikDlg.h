@@ -36,7 +36,8 @@ class COdrikDlg : public QDialog {
 public:
     enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage };
 
-    // The pages open on `dates` (DateF values; 0: the computer's date). `hid` is the HID transport
+    // The pages open on `dates` (DateF values); without them on the remembered dates when they hold
+    // a trip, else on today. `hid` is the HID transport
     // (hidapi when none is given).
     explicit COdrikDlg(ProgramContext& context, vm::DateRange dates = {}, QWidget* parent = nullptr,
                        std::unique_ptr<HidTransport> hid = nullptr);
@@ -71,6 +72,8 @@ public:
     // Refills every page's filters from the program's lists (after a dialog changed them).
     void RefreshPageFilters() { model_.RefreshPageFilters(); }
     void ToggleMaximized();
+    // The trip pages' shared dates: each page shows them and searches again.
+    void ShowDates(vm::DateRange dates);
     // The Setup page, modal; the pages' filters are refilled after its record dialogs.
     void OpenSetup();
     bool isWindowMaximized() const { return maximized_; }
@@ -92,6 +95,8 @@ private:
     void BuildToolbar(QWidget* header);
     void BuildPages();
     void ConnectPrintButtons();
+    void ConnectSharedDates();
+    void ShowTripPages();
     void OpenDownload();
     void OpenHelp();
     void UpdateTitle();

@@ -15,6 +15,7 @@
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
+#include "viewmodels/app/PageDates.h"
 
 namespace odrik::gui {
 namespace {
@@ -57,7 +58,10 @@ CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::f
     vm::DownloadDialogListener& listener = *this;
     model_ = std::make_unique<vm::DownloadDialogModel>(
         DownloadServices{context.database(), context.pids(), context.settings(), context.reporter()},
-        context.settings().Debug != 0, std::move(post), listener, refreshPageFilters_);
+        context.settings().Debug != 0, std::move(post), listener, [this] {
+            refreshPageFilters_();
+            if (const auto period = vm::PeriodOfStoredTrips(model_->Records())) emit tripsSaved(*period);
+        });
     BuildControls();
     OnDialogChanged();
 }

@@ -95,9 +95,13 @@ QComboBox* FilterBar::AddBox(const QString& caption, bool shown) {
     return box;
 }
 
-void FilterBar::ShowModel() {
+void FilterBar::ShowDates() {
     from_->setDate(FromDateF(model_.from));
     to_->setDate(FromDateF(model_.to));
+}
+
+void FilterBar::ShowModel() {
+    ShowDates();
     ShowChoices(vehicle_, model_.vehicle);
     ShowChoices(driver_, model_.driver);
     ShowChoices(device_, model_.device);

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "viewmodels/app/FilterBar.h"
 #include "viewmodels/app/TextTable.h"
 
@@ -12,6 +15,12 @@ public:
     virtual FilterBarModel& filters() = 0;
     virtual const TextTable& table() const = 0;
     virtual bool Search() = 0;
+
+    // What an empty list says about itself (the dates hold no trip, and where the latest one is);
+    // empty while the list has rows or has nothing to add.
+    virtual std::string EmptyHint() const { return {}; }
+    // The dates that show the latest stored trips, when the empty list offers them.
+    virtual std::optional<DateRange> LatestRange() const { return std::nullopt; }
 };
 
 }  // namespace odrik::vm

@@ -1,14 +1,17 @@
 #include "viewmodels/app/MainModel.h"
 
 #include "core/app/Messages.h"
+#include "core/app/Reporter.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/ConnectionTitle.h"
+#include "viewmodels/app/PageDates.h"
 
 namespace odrik::vm {
 
 namespace {
 constexpr int kMsgDemoTitle = 2400;
-}
+constexpr int kMsgDatesNotKept = 2405;
+}  // namespace
 
 MainModel::MainModel(ProgramContext& program, DateRange dates)
     : program_(program),
@@ -27,6 +30,20 @@ std::string MainModel::Title(bool connected) const { return ConnectionTitle(Comp
 std::string MainModel::HidTitle(bool present) const { return HidConnectionTitle(Company(), present); }
 
 std::string MainModel::HelpPath() const { return program_.home().HelpPath(program_.settings().helpFile); }
+
+void MainModel::ShareDates(DateRange dates, const ListPageModel* searched) {
+    for (TripListPage* page : {static_cast<TripListPage*>(&home_), static_cast<TripListPage*>(&tripLog_),
+                               static_cast<TripListPage*>(&diagnostic_)}) {
+        page->filters().from = dates.from;
+        page->filters().to = dates.to;
+        if (page != searched) page->Search();
+    }
+    // Said once a run: a settings file that cannot be written costs only the memory of the range.
+    if (!RememberDates(program_, dates) && !rememberFailureReported_) {
+        rememberFailureReported_ = true;
+        program_.reporter().ShowMessage(MsgWith(kMsgDatesNotKept, {program_.home().ConfigPath()}));
+    }
+}
 
 void MainModel::RefreshPageFilters() {
     diagnostic_.RefillFilters();

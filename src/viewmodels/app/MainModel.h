@@ -44,11 +44,17 @@ public:
     void RefreshPageFilters();
     std::function<void()> filtersRefilled;
 
+    // The trip pages (Home, Trip Log, Diagnostic) share one date range: `dates` goes to each, each
+    // searches again (but `searched`, which has just done so with them), and the range is kept for
+    // the next start.
+    void ShareDates(DateRange dates, const ListPageModel* searched = nullptr);
+
 private:
     std::string Company() const;
 
     ProgramContext& program_;
     bool demo_ = false;
+    bool rememberFailureReported_ = false;
     HomeModel home_;
     TripLogModel tripLog_;
     DiagnosticModel diagnostic_;

@@ -29,6 +29,8 @@ public:
     // False after a database error (reported); the rows then show what was read before it.
     bool Search() override;
     void RefillFilters();
+    std::string EmptyHint() const override;
+    std::optional<DateRange> LatestRange() const override { return latest_; }
 
 protected:
     TripListPage(ProgramContext& program, Query query, FilterBarModel::Boxes shown, DateRange dates,
@@ -44,6 +46,8 @@ protected:
 
 private:
     Query query_;
+    bool searchFailed_ = false;
+    std::optional<DateRange> latest_;  // found by a search that found no trips
     FilterBarModel filters_;
     TextTable table_;
 };
