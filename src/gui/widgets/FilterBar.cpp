@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "gui/widgets/ButtonCaptions.h"
+#include "gui/widgets/DateField.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -65,9 +66,7 @@ FilterBar::FilterBar(vm::FilterBarModel& model, QWidget* parent) : QWidget(paren
 
 QDateEdit* FilterBar::AddDate(const QString& caption) {
     auto* label = new QLabel(caption, this);
-    auto* edit = new QDateEdit(this);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* edit = new DateField(this);
     edit->setMinimumWidth(130);
     edit->setAccessibleName(caption);
     label->setBuddy(edit);
