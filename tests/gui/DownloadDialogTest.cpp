@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,11 @@
 #include "gui/app/ProgramStyle.h"
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/download/CGetTriplogDlg.h"
+#include "gui/pages/TripLogPage.h"
 #include "gui/records/RecordEntryDlg.h"
+#include "gui/widgets/FilterBar.h"
+#include "gui/widgets/ListPage.h"
+#include "gui/widgets/TextTableView.h"
 #include "support/TestSupport.h"
 
 using namespace odrik;
@@ -353,8 +358,10 @@ private slots:
         test::LoggerSimProcess logger(folder.path(), {"--trips", "2", "--seed", "5"});
         QVERIFY(logger.Ready());
         Session session("[Device]\nPorts=" + logger.Link() + "\n");
-        gui::COdrikDlg window(session.context(), {19000101, 21001231});
+        // The pages open on a day without trips; the logger's are from March 2024.
+        gui::COdrikDlg window(session.context(), {20261216, 20261216});
         window.show();
+        QVERIFY(!window.tripLogPage()->listPage()->emptyHint()->text().isEmpty());
         window.StartPresenceMonitor();
         QTRY_VERIFY_WITH_TIMEOUT(window.titleLine().endsWith("Device Connected"), 20000);
 
@@ -382,11 +389,13 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QCOMPARE(session.reporter().Questions(), QStringList());
 
-        QVERIFY(window.model().tripLog().Search());
-        QCOMPARE(window.model().tripLog().table().rows.size(), size_t{2});
+        // Without a search, the pages show the period of the saved trips.
+        gui::ListPage* tripLog = window.tripLogPage()->listPage();
+        QCOMPARE(tripLog->list()->model()->rowCount(), 2);
         QCOMPARE(window.model().tripLog().trips().at(0).Vehicle, std::string("Van"));
-        QVERIFY(window.model().home().Search());
-        QVERIFY(!window.model().home().table().rows.empty());
+        QCOMPARE(tripLog->filterBar()->fromEdit()->date().toString(Qt::ISODate).left(7), QStringLiteral("2024-03"));
+        QVERIFY(tripLog->emptyHint()->text().isEmpty());
+        QVERIFY(window.homePage()->list()->model()->rowCount() > 0);
     }
 
     void serviceModeImportsATripFileAndChoosesTheVehicleOfAKnownVin() {
