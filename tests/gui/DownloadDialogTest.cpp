@@ -231,7 +231,7 @@ private slots:
         QTest::keyClicks(Find<QLineEdit>(entry, "Name"), "Van");
         Click(entry, "OK");
         QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));
-        QCOMPARE(vehicleBox->currentIndex(), 0);  // the blank entry; the new name is then chosen
+        QCOMPARE(vehicleBox->currentText(), QStringLiteral("Van"));  // made for this trip: chosen for it
         QCOMPARE(vehicleBox->itemText(vehicleBox->count() - 1), QStringLiteral("Van"));
         Click(identify, "New Driver");
         QTRY_VERIFY(Shown<gui::RecordEntryDlg>(identify));
@@ -241,9 +241,7 @@ private slots:
         Click(entry, "OK");
         QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));
         QCOMPARE(session.filterRefreshes(), 2);
-
-        vehicleBox->setCurrentIndex(vehicleBox->findText("Van"));
-        driverBox->setCurrentIndex(driverBox->findText("Ann"));
+        QCOMPARE(driverBox->currentText(), QStringLiteral("Ann"));
         Picture(identify, "identification-dialog.png");
         Click(identify, "Apply to All");
         QTRY_VERIFY(Idle(dialog));
@@ -272,7 +270,7 @@ private slots:
             QCOMPARE(test::QueryRows(session.Database(), table), test::QueryRows(cliHome.File("trip.db"), table));
         }
 
-        // Again: every trip is known; Exit asks before the run's names are dropped.
+        // Again: every trip is known, so nothing is asked for them, and Exit loses nothing.
         QVERIFY(session.Connect(logger.Link()));
         Click(dialog, "Download");
         WaitForEndOfRun(dialog, kRunTimeoutMs);
@@ -282,8 +280,7 @@ private slots:
             QCOMPARE(Cell(dialog, row, kVehicleColumn), QStringLiteral("Van"));
         }
         Click(dialog, "Exit");
-        QCOMPARE(session.reporter().Questions(),
-                 QStringList{"Downloaded data has not been saved yet. Are you sure to exit without saving?"});
+        QCOMPARE(session.reporter().Questions(), QStringList());
         QVERIFY(!dialog->isVisible());
     }
 
@@ -379,15 +376,19 @@ private slots:
         QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));
         const auto& vehicles = window.model().tripLog().filters().vehicle.entries;
         QVERIFY(std::find(vehicles.begin(), vehicles.end(), "Van") != vehicles.end());
-        auto* vehicleBox = Find<QComboBox>(identify, "Vehicle");
-        vehicleBox->setCurrentIndex(vehicleBox->findText("Van"));
+        // Made for the trip shown, the new vehicle is its choice.
+        QCOMPARE(Find<QComboBox>(identify, "Vehicle")->currentText(), QStringLiteral("Van"));
         Click(identify, "Apply to All");
         QTRY_VERIFY(Idle(dialog));
         Click(dialog, "Save");
         QTRY_VERIFY_WITH_TIMEOUT(Idle(dialog), kRunTimeoutMs);
         Click(dialog, "Exit");
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(session.reporter().Questions(), QStringList());
+        // The logger's two trips carry two VINs, and no driver was chosen: both asked, both answered yes.
+        QCOMPARE(session.reporter().Questions(),
+                 (QStringList{"These trips come from more than one car (their VINs differ). Give all of them this "
+                              "vehicle and driver?",
+                              "2 of the trips to save have no vehicle or no driver. Save them all the same?"}));
 
         // Without a search, the pages show the period of the saved trips.
         gui::ListPage* tripLog = window.tripLogPage()->listPage();

@@ -205,6 +205,9 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2403, "No trips are stored yet. Download brings them in from the logger."},
         {2404, "Show the latest trips"},
         {2405, "The dates of the pages could not be kept in %s for the next start."},
+        {2406,
+         "These trips come from more than one car (their VINs differ). Give all of them this vehicle and driver?"},
+        {2407, "%d of the trips to save have no vehicle or no driver. Save them all the same?"},
     };
     return table;
 }

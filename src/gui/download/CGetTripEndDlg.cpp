@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/Reporter.h"
 #include "gui/records/RecordEntryDlg.h"
 #include "gui/widgets/QtText.h"
 
@@ -26,8 +27,8 @@ std::optional<size_t> Choice(int index) {
 }  // namespace
 
 CGetTripEndDlg::CGetTripEndDlg(std::vector<TripRecord>& records, IdentificationLists lists, const BusTypeList& busTypes,
-                               QWidget* parent)
-    : QDialog(parent), model_(records, std::move(lists)), busTypes_(busTypes) {
+                               Reporter& reporter, QWidget* parent)
+    : QDialog(parent), model_(records, std::move(lists)), busTypes_(busTypes), reporter_(reporter) {
     setWindowTitle(tr("Identify Vehicle/ Driver"));
     BuildControls();
     ShowTrip();
@@ -115,6 +116,8 @@ void CGetTripEndDlg::ApplyClicked() {
 }
 
 void CGetTripEndDlg::ApplyToAllClicked() {
+    const std::string question = model_.ApplyToAllQuestion();
+    if (!question.empty() && !reporter_.Confirm(question)) return;
     model_.ApplyToAll();
     accept();
 }

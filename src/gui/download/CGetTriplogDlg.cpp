@@ -184,9 +184,15 @@ void CGetTriplogDlg::OnRowsChanged() { tripList_->Refresh(); }
 void CGetTriplogDlg::OnIdentify() {
     IdentificationLists lists{context_.database(), context_.vehicles(), context_.drivers(), context_.vehicleCounter(),
                               refreshPageFilters_};
-    auto* identify = new CGetTripEndDlg(model_->Records(), std::move(lists), context_.busTypes(), this);
+    auto* identify =
+        new CGetTripEndDlg(model_->Records(), std::move(lists), context_.busTypes(), context_.reporter(), this);
     identify->setAttribute(Qt::WA_DeleteOnClose);
     connect(identify, &QDialog::finished, this, [this] { model_->FinishIdentification(); });
+    if (!identify->model().IsOpen()) {
+        // Every trip of the run was stored before and keeps its names: nothing to ask.
+        identify->done(QDialog::Accepted);
+        return;
+    }
     identify->open();
 }
 
