@@ -208,6 +208,9 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2406,
          "These trips come from more than one car (their VINs differ). Give all of them this vehicle and driver?"},
         {2407, "%d of the trips to save have no vehicle or no driver. Save them all the same?"},
+        {2408,
+         "The manual could not be opened: this desktop has no program for PDF files, or the file is missing. "
+         "The manual is %s; it is also in the program's sources as docs/manual/ODRIK_English.md."},
     };
     return table;
 }

@@ -313,8 +313,10 @@ void COdrikDlg::OpenDownload() {
 }
 
 void COdrikDlg::OpenHelp() {
-    // A missing document makes the desktop's open action fail; nothing else happens.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(model_.HelpPath())));
+    // Without a program for PDF files (or without the file) the desktop cannot open it: say where it is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(model_.HelpPath())))) {
+        context_.reporter().ShowMessage(model_.HelpNotOpened());
+    }
 }
 
 void COdrikDlg::SetConnected(bool connected) {

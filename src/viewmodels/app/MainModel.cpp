@@ -11,6 +11,7 @@ namespace odrik::vm {
 namespace {
 constexpr int kMsgDemoTitle = 2400;
 constexpr int kMsgDatesNotKept = 2405;
+constexpr int kMsgHelpNotOpened = 2408;
 }  // namespace
 
 MainModel::MainModel(ProgramContext& program, DateRange dates)
@@ -30,6 +31,8 @@ std::string MainModel::Title(bool connected) const { return ConnectionTitle(Comp
 std::string MainModel::HidTitle(bool present) const { return HidConnectionTitle(Company(), present); }
 
 std::string MainModel::HelpPath() const { return program_.home().HelpPath(program_.settings().helpFile); }
+
+std::string MainModel::HelpNotOpened() const { return MsgWith(kMsgHelpNotOpened, {HelpPath()}); }
 
 void MainModel::ShareDates(DateRange dates, const ListPageModel* searched) {
     for (TripListPage* page : {static_cast<TripListPage*>(&home_), static_cast<TripListPage*>(&tripLog_),

@@ -36,6 +36,8 @@ public:
     // The title after the logger's HID interface came (true) or went.
     std::string HidTitle(bool present) const;
     std::string HelpPath() const;
+    // What Help says when the desktop could not open the manual: where it is, and its source.
+    std::string HelpNotOpened() const;
 
     // Refills the filters of every page from the program's lists, after a dialog changed them. The
     // order is the one the pages have always been refilled in: Diagnostic, Activity Log, Trip Log
