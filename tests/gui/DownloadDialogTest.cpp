@@ -236,7 +236,7 @@ private slots:
         Click(identify, "New Driver");
         QTRY_VERIFY(Shown<gui::RecordEntryDlg>(identify));
         entry = Shown<gui::RecordEntryDlg>(identify);
-        QTest::keyClicks(Find<QLineEdit>(entry, "Driver"), "Ann");
+        QCOMPARE(entry->findChildren<QLineEdit*>().size(), 1);  // the name alone
         QTest::keyClicks(Find<QLineEdit>(entry, "Name"), "Ann");
         Click(entry, "OK");
         QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));

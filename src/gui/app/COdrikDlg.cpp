@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "core/app/IniFile.h"
+#include "core/app/Reporter.h"
 #include "core/device/HidApiTransport.h"
 #include "core/device/SerialPortList.h"
 #include "gui/app/TitleBar.h"

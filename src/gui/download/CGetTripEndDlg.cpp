@@ -132,9 +132,10 @@ void CGetTripEndDlg::NewVehicleClicked() {
 }
 
 void CGetTripEndDlg::NewDriverClicked() {
-    auto* entry = NewDriverEntry(this);
+    // Only the name: the driver ID is found as an import finds it.
+    auto* entry = NewDriverNameEntry(this);
     connect(entry, &QDialog::accepted, this, [this, entry] {
-        model_.NewDriver(entry->Text(0), entry->Text(1));
+        model_.NewDriver({}, entry->Text(0));
         FillChoices(driverBox_, model_.DriverChoices(), model_.DriverSelection());
     });
     entry->open();

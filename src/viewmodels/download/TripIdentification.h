@@ -70,6 +70,7 @@ public:
     // meanwhile is taken instead of a second one; a driver ID another driver has is made unique.
     // False, with nothing added to the list, when the database refused it (reported).
     bool NewVehicle(const std::string& vin, const std::string& name, int32_t busType);
+    // An empty `driverId` is found from the name (UniqueDriverId).
     bool NewDriver(const std::string& driverId, const std::string& name);
     // After the lists were changed elsewhere (the record dialogs): choices refilled, blank selected.
     void RefillVehicleChoices();

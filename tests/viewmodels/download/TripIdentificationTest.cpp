@@ -127,6 +127,15 @@ TEST_F(TripIdentificationTest, NewVehicleAndDriverAreStoredListedAndSelectedForT
     EXPECT_TRUE(reporter.messages.empty());
 }
 
+TEST_F(TripIdentificationTest, ANewDriverWithoutAnIdGetsOneFromTheName) {
+    drivers.push_back({"Cleo", "Someone else"});
+    TripIdentification identification = Identify();
+    ASSERT_TRUE(identification.NewDriver("", "Cleo"));
+    EXPECT_EQ(drivers.back().Name, "Cleo");
+    EXPECT_FALSE(drivers.back().DriverID.empty());
+    EXPECT_NE(drivers.back().DriverID, "Cleo");  // taken: made unique
+}
+
 TEST_F(TripIdentificationTest, TripsStoredBeforeAreNotAskedForAndKeepTheirNames) {
     records[0].ID = 17;
     records[0].Vehicle = "Golf";
