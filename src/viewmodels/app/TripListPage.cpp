@@ -22,13 +22,14 @@ bool TripListPage::Search() {
     const bool read = query_(program_.database(), trips_, FilterValue(filters_.vehicle), FilterValue(filters_.driver),
                              FilterValue(filters_.device), filters_.from, filters_.to);
     FillRows();
+    searched_ = true;
     searchFailed_ = !read;
     latest_ = read && trips_.empty() ? LatestTripsWeek(program_) : std::nullopt;
     return read;
 }
 
 std::string TripListPage::EmptyHint() const {
-    if (!trips_.empty() || searchFailed_) return {};
+    if (!searched_ || !trips_.empty() || searchFailed_) return {};
     if (!latest_) return Msg(kMsgNoTripsStored);
     return MsgWith(kMsgNoTripsInDates, {FormatDate(filters_.from), FormatDate(filters_.to), FormatDate(latest_->to)});
 }

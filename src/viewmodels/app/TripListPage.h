@@ -46,6 +46,7 @@ protected:
 
 private:
     Query query_;
+    bool searched_ = false;  // a page that searches when first shown has nothing to say before
     bool searchFailed_ = false;
     std::optional<DateRange> latest_;  // found by a search that found no trips
     FilterBarModel filters_;
