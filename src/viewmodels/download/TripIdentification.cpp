@@ -167,10 +167,12 @@ bool TripIdentification::NewVehicle(const std::string& vin, const std::string& n
 }
 
 bool TripIdentification::NewDriver(const std::string& driverId, const std::string& name) {
-    if (driverId.find_first_not_of(' ') == std::string::npos) return false;
+    // A driver is known by a name or an ID: one without either is no record.
+    const bool noId = driverId.find_first_not_of(' ') == std::string::npos;
+    if (noId && name.find_first_not_of(' ') == std::string::npos) return false;
     DriverRecord driver;
     // Without an ID, the name gives it, made unique as an import makes it.
-    driver.DriverID = CutToWidth(driverId.empty() ? UniqueDriverId(lists_.drivers, name) : driverId, width::kDriverId);
+    driver.DriverID = CutToWidth(noId ? UniqueDriverId(lists_.drivers, name) : driverId, width::kDriverId);
     driver.Name = CutToWidth(name, width::kName);
     if (FindOrCreateDriver(lists_.database, driver) == RecordCreation::Failed) return false;
     const std::string chosen = driver.Name;
