@@ -17,6 +17,8 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(unzip poppler-utils)
   # scripts/lint.sh
   packages+=(clang-format clang-tidy)
+  # The demo's window test reads the window through the accessibility tree in a private D-Bus session.
+  packages+=(dbus python3-pyatspi at-spi2-core)
 fi
 if [[ "${1:-}" == "--package" ]]; then
   # CPack computes the package's dependencies with dpkg-shlibdeps, which needs file(1).

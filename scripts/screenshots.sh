@@ -64,13 +64,16 @@ for _ in $(seq 100); do grep -q ready "$work/sim.out" 2>/dev/null && break; slee
 printf '\n[Device]\nPorts=%s\n' "$work/port" >>"$home/Odrik.ini"
 
 shoot() {  # page, file, [window title, more options]
-  local title=${3:-ODRIK Vehicle Monitor}
   # shot_lang (a locale name) starts the program as on a system in that language.
   LANG=${shot_lang:-${LANG:-}} LC_ALL=${shot_lang:-${LC_ALL:-}} \
     DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=${scale:-1} "$bin/odrik" --home "$home" --from "$from" \
     --to "$to" --page "$1" "${@:4}" &
-  local pid=$! window=
-  for _ in $(seq 150); do
+  picture $! "$2" "${3:-ODRIK Vehicle Monitor}"
+}
+picture() {  # pid of the window's program, file, window title
+  local pid=$1 title=$3 window=
+  # A demo fills its home first: allow it a minute.
+  for _ in $(seq 600); do
     window=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null | awk -v t="\"$title" 'index($0, t) {print $1; exit}')
     [[ -n "$window" ]] && break
     sleep 0.2
@@ -81,6 +84,10 @@ shoot() {  # page, file, [window title, more options]
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   echo "wrote $out/$2"
+}
+shoot_demo() {  # file: odrik --demo, on a demo home in this run's own cache folder
+  XDG_CACHE_HOME=$work/cache DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/odrik" --demo &
+  picture $! "$1" "ODRIK Vehicle Monitor"
 }
 # The same program on a small screen (1024x700) and at 200% scale (on a screen twice as large).
 display=:$((first_display + 1))
@@ -114,6 +121,9 @@ shoot diagnostic diagnostic-de.png
 shoot fuel-entry fuel-entry-de.png
 shoot setup setup-de.png 'Setup"'
 shot_lang=
+# An empty list says why: the Trip Log on a day without trips.
+from=2030-01-02 to=2030-01-02 shoot trip-log empty-list-hint.png
+shoot_demo demo-home.png
 
 # A report as the command line writes it to PDF, its first page turned into a picture.
 command -v pdftoppm >/dev/null || scripts/install-deps.sh --tests

@@ -13,7 +13,9 @@ namespace {
 // On standard output when asked for; on standard error when a command is missing or unknown, so a
 // script that reads the output never takes the usage for a result.
 void PrintUsage(std::FILE* to) {
-    std::fprintf(to, "usage: odrik-cli [--home DIR] [--yes] [--trace FILE] COMMAND [ARGS...]\n\ncommands:\n");
+    std::fprintf(to,
+                 "usage: odrik-cli [--home DIR] [--yes] [--trace FILE] COMMAND [ARGS...]\n"
+                 "       odrik-cli --version\n\ncommands:\n");
     for (const auto& command : Commands()) std::fprintf(to, "  %s\n", command.usage.c_str());
 }
 
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
     const bool assumeYes = args.TakeFlag("--yes");
     std::string tracePath;  // every frame on the wire, for support
     args.TakeOption("--trace", tracePath);
+    if (!args.words.empty() && args.words[0] == "--version") {
+        std::printf("odrik-cli %s\n", ODRIK_VERSION);
+        return 0;
+    }
     if (args.words.empty() || args.words[0] == "--help" || args.words[0] == "help") {
         PrintUsage(args.words.empty() ? stderr : stdout);
         return args.words.empty() ? 2 : 0;

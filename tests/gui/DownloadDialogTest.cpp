@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +26,11 @@
 #include "gui/app/ProgramStyle.h"
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/download/CGetTriplogDlg.h"
+#include "gui/pages/TripLogPage.h"
 #include "gui/records/RecordEntryDlg.h"
+#include "gui/widgets/FilterBar.h"
+#include "gui/widgets/ListPage.h"
+#include "gui/widgets/TextTableView.h"
 #include "support/TestSupport.h"
 
 using namespace odrik;
@@ -226,19 +231,17 @@ private slots:
         QTest::keyClicks(Find<QLineEdit>(entry, "Name"), "Van");
         Click(entry, "OK");
         QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));
-        QCOMPARE(vehicleBox->currentIndex(), 0);  // the blank entry; the new name is then chosen
+        QCOMPARE(vehicleBox->currentText(), QStringLiteral("Van"));  // made for this trip: chosen for it
         QCOMPARE(vehicleBox->itemText(vehicleBox->count() - 1), QStringLiteral("Van"));
         Click(identify, "New Driver");
         QTRY_VERIFY(Shown<gui::RecordEntryDlg>(identify));
         entry = Shown<gui::RecordEntryDlg>(identify);
-        QTest::keyClicks(Find<QLineEdit>(entry, "Driver"), "Ann");
+        QCOMPARE(entry->findChildren<QLineEdit*>().size(), 1);  // the name alone
         QTest::keyClicks(Find<QLineEdit>(entry, "Name"), "Ann");
         Click(entry, "OK");
         QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));
         QCOMPARE(session.filterRefreshes(), 2);
-
-        vehicleBox->setCurrentIndex(vehicleBox->findText("Van"));
-        driverBox->setCurrentIndex(driverBox->findText("Ann"));
+        QCOMPARE(driverBox->currentText(), QStringLiteral("Ann"));
         Picture(identify, "identification-dialog.png");
         Click(identify, "Apply to All");
         QTRY_VERIFY(Idle(dialog));
@@ -267,7 +270,7 @@ private slots:
             QCOMPARE(test::QueryRows(session.Database(), table), test::QueryRows(cliHome.File("trip.db"), table));
         }
 
-        // Again: every trip is known; Exit asks before the run's names are dropped.
+        // Again: every trip is known, so nothing is asked for them, and Exit loses nothing.
         QVERIFY(session.Connect(logger.Link()));
         Click(dialog, "Download");
         WaitForEndOfRun(dialog, kRunTimeoutMs);
@@ -277,8 +280,7 @@ private slots:
             QCOMPARE(Cell(dialog, row, kVehicleColumn), QStringLiteral("Van"));
         }
         Click(dialog, "Exit");
-        QCOMPARE(session.reporter().Questions(),
-                 QStringList{"Downloaded data has not been saved yet. Are you sure to exit without saving?"});
+        QCOMPARE(session.reporter().Questions(), QStringList());
         QVERIFY(!dialog->isVisible());
     }
 
@@ -353,8 +355,10 @@ private slots:
         test::LoggerSimProcess logger(folder.path(), {"--trips", "2", "--seed", "5"});
         QVERIFY(logger.Ready());
         Session session("[Device]\nPorts=" + logger.Link() + "\n");
-        gui::COdrikDlg window(session.context(), {19000101, 21001231});
+        // The pages open on a day without trips; the logger's are from March 2024.
+        gui::COdrikDlg window(session.context(), {20261216, 20261216});
         window.show();
+        QVERIFY(!window.tripLogPage()->listPage()->emptyHint()->text().isEmpty());
         window.StartPresenceMonitor();
         QTRY_VERIFY_WITH_TIMEOUT(window.titleLine().endsWith("Device Connected"), 20000);
 
@@ -372,21 +376,27 @@ private slots:
         QTRY_VERIFY(!Shown<gui::RecordEntryDlg>(identify));
         const auto& vehicles = window.model().tripLog().filters().vehicle.entries;
         QVERIFY(std::find(vehicles.begin(), vehicles.end(), "Van") != vehicles.end());
-        auto* vehicleBox = Find<QComboBox>(identify, "Vehicle");
-        vehicleBox->setCurrentIndex(vehicleBox->findText("Van"));
+        // Made for the trip shown, the new vehicle is its choice.
+        QCOMPARE(Find<QComboBox>(identify, "Vehicle")->currentText(), QStringLiteral("Van"));
         Click(identify, "Apply to All");
         QTRY_VERIFY(Idle(dialog));
         Click(dialog, "Save");
         QTRY_VERIFY_WITH_TIMEOUT(Idle(dialog), kRunTimeoutMs);
         Click(dialog, "Exit");
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(session.reporter().Questions(), QStringList());
+        // The logger's two trips carry two VINs, and no driver was chosen: both asked, both answered yes.
+        QCOMPARE(session.reporter().Questions(),
+                 (QStringList{"These trips come from more than one car (their VINs differ). Give all of them this "
+                              "vehicle and driver?",
+                              "2 of the trips to save have no vehicle or no driver. Save them all the same?"}));
 
-        QVERIFY(window.model().tripLog().Search());
-        QCOMPARE(window.model().tripLog().table().rows.size(), size_t{2});
+        // Without a search, the pages show the period of the saved trips.
+        gui::ListPage* tripLog = window.tripLogPage()->listPage();
+        QCOMPARE(tripLog->list()->model()->rowCount(), 2);
         QCOMPARE(window.model().tripLog().trips().at(0).Vehicle, std::string("Van"));
-        QVERIFY(window.model().home().Search());
-        QVERIFY(!window.model().home().table().rows.empty());
+        QCOMPARE(tripLog->filterBar()->fromEdit()->date().toString(Qt::ISODate).left(7), QStringLiteral("2024-03"));
+        QVERIFY(tripLog->emptyHint()->text().isEmpty());
+        QVERIFY(window.homePage()->list()->model()->rowCount() > 0);
     }
 
     void serviceModeImportsATripFileAndChoosesTheVehicleOfAKnownVin() {

@@ -95,6 +95,70 @@ private slots:
         QCOMPARE(window.page(gui::COdrikDlg::TripLogPage), static_cast<QWidget*>(window.tripLogPage()));
     }
 
+    void anEmptyListSaysWhyAndItsButtonShowsTheLatestTripsOnEveryPage() {
+        test::TestProgram program;
+        program.Start();
+        gui::COdrikDlg empty(program.context, {20240306, 20240306});
+        QVERIFY(empty.homePage()->emptyHint()->text().startsWith("No trips are stored yet."));
+        QVERIFY(empty.homePage()->latestButton()->isHidden());
+
+        program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
+        gui::COdrikDlg window(program.context, {20261216, 20261216});
+        window.show();
+        gui::ListPage* home = window.homePage();
+        QCOMPARE(home->list()->model()->rowCount(), 0);
+        QCOMPARE(home->emptyHint()->text(),
+                 QStringLiteral("No trips from 2026-12-16 to 2026-12-16. The latest trip is from 2024-03-05."));
+        QVERIFY(home->latestButton()->isVisible());
+        QTest::mouseClick(home->latestButton(), Qt::LeftButton);
+        QCOMPARE(home->list()->model()->rowCount(), 1);
+        QVERIFY(home->emptyHint()->parentWidget()->isHidden());
+        gui::ListPage* tripLog = window.tripLogPage()->listPage();
+        QCOMPARE(tripLog->list()->model()->rowCount(), 1);  // the other pages moved along
+        QCOMPARE(tripLog->filterBar()->fromEdit()->date(), QDate(2024, 2, 28));
+        QCOMPARE(tripLog->filterBar()->toEdit()->date(), QDate(2024, 3, 5));
+    }
+
+    void searchedDatesReachTheOtherPagesAndTheNextStartWhileTheyHoldTrips() {
+        test::TestProgram program;
+        program.Start();
+        program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
+        {
+            gui::COdrikDlg window(program.context, {});
+            QCOMPARE(window.homePage()->filterBar()->fromEdit()->date(), QDate::currentDate());
+            gui::FilterBar* filters = window.tripLogPage()->listPage()->filterBar();
+            filters->fromEdit()->setDate(QDate(2024, 3, 1));
+            filters->toEdit()->setDate(QDate(2024, 3, 31));
+            QTest::mouseClick(filters->searchButton(), Qt::LeftButton);
+            QCOMPARE(window.homePage()->filterBar()->fromEdit()->date(), QDate(2024, 3, 1));
+            QCOMPARE(window.homePage()->list()->model()->rowCount(), 1);
+        }
+        gui::COdrikDlg next(program.context, {});
+        QCOMPARE(next.homePage()->filterBar()->toEdit()->date(), QDate(2024, 3, 31));
+        QCOMPARE(next.homePage()->list()->model()->rowCount(), 1);
+        // Once the remembered range holds no trip any more, the pages open on today again.
+        program.context.database().ExecuteStatement("DELETE FROM TripLog");
+        gui::COdrikDlg emptied(program.context, {});
+        QCOMPARE(emptied.homePage()->filterBar()->toEdit()->date(), QDate::currentDate());
+    }
+
+    void aDateTypedOverTheWholeFieldIsTakenAsTyped() {
+        test::TestProgram program;
+        program.Start();
+        gui::COdrikDlg window(program.context, {20261216, 20261216});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDateEdit* from = window.homePage()->filterBar()->fromEdit();
+        from->setFocus();
+        for (const auto& [typed, date] : {std::pair{"2024-03-04", QDate(2024, 3, 4)},
+                                          {"2023-11-30", QDate(2023, 11, 30)},
+                                          {"2025-1-9", QDate(2025, 1, 9)}}) {
+            QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(from, QString::fromLatin1(typed));
+            QCOMPARE(from->date(), date);
+        }
+    }
+
     void aVehicleAddedAppearsInEveryFilterAfterRefreshPageFilters() {
         test::TestProgram program;
         program.Start();

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,60 @@ TEST_F(InstallTest, TheDesktopEntryAndTheMetainfoValidate) {
     const CommandRun metainfo = RunCommand("appstreamcli validate --no-net '" +
                                            Installed("share/metainfo/org.odrik.Odrik.metainfo.xml") + "' 2>&1");
     EXPECT_EQ(metainfo.status, 0) << metainfo.out;
+}
+
+TEST_F(InstallTest, EveryProgramTellsItsVersion) {
+    std::vector<std::string> programs = {"odrik-cli", "odrik-logger-sim"};
+#ifdef ODRIK_WITH_GUI
+    programs.push_back("odrik");  // answered without a display
+#endif
+    for (const std::string& program : programs) {
+        const CommandRun version = RunInstalled(program + " --version");
+        EXPECT_EQ(version.status, 0) << program;
+        EXPECT_EQ(version.out, program + " " ODRIK_VERSION "\n");
+    }
+}
+
+// The words `odrik-cli help` names: its commands, their subcommands and every option.
+std::set<std::string> HelpWords(const std::string& help) {
+    std::set<std::string> words;
+    const std::regex patterns[] = {
+        std::regex(R"((?:^|\n)  ([a-z]+) )"),                           // a command
+        std::regex(R"(\n {31}([a-z][a-z-]*))"),                         // a subcommand in a command's own list
+        std::regex(R"(SUBCOMMAND +([a-z][a-z-]*)(?= \[| \|| [A-Z]))"),  // the first one on the command's line
+        std::regex(R"(\| ?([a-z][a-z-]*))"),                            // an alternative
+        std::regex(R"(([a-z][a-z-]*)\|)"),
+        std::regex(R"(\breport ([a-z][a-z-]*))"),
+        std::regex(R"((--[a-z][a-z-]*))"),  // an option
+    };
+    for (const std::regex& pattern : patterns) {
+        for (std::sregex_iterator match(help.begin(), help.end(), pattern), end; match != end; ++match) {
+            words.insert((*match)[1]);
+        }
+    }
+    return words;
+}
+
+bool HasWord(const std::string& text, const std::string& word) {
+    return std::regex_search(text, std::regex("(^|[^a-z-])" + word + "($|[^a-z-])"));
+}
+
+TEST_F(InstallTest, TheManualPageAndTheCompletionKnowEveryCommandAndOptionOfHelp) {
+    const CommandRun help = RunInstalled("odrik-cli help");
+    ASSERT_EQ(help.status, 0);
+    const std::set<std::string> words = HelpWords(help.out);
+    for (const char* sample : {"report", "economy", "diagnostic-detail", "update", "--xlsx", "--version", "--trace"}) {
+        ASSERT_TRUE(words.contains(sample)) << sample << " not found in the help text: the patterns are stale";
+    }
+    // The manual page as a reader sees it: no font changes, plain hyphens.
+    std::string manual = ReadFile(Installed("share/man/man1/odrik-cli.1"));
+    manual = std::regex_replace(manual, std::regex(R"(\\f[BIRP])"), "");
+    manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
+    const std::string completion = ReadFile(Installed("share/bash-completion/completions/odrik-cli"));
+    for (const std::string& word : words) {
+        EXPECT_TRUE(HasWord(manual, word)) << "the manual page lacks " << word;
+        EXPECT_TRUE(HasWord(completion, word)) << "the completion lacks " << word;
+    }
 }
 
 }  // namespace

@@ -134,6 +134,26 @@ TEST(FlashImage, ImportSplitRules) {
     EXPECT_EQ(sectors[2].size(), 256u);
 }
 
+TEST(RandomTrips, DaysSpanAndLastStartShiftTheSameTrips) {
+    RandomTripOptions weeks;
+    weeks.days = 28;
+    const std::vector<TripBuilder> spread = GenerateTrips(0, 9, weeks);
+    ASSERT_GT(spread.size(), 10u);
+    const int64_t first = ToEpochSeconds(weeks.firstStart);
+    EXPECT_LT(ToEpochSeconds(spread.back().StartTime()), first + 28 * 86400);
+    EXPECT_GE(ToEpochSeconds(AddSeconds(spread.back().Clock(), 20 * 3600)), first + 28 * 86400 - 50 * 3600);
+
+    weeks.lastStart = DeviceTime{2026, 12, 16, 7, 45, 0};
+    const std::vector<TripBuilder> shifted = GenerateTrips(0, 9, weeks);
+    ASSERT_EQ(shifted.size(), spread.size());
+    EXPECT_EQ(shifted.back().StartTime(), *weeks.lastStart);
+    const int64_t shift = ToEpochSeconds(shifted.front().StartTime()) - ToEpochSeconds(spread.front().StartTime());
+    for (size_t i = 0; i < spread.size(); ++i) {
+        EXPECT_EQ(ToEpochSeconds(shifted[i].StartTime()) - ToEpochSeconds(spread[i].StartTime()), shift);
+        EXPECT_EQ(shifted[i].StreamBytes().size(), spread[i].StreamBytes().size());
+    }
+}
+
 TEST(RandomTrips, SameSeedSameTripsAndEveryTripWellFormed) {
     const FlashImage first = GenerateFlash(6, 42);
     EXPECT_EQ(first.Sectors(), GenerateFlash(6, 42).Sectors());

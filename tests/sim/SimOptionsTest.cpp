@@ -98,6 +98,10 @@ TEST(SimOptions, ReadsEveryOption) {
     EXPECT_EQ(options.action, SimOptions::Action::WriteTrips);
     EXPECT_EQ(options.tripFile, "out.dat");
     EXPECT_EQ(options.trips, 2);
+    ASSERT_TRUE(Parse({"write-trips", "out.dat", "--days", "28", "--last-start", "2026-12-16T07:45"}, options, error))
+        << error;
+    EXPECT_EQ(options.days, 28);
+    EXPECT_EQ(options.lastStart, (DeviceTime{2026, 12, 16, 7, 45, 0}));
     ASSERT_TRUE(Parse({"--status-value", "3", "--link", "p", "--state", "s"}, options, error));
     EXPECT_EQ(options.faults.statusTimes, 1);
 }
@@ -120,6 +124,9 @@ TEST(SimOptions, RejectsMistakesWithAReason) {
         {{"--link", "p", "--state", "s", "--firmware-answer", "2"}, "bad value for --firmware-answer"},
         {{"--link", "p", "--state", "s", "--colour"}, "unknown option \"--colour\""},
         {{"write-trips"}, "write-trips needs"},
+        {{"write-trips", "a.dat", "--last-start", "2026-02-30T07:45"}, "bad value for --last-start"},
+        {{"write-trips", "a.dat", "--last-start", "2026-12-16 07:45"}, "bad value for --last-start"},
+        {{"write-trips", "a.dat", "--days", "0"}, "bad value for --days"},
         {{"write-trips", "--trips", "2"}, "write-trips needs"},
     };
     for (const auto& c : cases) {

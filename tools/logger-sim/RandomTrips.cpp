@@ -171,6 +171,16 @@ double SeededRandom::Real(double low, double high) {
 bool SeededRandom::Chance(double probability) { return Real(0.0, 1.0) < probability; }
 
 std::vector<TripBuilder> GenerateTrips(int count, uint64_t seed, const RandomTripOptions& options) {
+    if (options.lastStart) {
+        // The same seed gives the same gaps from any first start: generate once to find the shift.
+        RandomTripOptions unshifted = options;
+        unshifted.lastStart.reset();
+        const std::vector<TripBuilder> trips = GenerateTrips(count, seed, unshifted);
+        if (trips.empty()) return trips;
+        unshifted.firstStart = AddSeconds(
+            options.firstStart, ToEpochSeconds(*options.lastStart) - ToEpochSeconds(trips.back().StartTime()));
+        return GenerateTrips(count, seed, unshifted);
+    }
     SeededRandom random(seed);
     const std::vector<uint8_t>& pids = options.pids.empty() ? DefaultLoggedPids() : options.pids;
     std::vector<Car> cars = {RandomCar(random)};
@@ -179,7 +189,8 @@ std::vector<TripBuilder> GenerateTrips(int count, uint64_t seed, const RandomTri
     }
     std::vector<TripBuilder> trips;
     DeviceTime start = AddSeconds(options.firstStart, random.Between(0, 3600));
-    for (int i = 0; i < count; ++i) {
+    const int64_t spanEnd = ToEpochSeconds(options.firstStart) + int64_t{options.days} * 86400;
+    for (int i = 0; options.days > 0 ? ToEpochSeconds(start) < spanEnd : i < count; ++i) {
         const Car& car = cars[static_cast<size_t>(random.Between(0, static_cast<int>(cars.size()) - 1))];
         trips.push_back(RandomTrip(random, car, start, pids));
         // The next trip starts a few hours later, or a day or two later.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "FlashImage.h"
@@ -23,6 +24,12 @@ private:
 struct RandomTripOptions {
     std::vector<uint8_t> pids;  // empty: DefaultLoggedPids()
     DeviceTime firstStart{2024, 3, 4, 7, 30, 0};
+    // Not 0: trips follow each other until one would start this many days after the first (the
+    // count is then ignored), for a span of driving such as a demo's weeks.
+    int days = 0;
+    // Set: the trips are moved in time, all by the same amount, so that the last one starts then
+    // (a demo dated up to today).
+    std::optional<DeviceTime> lastStart;
 };
 
 // `count` realistic trips from `seed`: one or two cars (VIN, protocol, readiness), drives of a few

@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -12,8 +13,11 @@ namespace odrik::sim {
 
 const char* const kSimUsage =
     "usage: odrik-logger-sim --link PATH --state DIR [options]\n"
-    "       odrik-logger-sim write-trips FILE.dat [--trips N] [--seed S] [--pids LIST]\n"
-    "Options: --boot --pace --trips N --seed S --pids LIST --serial TEXT --capacity N\n"
+    "       odrik-logger-sim --version\n"
+    "       odrik-logger-sim write-trips FILE.dat [--trips N | --days N] [--last-start TIME] [--seed S]\n"
+    "                        [--pids LIST]\n"
+    "Options: --boot --pace --trips N --days N --last-start YYYY-MM-DDTHH:MM --seed S --pids LIST\n"
+    "         --serial TEXT --capacity N\n"
     "         --flash-image FILE --bad-page SECTOR:PAGE[:TIMES] --refuse CMD[:TIMES]\n"
     "         --status-value V[:TIMES] --clear-delay MS --clear-never --silence-after N\n"
     "         --disconnect-after N --firmware-nak BLOCK[:TIMES]\n"
@@ -116,6 +120,20 @@ bool ParsePidList(const std::string& text, std::vector<uint8_t>& pids) {
     return !pids.empty() && pids.size() <= kMaxLoggedPids && sampleBytes <= kMaxSampleBytes;
 }
 
+// "YYYY-MM-DDTHH:MM", a time the logger can keep.
+bool ParseStartTime(const std::string& text, std::optional<DeviceTime>& time) {
+    DeviceTime parsed;
+    char tail = 0;
+    if (text.size() != 16 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &parsed.year, &parsed.month,
+                                         &parsed.day, &parsed.hour, &parsed.minute, &tail) != 5) {
+        return false;
+    }
+    parsed.second = 0;
+    if (!IsValid(parsed)) return false;
+    time = parsed;
+    return true;
+}
+
 }  // namespace
 
 bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& options, std::string& error) {
@@ -148,6 +166,8 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
              return !v.empty();
          }},
         {"--trips", Number(options.trips, 0, kMaxSectors)},
+        {"--days", Number(options.days, 1, 3650)},
+        {"--last-start", [&](const std::string& v) { return ParseStartTime(v, options.lastStart); }},
         {"--seed", Number(options.seed, 0, UINT64_MAX)},
         {"--pids", [&](const std::string& v) { return ParsePidList(v, options.pids); }},
         {"--serial",
@@ -204,6 +224,10 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
         const std::string& argument = arguments[index];
         if (argument == "--help" || argument == "-h") {
             options.action = SimOptions::Action::Help;
+            return true;
+        }
+        if (argument == "--version") {
+            options.action = SimOptions::Action::Version;
             return true;
         }
         if (argument == "--boot") {

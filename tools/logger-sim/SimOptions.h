@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "DeviceTime.h"
 #include "FaultPlan.h"
 
 namespace odrik::sim {
 
 struct SimOptions {
-    enum class Action { Serve, WriteTrips, Help };
+    enum class Action { Serve, WriteTrips, Help, Version };
     Action action = Action::Serve;
 
     std::string linkPath;
@@ -21,6 +22,8 @@ struct SimOptions {
 
     // Used when the state folder is created (and by write-trips).
     int trips = 3;
+    int days = 0;                         // not 0: the trips of that many days, in place of --trips
+    std::optional<DeviceTime> lastStart;  // the start of the last trip
     uint64_t seed = 1;
     std::vector<uint8_t> pids;  // empty: the default list
     std::optional<std::string> serialNumber;

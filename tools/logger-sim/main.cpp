@@ -30,16 +30,22 @@ int Fail(const std::string& message) {
 RandomTripOptions TripOptions(const SimOptions& options) {
     RandomTripOptions tripOptions;
     tripOptions.pids = options.pids;
+    tripOptions.days = options.days;
+    tripOptions.lastStart = options.lastStart;
     return tripOptions;
 }
 
 int WriteTrips(const SimOptions& options) {
-    const FlashImage flash = GenerateFlash(options.trips, options.seed, TripOptions(options));
+    const std::vector<TripBuilder> trips = GenerateTrips(options.trips, options.seed, TripOptions(options));
+    FlashImage flash;
+    for (const TripBuilder& trip : trips) {
+        flash.AddTrip(trip);
+    }
     std::string error;
     if (!flash.WriteTripFile(options.tripFile, error)) {
         return Fail(error);
     }
-    std::cout << "wrote " << options.trips << " trips in " << flash.Sectors().size() << " sectors to "
+    std::cout << "wrote " << trips.size() << " trips in " << flash.Sectors().size() << " sectors to "
               << options.tripFile << "\n";
     return 0;
 }
@@ -163,6 +169,7 @@ int main(int argc, char** argv) {
     }
     switch (options.action) {
         case SimOptions::Action::Help: std::cout << kSimUsage; return 0;
+        case SimOptions::Action::Version: std::cout << "odrik-logger-sim " << ODRIK_VERSION << "\n"; return 0;
         case SimOptions::Action::WriteTrips: return WriteTrips(options);
         case SimOptions::Action::Serve: return Serve(options);
     }

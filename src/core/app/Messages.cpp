@@ -434,6 +434,19 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {3740, "NA"},
         {3741, "mile"},
         {3742, "miles"},
+        // The demo and the pages' help in finding trips.
+        {2400, "%s (Demo)"},
+        {2401, "The demo could not be prepared: \"%s\" failed: %s"},
+        {2402, "No trips from %s to %s. The latest trip is from %s."},
+        {2403, "No trips are stored yet. Download brings them in from the logger."},
+        {2404, "Show the latest trips"},
+        {2405, "The dates of the pages could not be kept in %s for the next start."},
+        {2406,
+         "These trips come from more than one car (their VINs differ). Give all of them this vehicle and driver?"},
+        {2407, "%d of the trips to save have no vehicle or no driver. Save them all the same?"},
+        {2408,
+         "The manual could not be opened: this desktop has no program for PDF files, or the file is missing. "
+         "The manual is %s; it is also in the program's sources as docs/manual/ODRIK_English.md."},
     };
     return table;
 }

@@ -125,6 +125,20 @@ bool QueryTrip(CTripDatabase& db, int32_t tripId, TripRecord& trip) {
     return found;
 }
 
+int32_t QueryLatestTripDate(CTripDatabase& db) {
+    int32_t latest = 0;
+    db.Query(DbConnection::Trip, "SELECT max(DateF) AS Latest FROM TripLog", {},
+             [&](const RowReader& row) { latest = row.Int("Latest"); });
+    return latest;
+}
+
+bool HasTripsBetween(CTripDatabase& db, int32_t from, int32_t to) {
+    bool found = false;
+    db.Query(DbConnection::Trip, "SELECT ID FROM TripLog WHERE DateF >= ? AND DateF <= ? LIMIT 1", {Int(from), Int(to)},
+             [&](const RowReader&) { found = true; });
+    return found;
+}
+
 bool QueryTripSummary(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
                       const std::string& driver, const std::string& device, int32_t from, int32_t to) {
     const auto [sql, params] = FilteredStatement(

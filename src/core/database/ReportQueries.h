@@ -28,6 +28,13 @@ bool QueryTrips(CTripDatabase& db, std::vector<TripRecord>& list, const std::str
 // query failed (reported).
 bool QueryTrip(CTripDatabase& db, int32_t tripId, TripRecord& trip);
 
+// The start date (DateF) of the latest stored trip; 0 when none is stored or the query failed
+// (reported).
+int32_t QueryLatestTripDate(CTripDatabase& db);
+
+// Whether a stored trip started within the dates, both ends counted.
+bool HasTripsBetween(CTripDatabase& db, int32_t from, int32_t to);
+
 // One record per VIN, vehicle and driver (trips without a VIN grouped by vehicle and driver),
 // ordered by them: total distance, event counts, idle time and time in the top speed band; highest
 // speed; average speed (whole km/h, fraction dropped), average fuel figures. FuleUsed stays 0.

@@ -261,7 +261,10 @@ bool DownloadSession::Clear() {
 bool DownloadSession::Exit() {
     if (State() != SessionState::Idle) return false;
     if (records_.empty()) return true;
-    if (!Saved() && !services_.reporter.Confirm(Msg(kUnsavedExitMessage))) return false;
+    // Only trips that would be lost count: those stored before (or by a save) are safe.
+    const bool unsavedNewTrips = std::any_of(records_.begin(), records_.end(),
+                                             [](const TripRecord& trip) { return trip.ID <= 0 && !trip.removed; });
+    if (unsavedNewTrips && !services_.reporter.Confirm(Msg(kUnsavedExitMessage))) return false;
     records_.clear();
     ResetRows();
     return true;

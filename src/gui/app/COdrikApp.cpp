@@ -16,6 +16,7 @@
 #include "core/base/TripEncodings.h"
 #include "core/session/ProgramContext.h"
 #include "gui/app/COdrikDlg.h"
+#include "gui/app/DemoLogger.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
 #include "gui/pages/TripLogPage.h"
@@ -80,6 +81,13 @@ void OpenStartDialog(COdrikDlg& window, Reporter& reporter, const std::string& d
     }
 }
 
+bool HasFlag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) return true;
+    }
+    return false;
+}
+
 StartView StartViewOptions(int argc, char** argv) {
     StartView view;
     view.dates.from = DateTextToDateF(Option(argc, argv, "--from"));
@@ -111,8 +119,17 @@ int COdrikApp::Run(int argc, char** argv) {
     ApplyProgramStyle();
     GuiReporter reporter;
 
+    // A demo takes the lock before it makes its home afresh: the home of a demo running elsewhere
+    // stays as it is.
+    const bool demo = HasFlag(argc, argv, "--demo");
+    SingleInstanceLock instanceLock;
+    if (demo && instanceLock.EnsureSingleInstance()) {
+        reporter.ShowMessage(Msg(205));
+        return 1;
+    }
     std::string error;
-    const auto home = ResolveHomeFolder(Option(argc, argv, "--home"), error);
+    DemoLogger demoLogger;
+    const auto home = demo ? demoLogger.Start(error) : ResolveHomeFolder(Option(argc, argv, "--home"), error);
     if (!home) {
         reporter.ShowMessage(error);
         return 1;
@@ -126,8 +143,7 @@ int COdrikApp::Run(int argc, char** argv) {
         qtTexts.load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qtTexts);
     }
-    SingleInstanceLock instanceLock;
-    if (instanceLock.EnsureSingleInstance()) {
+    if (!demo && instanceLock.EnsureSingleInstance()) {
         reporter.ShowMessage(Msg(205));
         return 1;
     }
@@ -138,6 +154,7 @@ int COdrikApp::Run(int argc, char** argv) {
     COdrikDlg window(context, view.dates);
     window.ShowPage(view.page);
     reporter.SetOwner(&window);
+    if (demo) window.SetDemo();
     window.StartPresenceMonitor();
     if (view.detailTab >= 0) {
         window.ShowPage(COdrikDlg::DiagnosticPage);

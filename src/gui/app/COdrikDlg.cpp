@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/app/IniFile.h"
+#include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
 #include "core/device/HidApiTransport.h"
 #include "core/device/SerialPortList.h"
@@ -38,6 +40,7 @@
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableView.h"
 #include "viewmodels/app/FilterBar.h"
+#include "viewmodels/app/PageDates.h"
 #include "viewmodels/reports/TripViewTexts.h"
 
 namespace odrik::gui {
@@ -56,21 +59,16 @@ constexpr QSize kMinimumSize(720, 480);
 
 }  // namespace
 
-namespace {
-vm::DateRange OrToday(vm::DateRange dates) {
-    const int32_t today = vm::TodayDateF();
-    return {dates.from != 0 ? dates.from : today, dates.to != 0 ? dates.to : today};
-}
-}  // namespace
-
 COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* parent, std::unique_ptr<HidTransport> hid)
     : QDialog(parent),
       context_(context),
-      model_(context, OrToday(dates)),
+      model_(context, vm::StartDates(context, dates)),
       trace_(context.settings().Debug != 0 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
                                            : nullptr),
       deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
-                  [configPath = context.home().ConfigPath()] { return ListDevicePorts(configPath); }),
+                  [this, configPath = context.home().ConfigPath()] {
+                      return demo_ ? ReadConfiguredPorts(IniFile(configPath)) : ListDevicePorts(configPath);
+                  }),
       hidTransport_(hid ? std::move(hid) : std::make_unique<HidApiTransport>()),
       hid_(*hidTransport_) {
     setObjectName(QStringLiteral("mainWindow"));
@@ -190,6 +188,7 @@ void COdrikDlg::BuildPages() {
     pages_->insertWidget(ActivityLogPage, activityLogPage_);
     pages_->insertWidget(FuelEntryPage, fuelEntryPage_);
     ConnectPrintButtons();
+    ConnectSharedDates();
     // The toolbar keeps its seven items; the Activity Log has a key of its own (and a button on the
     // Setup page).
     auto* activityLog = new QAction(MessageText(text::kActivityLog), this);
@@ -198,6 +197,34 @@ void COdrikDlg::BuildPages() {
     connect(activityLog, &QAction::triggered, this, [this] { ShowPage(ActivityLogPage); });
     addAction(activityLog);
     ShowPage(HomePage);
+}
+
+void COdrikDlg::ConnectSharedDates() {
+    const std::pair<ListPage*, vm::ListPageModel*> tripPages[] = {{homePage_, &model_.home()},
+                                                                  {tripLogPage_->listPage(), &model_.tripLog()},
+                                                                  {diagnosticPage_->listPage(), &model_.diagnostic()}};
+    for (const auto& [page, pageModel] : tripPages) {
+        connect(page, &ListPage::searched, this, [this, pageModel] {
+            const vm::FilterBarModel& filters = pageModel->filters();
+            model_.ShareDates({filters.from, filters.to}, pageModel);
+            ShowTripPages();
+        });
+        connect(page, &ListPage::latestRequested, this, [this, pageModel] {
+            if (const auto latest = pageModel->LatestRange()) ShowDates(*latest);
+        });
+    }
+}
+
+void COdrikDlg::ShowDates(vm::DateRange dates) {
+    model_.ShareDates(dates);
+    ShowTripPages();
+}
+
+void COdrikDlg::ShowTripPages() {
+    for (ListPage* page : {homePage_, tripLogPage_->listPage(), diagnosticPage_->listPage()}) {
+        page->filterBar()->ShowDates();
+        page->ShowRows();
+    }
 }
 
 void COdrikDlg::ConnectPrintButtons() {
@@ -247,7 +274,7 @@ void COdrikDlg::StartPresenceMonitor() {
             this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
     });
     presenceMonitor_->Start();
-    WatchHidInterfaces();
+    if (!demo_) WatchHidInterfaces();
 }
 
 void COdrikDlg::WatchHidInterfaces() {
@@ -298,16 +325,26 @@ void COdrikDlg::OpenDownload() {
     auto* dialog = new CGetTriplogDlg(
         context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The saved trips are what the user wants to see next, whatever dates the pages showed.
+    connect(dialog, &CGetTriplogDlg::tripsSaved, this, &COdrikDlg::ShowDates);
     dialog->open();
 }
 
 void COdrikDlg::OpenHelp() {
-    // A missing document makes the desktop's open action fail; nothing else happens.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(model_.HelpPath())));
+    // Without a program for PDF files (or without the file) the desktop cannot open it: say where it is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(model_.HelpPath())))) {
+        context_.reporter().ShowMessage(model_.HelpNotOpened());
+    }
 }
 
 void COdrikDlg::SetConnected(bool connected) {
     connected_ = connected;
+    UpdateTitle();
+}
+
+void COdrikDlg::SetDemo() {
+    demo_ = true;
+    model_.SetDemo();
     UpdateTitle();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <atomic>
 #include <memory>
 
 #include "core/device/CSerialPort.h"
@@ -35,7 +36,8 @@ class COdrikDlg : public QDialog {
 public:
     enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage };
 
-    // The pages open on `dates` (DateF values; 0: the computer's date). `hid` is the HID transport
+    // The pages open on `dates` (DateF values); without them on the remembered dates when they hold
+    // a trip, else on today. `hid` is the HID transport
     // (hidapi when none is given).
     explicit COdrikDlg(ProgramContext& context, vm::DateRange dates = {}, QWidget* parent = nullptr,
                        std::unique_ptr<HidTransport> hid = nullptr);
@@ -44,6 +46,10 @@ public:
     ProgramContext& context() { return context_; }
     vm::MainModel& model() { return model_; }
     DeviceLink& deviceLink() { return deviceLink_; }
+    // A demo run: the title says so, and the logger is looked for on the ports Odrik.ini names only,
+    // never on USB or HID (a real logger plugged in meanwhile is left alone). Before
+    // StartPresenceMonitor.
+    void SetDemo();
     // Starts looking for the logger once a second; the title follows its state.
     void StartPresenceMonitor();
     void SetConnected(bool connected);
@@ -68,6 +74,8 @@ public:
     void ToggleMaximized();
     // The preferred size, within the screen's work area, centred there.
     void FitToScreen();
+    // The trip pages' shared dates: each page shows them and searches again.
+    void ShowDates(vm::DateRange dates);
     // The Setup page, modal; the pages' filters are refilled after its record dialogs.
     void OpenSetup();
     // Every page again in the unit system of the moment.
@@ -93,6 +101,8 @@ private:
     void BuildToolbar(QWidget* header);
     void BuildPages();
     void ConnectPrintButtons();
+    void ConnectSharedDates();
+    void ShowTripPages();
     void OpenDownload();
     void OpenHelp();
     void UpdateTitle();
@@ -113,6 +123,7 @@ private:
     HidDevice hid_;
     std::unique_ptr<HidMonitor> hidMonitor_;
     bool connected_ = false;
+    std::atomic<bool> demo_ = false;  // read by the presence monitor's thread
     bool maximized_ = false;
     QRect normalGeometry_;
     Page currentPage_ = HomePage;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
 #include "gui/records/RecordEntryDlg.h"
 #include "gui/widgets/QtText.h"
@@ -27,8 +28,8 @@ std::optional<size_t> Choice(int index) {
 }  // namespace
 
 CGetTripEndDlg::CGetTripEndDlg(std::vector<TripRecord>& records, IdentificationLists lists, const BusTypeList& busTypes,
-                               QWidget* parent)
-    : QDialog(parent), model_(records, std::move(lists)), busTypes_(busTypes) {
+                               Reporter& reporter, QWidget* parent)
+    : QDialog(parent), model_(records, std::move(lists)), busTypes_(busTypes), reporter_(reporter) {
     setWindowTitle(MessageText(text::kIdentifyTitle));
     BuildControls();
     ShowTrip();
@@ -118,6 +119,8 @@ void CGetTripEndDlg::ApplyClicked() {
 }
 
 void CGetTripEndDlg::ApplyToAllClicked() {
+    const std::string question = model_.ApplyToAllQuestion();
+    if (!question.empty() && !reporter_.Confirm(question)) return;
     model_.ApplyToAll();
     accept();
 }
@@ -132,9 +135,10 @@ void CGetTripEndDlg::NewVehicleClicked() {
 }
 
 void CGetTripEndDlg::NewDriverClicked() {
-    auto* entry = NewDriverEntry(this);
+    // Only the name: the driver ID is found as an import finds it.
+    auto* entry = NewDriverNameEntry(this);
     connect(entry, &QDialog::accepted, this, [this, entry] {
-        model_.NewDriver(entry->Text(0), entry->Text(1));
+        model_.NewDriver({}, entry->Text(0));
         FillChoices(driverBox_, model_.DriverChoices(), model_.DriverSelection());
     });
     entry->open();

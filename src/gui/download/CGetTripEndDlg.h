@@ -8,6 +8,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace odrik {
+class Reporter;
+}
+
 namespace odrik::gui {
 
 // "Identify Vehicle/ Driver": gives each trip of a run a vehicle and a driver, one trip after the
@@ -16,8 +20,9 @@ namespace odrik::gui {
 class CGetTripEndDlg : public QDialog {
     Q_OBJECT
 public:
+    // `reporter` asks before Apply to All names several cars alike.
     CGetTripEndDlg(std::vector<TripRecord>& records, IdentificationLists lists, const BusTypeList& busTypes,
-                   QWidget* parent = nullptr);
+                   Reporter& reporter, QWidget* parent = nullptr);
 
     vm::IdentificationModel& model() { return model_; }
 
@@ -32,6 +37,7 @@ private:
 
     vm::IdentificationModel model_;
     const BusTypeList& busTypes_;
+    Reporter& reporter_;
     std::array<QLabel*, 5> lines_{};
     QComboBox* vehicleBox_ = nullptr;
     QComboBox* driverBox_ = nullptr;

@@ -16,6 +16,7 @@
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
+#include "viewmodels/app/PageDates.h"
 
 namespace odrik::gui {
 namespace {
@@ -58,7 +59,10 @@ CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::f
     vm::DownloadDialogListener& listener = *this;
     model_ = std::make_unique<vm::DownloadDialogModel>(
         DownloadServices{context.database(), context.pids(), context.settings(), context.reporter()},
-        context.settings().Debug != 0, std::move(post), listener, refreshPageFilters_);
+        context.settings().Debug != 0, std::move(post), listener, [this] {
+            refreshPageFilters_();
+            if (const auto period = vm::PeriodOfStoredTrips(model_->Records())) emit tripsSaved(*period);
+        });
     BuildControls();
     OnDialogChanged();
 }
@@ -181,9 +185,15 @@ void CGetTriplogDlg::OnRowsChanged() { tripList_->Refresh(); }
 void CGetTriplogDlg::OnIdentify() {
     IdentificationLists lists{context_.database(), context_.vehicles(), context_.drivers(), context_.vehicleCounter(),
                               refreshPageFilters_};
-    auto* identify = new CGetTripEndDlg(model_->Records(), std::move(lists), context_.busTypes(), this);
+    auto* identify =
+        new CGetTripEndDlg(model_->Records(), std::move(lists), context_.busTypes(), context_.reporter(), this);
     identify->setAttribute(Qt::WA_DeleteOnClose);
     connect(identify, &QDialog::finished, this, [this] { model_->FinishIdentification(); });
+    if (!identify->model().IsOpen()) {
+        // Every trip of the run was stored before and keeps its names: nothing to ask.
+        identify->done(QDialog::Accepted);
+        return;
+    }
     identify->open();
 }
 

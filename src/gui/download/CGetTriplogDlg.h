@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "viewmodels/app/FilterBar.h"
 #include "viewmodels/download/DownloadDialogModel.h"
 
 class QLabel;
@@ -43,6 +44,10 @@ public:
 
     // Exit's route; also Escape and the window's close button. Refused while a run or a save goes on.
     void reject() override;
+
+signals:
+    // A save stored trips: from the first one's start date to the last one's.
+    void tripsSaved(vm::DateRange period);
 
 private:
     void OnDialogChanged() override;

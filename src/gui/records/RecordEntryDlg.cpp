@@ -108,6 +108,13 @@ RecordEntryDlg* NewDriverEntry(QWidget* parent) {
     return entry;
 }
 
+RecordEntryDlg* NewDriverNameEntry(QWidget* parent) {
+    auto* entry = new RecordEntryDlg(MessageText(text::kDriver), parent);
+    entry->setAttribute(Qt::WA_DeleteOnClose);
+    entry->AddText(MessageText(text::kName), {}, Room(width::kName));
+    return entry;
+}
+
 std::optional<KeyAndName> AskNewDriver(QWidget* parent) {
     const std::unique_ptr<RecordEntryDlg> entry(Modal(NewDriverEntry(parent)));
     if (entry->exec() != QDialog::Accepted) return std::nullopt;

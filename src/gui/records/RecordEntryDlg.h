@@ -64,6 +64,8 @@ std::optional<BusTypeEntry> AskNewBusType(QWidget* parent);
 // The new driver and new vehicle entries for open(): they delete themselves when closed, so a
 // dialog that opens them runs no nested event loop.
 RecordEntryDlg* NewDriverEntry(QWidget* parent);
+// A new driver by name alone (naming downloaded trips); the driver ID is then found from the name.
+RecordEntryDlg* NewDriverNameEntry(QWidget* parent);
 RecordEntryDlg* NewVehicleEntry(const std::string& vin, const BusTypeList& busTypes, QWidget* parent);
 
 }  // namespace odrik::gui

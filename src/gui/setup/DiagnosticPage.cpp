@@ -25,7 +25,7 @@ DiagnosticPage::DiagnosticPage(vm::DiagnosticModel& model, QWidget* parent)
 void DiagnosticPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     model_.Displayed();
-    listPage_->list()->Refresh();
+    listPage_->ShowRows();
 }
 
 void DiagnosticPage::OpenDetail() {

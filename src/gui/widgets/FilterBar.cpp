@@ -10,6 +10,7 @@
 
 #include "core/app/TextIds.h"
 #include "gui/widgets/ButtonCaptions.h"
+#include "gui/widgets/DateField.h"
 #include "gui/widgets/FlowLayout.h"
 #include "gui/widgets/QtText.h"
 
@@ -85,9 +86,7 @@ QWidget* FilterBar::AddField(const QString& caption, QWidget* field) {
 }
 
 QDateEdit* FilterBar::AddDate(const QString& caption) {
-    auto* edit = new QDateEdit(this);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* edit = new DateField(this);
     edit->setMinimumWidth(130);
     AddField(caption, edit);
     return edit;
@@ -106,9 +105,13 @@ QComboBox* FilterBar::AddBox(const QString& caption, bool shown) {
     return box;
 }
 
-void FilterBar::ShowModel() {
+void FilterBar::ShowDates() {
     from_->setDate(FromDateF(model_.from));
     to_->setDate(FromDateF(model_.to));
+}
+
+void FilterBar::ShowModel() {
+    ShowDates();
     ShowChoices(vehicle_, model_.vehicle);
     ShowChoices(driver_, model_.driver);
     ShowChoices(device_, model_.device);

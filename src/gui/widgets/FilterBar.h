@@ -19,6 +19,8 @@ public:
 
     // Shows the model's dates, entries and texts.
     void ShowModel();
+    // Shows the model's dates only (the other boxes keep what the user typed).
+    void ShowDates();
     // Hands the user's dates and box texts to the model.
     void StoreIntoModel();
     // The dates the pickers show now (a report's date range).

@@ -3,13 +3,17 @@
 
 #include "viewmodels/app/ListPageModel.h"
 
+class QLabel;
+class QPushButton;
+
 namespace odrik::gui {
 
 class FilterBar;
 class TextTableView;
 
 // A page that lists rows for its filters: the filter bar above, the list below. Search asks the
-// view model and shows its rows.
+// view model and shows its rows. A list that is empty for its filters says why over it, with a
+// button to the latest trips where there are some elsewhere.
 class ListPage : public QWidget {
     Q_OBJECT
 public:
@@ -18,13 +22,27 @@ public:
     FilterBar* filterBar() const { return filterBar_; }
     TextTableView* list() const { return list_; }
 
+    QLabel* emptyHint() const { return hintText_; }
+    QPushButton* latestButton() const { return latestButton_; }
+
     void Search();
     // Shows the filters' lists again after the program's lists changed.
     void ShowFilters();
+    // Shows the model's rows as they are now, with the empty list's hint.
+    void ShowRows();
+
+signals:
+    // The user searched: the model holds the rows of the filters.
+    void searched();
+    // The empty list's button: show the dates of the latest trips.
+    void latestRequested();
 
 private:
     vm::ListPageModel& model_;
     FilterBar* filterBar_;
+    QWidget* hint_;
+    QLabel* hintText_;
+    QPushButton* latestButton_;
     TextTableView* list_;
 };
 

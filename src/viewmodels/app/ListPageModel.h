@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "viewmodels/app/FilterBar.h"
 #include "viewmodels/app/TextTable.h"
 
@@ -14,6 +17,12 @@ public:
     virtual bool Search() = 0;
     // Rebuilds the rows' texts in the unit system of the moment, without reading again.
     virtual void ShowUnits() {}
+
+    // What an empty list says about itself (the dates hold no trip, and where the latest one is);
+    // empty while the list has rows or has nothing to add.
+    virtual std::string EmptyHint() const { return {}; }
+    // The dates that show the latest stored trips, when the empty list offers them.
+    virtual std::optional<DateRange> LatestRange() const { return std::nullopt; }
 };
 
 }  // namespace odrik::vm

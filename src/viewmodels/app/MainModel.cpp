@@ -1,9 +1,18 @@
 #include "viewmodels/app/MainModel.h"
 
+#include "core/app/Messages.h"
+#include "core/app/Reporter.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/ConnectionTitle.h"
+#include "viewmodels/app/PageDates.h"
 
 namespace odrik::vm {
+
+namespace {
+constexpr int kMsgDemoTitle = 2400;
+constexpr int kMsgDatesNotKept = 2405;
+constexpr int kMsgHelpNotOpened = 2408;
+}  // namespace
 
 MainModel::MainModel(ProgramContext& program, DateRange dates)
     : program_(program),
@@ -13,11 +22,32 @@ MainModel::MainModel(ProgramContext& program, DateRange dates)
       activityLog_(program, dates),
       fuelEntry_(program, dates) {}
 
-std::string MainModel::Title(bool connected) const { return ConnectionTitle(program_.settings().company, connected); }
+std::string MainModel::Company() const {
+    return demo_ ? MsgWith(kMsgDemoTitle, {program_.settings().company}) : program_.settings().company;
+}
 
-std::string MainModel::HidTitle(bool present) const { return HidConnectionTitle(program_.settings().company, present); }
+std::string MainModel::Title(bool connected) const { return ConnectionTitle(Company(), connected); }
+
+std::string MainModel::HidTitle(bool present) const { return HidConnectionTitle(Company(), present); }
 
 std::string MainModel::HelpPath() const { return program_.home().HelpPath(program_.settings().helpFile); }
+
+std::string MainModel::HelpNotOpened() const { return MsgWith(kMsgHelpNotOpened, {HelpPath()}); }
+
+void MainModel::ShareDates(DateRange dates, const ListPageModel* searched) {
+    for (TripListPage* page : {static_cast<TripListPage*>(&home_), static_cast<TripListPage*>(&tripLog_),
+                               static_cast<TripListPage*>(&diagnostic_)}) {
+        page->filters().from = dates.from;
+        page->filters().to = dates.to;
+        // The Diagnostic page searches when it is first shown, with the dates it then holds.
+        if (page != searched && (page != &diagnostic_ || diagnostic_.displayed())) page->Search();
+    }
+    // Said once a run: a settings file that cannot be written costs only the memory of the range.
+    if (!RememberDates(program_, dates) && !rememberFailureReported_) {
+        rememberFailureReported_ = true;
+        program_.reporter().ShowMessage(MsgWith(kMsgDatesNotKept, {program_.home().ConfigPath()}));
+    }
+}
 
 void MainModel::RefreshPageFilters() {
     diagnostic_.RefillFilters();

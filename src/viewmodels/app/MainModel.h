@@ -27,11 +27,17 @@ public:
     ActivityLogModel& activityLog() { return activityLog_; }
     FuelEntryModel& fuelEntry() { return fuelEntry_; }
 
-    // The company text, "  --- " and the device's state.
+    // A demo run, on its own home and simulated logger: the title says "Demo".
+    void SetDemo() { demo_ = true; }
+    bool demo() const { return demo_; }
+
+    // The company text ("... (Demo)" in a demo run), "  --- " and the device's state.
     std::string Title(bool connected) const;
     // The title after the logger's HID interface came (true) or went.
     std::string HidTitle(bool present) const;
     std::string HelpPath() const;
+    // What Help says when the desktop could not open the manual: where it is, and its source.
+    std::string HelpNotOpened() const;
 
     // Refills the filters of every page from the program's lists, after a dialog changed them. The
     // order is the one the pages have always been refilled in: Diagnostic, Activity Log, Trip Log
@@ -43,8 +49,17 @@ public:
     // next Search.
     void ShowUnits();
 
+    // The trip pages (Home, Trip Log, Diagnostic) share one date range: `dates` goes to each, each
+    // searches again (but `searched`, which has just done so with them), and the range is kept for
+    // the next start.
+    void ShareDates(DateRange dates, const ListPageModel* searched = nullptr);
+
 private:
+    std::string Company() const;
+
     ProgramContext& program_;
+    bool demo_ = false;
+    bool rememberFailureReported_ = false;
     HomeModel home_;
     TripLogModel tripLog_;
     DiagnosticModel diagnostic_;

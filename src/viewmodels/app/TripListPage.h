@@ -30,6 +30,8 @@ public:
     bool Search() override;
     void ShowUnits() override { FillRows(); }
     void RefillFilters();
+    std::string EmptyHint() const override;
+    std::optional<DateRange> LatestRange() const override { return latest_; }
 
 protected:
     TripListPage(ProgramContext& program, Query query, FilterBarModel::Boxes shown, DateRange dates,
@@ -45,6 +47,9 @@ protected:
 
 private:
     Query query_;
+    bool searched_ = false;  // a page that searches when first shown has nothing to say before
+    bool searchFailed_ = false;
+    std::optional<DateRange> latest_;  // found by a search that found no trips
     FilterBarModel filters_;
     TextTable table_;
 };

@@ -1,6 +1,10 @@
 #include "viewmodels/download/DownloadDialogModel.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/app/Messages.h"
+#include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
 #include "core/session/DeviceDownload.h"
 
@@ -9,6 +13,17 @@ namespace {
 
 std::string Formatted(int id, int first, int second = 0) {
     return MsgWith(id, {std::to_string(first), std::to_string(second)});
+}
+
+constexpr int kMsgUnnamedTrips = 2407;
+
+bool Unnamed(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
+
+// New trips (not stored before) that a save would store without a vehicle or a driver.
+int UnnamedNewTrips(const std::vector<TripRecord>& trips) {
+    return static_cast<int>(std::count_if(trips.begin(), trips.end(), [](const TripRecord& trip) {
+        return trip.ID <= 0 && !trip.removed && (Unnamed(trip.Vehicle) || Unnamed(trip.Driver));
+    }));
 }
 
 }  // namespace
@@ -120,6 +135,8 @@ bool DownloadDialogModel::DeleteChecked() {
 
 bool DownloadDialogModel::Save() {
     if (!ActionsEnabled()) return false;
+    const int unnamed = UnnamedNewTrips(session_.Records());
+    if (unnamed > 0 && !services_.reporter.Confirm(MsgWith(kMsgUnnamedTrips, {std::to_string(unnamed)}))) return false;
     BeginTracking(RunKind::Save);
     return Started(session_.Save());
 }

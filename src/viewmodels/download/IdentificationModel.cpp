@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
+#include "core/app/Messages.h"
 #include "core/base/TextCompare.h"
 
 namespace odrik::vm {
 
+namespace {
+constexpr int kMsgApplyToSeveralVins = 2406;
+}
+
 IdentificationModel::IdentificationModel(std::vector<TripRecord>& records, IdentificationLists lists)
     : vehicles_(lists.vehicles), identification_(records, std::move(lists)) {
     ChooseVehicleByVin();
+}
+
+std::string IdentificationModel::ApplyToAllQuestion() const {
+    return identification_.ApplyToAllJoinsVins() ? Msg(kMsgApplyToSeveralVins) : std::string();
 }
 
 void IdentificationModel::Apply() {

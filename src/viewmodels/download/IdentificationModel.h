@@ -30,6 +30,9 @@ public:
 
     void Apply();
     void ApplyToAll() { identification_.ApplyToAll(); }
+    // The question to ask before Apply to All joins trips of several VINs under one vehicle; empty
+    // when there is nothing to ask.
+    std::string ApplyToAllQuestion() const;
     void Close() { identification_.Close(); }
     bool NewVehicle(const std::string& vin, const std::string& name, int32_t busType) {
         return identification_.NewVehicle(vin, name, busType);

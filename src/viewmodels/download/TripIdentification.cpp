@@ -73,9 +73,13 @@ std::string Chosen(const std::vector<std::string>& choices, std::optional<size_t
 
 TripIdentification::TripIdentification(std::vector<TripRecord>& records, IdentificationLists lists)
     : records_(records), lists_(std::move(lists)) {
+    // Trips stored before keep their names: only the new ones are asked for.
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].ID <= 0 && !records_[i].removed) newTrips_.push_back(i);
+    }
     RefillVehicleChoices();
     RefillDriverChoices();
-    open_ = !records_.empty();
+    open_ = !newTrips_.empty();
     if (open_) ShowCurrent();
 }
 
@@ -87,7 +91,7 @@ std::array<std::string, 5> IdentificationTexts(const TripRecord& trip, size_t in
 
 std::array<std::string, 5> TripIdentification::Texts() const {
     if (!open_) return {};
-    return IdentificationTexts(Current(), index_, records_.size());
+    return IdentificationTexts(Current(), index_, newTrips_.size());
 }
 
 void TripIdentification::SelectVehicle(std::optional<size_t> choice) {
@@ -110,10 +114,10 @@ bool TripIdentification::SelectDriverNamed(std::string_view name) {
 
 void TripIdentification::Apply() {
     if (!open_) return;
-    TripRecord& trip = records_[index_];
+    TripRecord& trip = records_[newTrips_[index_]];
     trip.Vehicle = ChosenVehicle();
     trip.Driver = ChosenDriver();
-    if (++index_ == records_.size()) {
+    if (++index_ == newTrips_.size()) {
         open_ = false;
         return;
     }
@@ -124,11 +128,22 @@ void TripIdentification::ApplyToAll() {
     if (!open_) return;
     const std::string vehicle = ChosenVehicle();
     const std::string driver = ChosenDriver();
-    for (TripRecord& trip : records_) {
-        trip.Vehicle = vehicle;
-        trip.Driver = driver;
+    for (const size_t record : newTrips_) {
+        records_[record].Vehicle = vehicle;
+        records_[record].Driver = driver;
     }
     open_ = false;
+}
+
+bool TripIdentification::ApplyToAllJoinsVins() const {
+    const std::string* firstVin = nullptr;
+    for (const size_t record : newTrips_) {
+        const std::string& vin = records_[record].vin;
+        if (vin.empty()) continue;
+        if (firstVin != nullptr && !EqualIgnoringCase(*firstVin, vin)) return true;
+        firstVin = &vin;
+    }
+    return false;
 }
 
 bool TripIdentification::NewVehicle(const std::string& vin, const std::string& name, int32_t busType) {
@@ -143,21 +158,28 @@ bool TripIdentification::NewVehicle(const std::string& vin, const std::string& n
     --lists_.vehicleCounter;
     // Another run may have created a vehicle of that name meanwhile: it is the one taken then.
     if (FindOrCreateVehicle(lists_.database, vehicle, lists_.vehicleCounter) == RecordCreation::Failed) return false;
+    const std::string chosen = vehicle.Name;
     AddUnlisted(lists_.vehicles, std::move(vehicle), &VehicleRecord::Name);
     if (lists_.onListsChanged) lists_.onListsChanged();
     RefillVehicleChoices();
+    SelectVehicleNamed(chosen);  // created for this trip: chosen for it
     return true;
 }
 
 bool TripIdentification::NewDriver(const std::string& driverId, const std::string& name) {
-    if (driverId.find_first_not_of(' ') == std::string::npos) return false;
+    // A driver is known by a name or an ID: one without either is no record.
+    const bool noId = driverId.find_first_not_of(' ') == std::string::npos;
+    if (noId && name.find_first_not_of(' ') == std::string::npos) return false;
     DriverRecord driver;
-    driver.DriverID = CutToWidth(driverId, width::kDriverId);
+    // Without an ID, the name gives it, made unique as an import makes it.
+    driver.DriverID = CutToWidth(noId ? UniqueDriverId(lists_.drivers, name) : driverId, width::kDriverId);
     driver.Name = CutToWidth(name, width::kName);
     if (FindOrCreateDriver(lists_.database, driver) == RecordCreation::Failed) return false;
+    const std::string chosen = driver.Name;
     AddUnlisted(lists_.drivers, std::move(driver), &DriverRecord::Name);
     if (lists_.onListsChanged) lists_.onListsChanged();
     RefillDriverChoices();
+    SelectDriverNamed(chosen);
     return true;
 }
 
@@ -172,8 +194,8 @@ void TripIdentification::RefillDriverChoices() {
 }
 
 void TripIdentification::ShowCurrent() {
-    SelectVehicleNamed(records_[index_].Vehicle);
-    SelectDriverNamed(records_[index_].Driver);
+    SelectVehicleNamed(Current().Vehicle);
+    SelectDriverNamed(Current().Driver);
 }
 
 std::string TripIdentification::ChosenVehicle() const {

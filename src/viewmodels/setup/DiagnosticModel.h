@@ -28,6 +28,7 @@ public:
 
     // The page is shown: the first time, it searches.
     void Displayed();
+    bool displayed() const { return displayed_; }
     // The trips the detail dialog works on; it may empty their frame lists.
     std::vector<TripRecord>& detailTrips() { return trips_; }
     ProgramContext& program() { return program_; }

@@ -125,13 +125,37 @@ TEST_F(DownloadDialogModelTest, ImportIdentifyDeleteAndSaveThroughTheInterfaceTh
     EXPECT_FALSE(model.IsChecked(0));
     EXPECT_FALSE(model.IsChecked(1));
 
+    for (TripRecord& trip : model.Records()) trip.Vehicle = trip.Driver = "named";
     Save(model);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(TripsStored(), 2);
     EXPECT_EQ(model.Cell(0, kTripTypeColumn), "Exist");
     EXPECT_EQ(model.ProgressPosition(), 3);
     EXPECT_TRUE(model.Exit());
-    EXPECT_TRUE(reporter.questions.empty()) << "saved: nothing to ask";
+    EXPECT_TRUE(reporter.questions.empty()) << "named and saved: nothing to ask";
+}
+
+TEST_F(DownloadDialogModelTest, SaveAsksAboutUnnamedTripsAndExitOnlyAboutUnsavedNewOnes) {
+    DownloadDialogModel model(Services(), true, queue.Poster(), listener);
+    Import(model, 3);
+    model.Records()[0].Vehicle = "Van";
+    model.Records()[0].Driver = "Anna";
+    model.Records()[1].Vehicle = "Van";
+    model.Records()[1].Driver = " ";  // the blank choice
+    reporter.confirmAnswer = false;
+    EXPECT_FALSE(model.Save());
+    ASSERT_EQ(reporter.questions.size(), 1u);
+    EXPECT_EQ(reporter.questions[0], "2 of the trips to save have no vehicle or no driver. Save them all the same?");
+    EXPECT_EQ(TripsStored(), 0);
+    reporter.confirmAnswer = true;
+    Save(model);
+    EXPECT_EQ(TripsStored(), 3);
+
+    // The same trips again: stored already, so neither Save nor Exit has anything to ask.
+    Import(model, 3);
+    reporter.questions.clear();
+    EXPECT_TRUE(model.Exit());
+    EXPECT_TRUE(reporter.questions.empty());
 }
 
 TEST_F(DownloadDialogModelTest, ExitAsksBeforeUnsavedTripsAreLost) {

@@ -54,14 +54,29 @@ TEST_F(IdentificationModelTest, NewTripWithAKnownVinShowsThatVehicleAndOthersSho
     EXPECT_EQ(records[4].Vehicle, " ");
 }
 
-TEST_F(IdentificationModelTest, NewVehicleResetsTheChoiceToTheBlankEntry) {
-    records = {Trip("1HGCM82633A004351")};
+TEST_F(IdentificationModelTest, NewVehicleIsChosenForItsTripAndEveryLaterTripOfItsVin) {
+    records = {Trip("1HGCM82633A004351"), Trip(""), Trip("1HGCM82633A004351")};
     IdentificationModel model = Identify();
     EXPECT_EQ(model.CurrentVin(), "1HGCM82633A004351");
     ASSERT_TRUE(model.NewVehicle(model.CurrentVin(), "Van", 0));
-    EXPECT_EQ(model.VehicleSelection(), std::optional<size_t>(0));
     EXPECT_EQ(model.VehicleChoices().back(), "Van");
+    EXPECT_EQ(model.VehicleSelection(), std::optional<size_t>(3));
     EXPECT_EQ(vehicles.back().VIN, "1HGCM82633A004351");
+    model.Apply();
+    EXPECT_EQ(model.VehicleSelection(), std::nullopt);  // no VIN: nothing to go by
+    model.Apply();
+    EXPECT_EQ(model.VehicleSelection(), std::optional<size_t>(3));
+    model.Apply();
+    EXPECT_EQ(records[0].Vehicle, "Van");
+    EXPECT_EQ(records[2].Vehicle, "Van");
+}
+
+TEST_F(IdentificationModelTest, ApplyToAllAsksFirstOverTripsOfSeveralVins) {
+    records = {Trip("WVWZZZ1KZ8W000001"), Trip("WF0XXXTTGXAB00002")};
+    EXPECT_EQ(Identify().ApplyToAllQuestion(),
+              "These trips come from more than one car (their VINs differ). Give all of them this vehicle and driver?");
+    records = {Trip("WVWZZZ1KZ8W000001"), Trip("")};
+    EXPECT_EQ(Identify().ApplyToAllQuestion(), "");
 }
 
 }  // namespace

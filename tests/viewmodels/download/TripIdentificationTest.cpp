@@ -99,14 +99,18 @@ TEST_F(TripIdentificationTest, StoredNamesAreSelectedIgnoringCase) {
     EXPECT_EQ(records[1].Vehicle, "Unknown car");  // not applied: kept
 }
 
-TEST_F(TripIdentificationTest, NewVehicleAndDriverAreStoredListedAndLeaveTheBlankSelected) {
+TEST_F(TripIdentificationTest, NewVehicleAndDriverAreStoredListedAndSelectedForTheTripShown) {
     TripIdentification identification = Identify();
     identification.SelectVehicle(1);
     ASSERT_TRUE(identification.NewVehicle(identification.Current().vin, "Van", 2));
     ASSERT_TRUE(identification.NewDriver("D3", "Cleo"));
     EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(identification.VehicleSelection(), std::optional<size_t>(0));
     EXPECT_EQ(identification.VehicleChoices().back(), "Van");
+    EXPECT_EQ(identification.VehicleSelection(), std::optional<size_t>(3));
+    EXPECT_EQ(identification.DriverSelection(), std::optional<size_t>(3));
+    identification.Apply();
+    EXPECT_EQ(records[0].Vehicle, "Van");
+    EXPECT_EQ(records[0].Driver, "Cleo");
     ASSERT_EQ(vehicles.size(), 3u);
     EXPECT_EQ(vehicles.back().ID, 6);  // after the highest number in the list
     EXPECT_EQ(vehicles.back().VIN, "1HGCM82633A004350");
@@ -121,6 +125,44 @@ TEST_F(TripIdentificationTest, NewVehicleAndDriverAreStoredListedAndLeaveTheBlan
     ASSERT_EQ(storedDrivers.size(), 1u);
     EXPECT_EQ(storedDrivers[0].DriverID, "D3");
     EXPECT_TRUE(reporter.messages.empty());
+}
+
+TEST_F(TripIdentificationTest, ANewDriverWithoutAnIdGetsOneFromTheName) {
+    drivers.push_back({"Cleo", "Someone else"});
+    TripIdentification identification = Identify();
+    ASSERT_TRUE(identification.NewDriver("", "Cleo"));
+    EXPECT_EQ(drivers.back().Name, "Cleo");
+    EXPECT_FALSE(drivers.back().DriverID.empty());
+    EXPECT_NE(drivers.back().DriverID, "Cleo");  // taken: made unique
+}
+
+TEST_F(TripIdentificationTest, TripsStoredBeforeAreNotAskedForAndKeepTheirNames) {
+    records[0].ID = 17;
+    records[0].Vehicle = "Golf";
+    records[2].removed = true;
+    TripIdentification identification = Identify();
+    ASSERT_TRUE(identification.IsOpen());
+    EXPECT_EQ(identification.Texts()[2], "Trip 1 of 1");
+    EXPECT_EQ(identification.Current().vin, records[1].vin);
+    identification.SelectVehicle(2);
+    identification.ApplyToAll();
+    EXPECT_EQ(records[0].Vehicle, "Golf");
+    EXPECT_EQ(records[1].Vehicle, "Transit");
+    EXPECT_EQ(records[2].Vehicle, "");
+
+    for (TripRecord& trip : records) trip.ID = 1;
+    EXPECT_FALSE(Identify().IsOpen());  // nothing new: nothing to name
+}
+
+TEST_F(TripIdentificationTest, ApplyToAllJoinsVinsOnlyWhenTheNewTripsCarrySeveral) {
+    EXPECT_TRUE(Identify().ApplyToAllJoinsVins());
+    for (TripRecord& trip : records) trip.vin = "VIN3";
+    records[1].vin = "";      // no VIN: no other car
+    records[2].vin = "vin3";  // the same, spelt otherwise
+    EXPECT_FALSE(Identify().ApplyToAllJoinsVins());
+    records[2].vin = "VIN9";
+    records[2].ID = 4;  // stored before: not joined
+    EXPECT_FALSE(Identify().ApplyToAllJoinsVins());
 }
 
 }  // namespace
