@@ -1,6 +1,7 @@
 #include "core/app/Messages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 namespace odrik {
@@ -198,6 +199,30 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2205, "The date must lie between %d and %d: %s is refused."},
         {2206, "Laying out the pages of the report..."},
         {2207, "A row has no %s: fill it in, or delete the row, before saving."},
+        // A failure's cause, after the message it explains.
+        {2000,
+         "The language file %s has texts whose printf fields differ from the English ones; the English text is "
+         "used for the messages %s."},
+        {2001, "%s (%s)"},
+        {2002, "no answer within %s s"},
+        {2003, "the logger refused the command"},
+        {2004, "input/output error: %s"},
+        {2005, "no access: %s"},
+        {2006, "the device is no longer connected"},
+        {2007, "no valid reply"},
+        {2008, "cancelled"},
+        {2010, "no logger found on USB HID"},
+        {2011, "no access to %s: %s"},
+        {2012, "the image file %s cannot be read"},
+        {2013, "failed at block %d after %d attempts"},
+        {2014, "the image file %s is empty"},
+        {2015, "Blocks sent: %d of %d"},
+        {2016,
+         "The update was cancelled after %d of %d blocks. The logger keeps no program until an update completes."},
+        {2017, "Firmware over USB HID"},
+        {2020, "%s: \"%s\" is not a number. Nothing was saved."},
+        {2021, "The settings could not be written to %s: %s. Nothing was saved."},
+        {2030, "Stop the update? The logger keeps no program until an update completes."},
     };
     return table;
 }
@@ -210,8 +235,22 @@ const std::string& MessageTable::Text(int id) const {
     return empty;
 }
 
-std::string MsgWith(int id, std::initializer_list<std::string> values) {
-    std::string text = Msg(id);
+std::vector<std::string> PrintfFields(const std::string& text) {
+    std::vector<std::string> fields;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at)) {
+        size_t end = at + 1;
+        while (end < text.size() && std::strchr("-+ #0123456789.lhzjt", text[end]) != nullptr) ++end;
+        if (end == text.size()) {
+            fields.push_back(text.substr(at));
+            break;
+        }
+        if (text[end] != '%') fields.push_back(text.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    return fields;
+}
+
+std::string FillFields(std::string text, std::initializer_list<std::string> values) {
     size_t at = 0;
     for (const std::string& value : values) {
         const size_t number = text.find("%d", at);
@@ -246,6 +285,19 @@ bool MessageTable::LoadCatalogue(const std::string& path) {
         } catch (...) {
             continue;  // a line without a number in front is no entry
         }
+    }
+    dropped_.clear();
+    const auto& builtin = BuiltinEnglish();
+    for (auto it = loaded.begin(); it != loaded.end();) {
+        const auto english = builtin.find(it->first);
+        const std::vector<std::string> expected =
+            english == builtin.end() ? std::vector<std::string>{} : PrintfFields(english->second);
+        if (PrintfFields(it->second) == expected) {
+            ++it;
+            continue;
+        }
+        dropped_.push_back(it->first);
+        it = loaded.erase(it);
     }
     translated_ = std::move(loaded);
     return true;

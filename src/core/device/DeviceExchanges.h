@@ -43,7 +43,8 @@ struct DeviceSummary {
 // failure ends it with its message (198 to 203).
 std::optional<DeviceSummary> ReadDeviceSummary(DeviceLink& link, Reporter& reporter);
 
-// Device Info and the clock dialog; messages 207 (no valid reply) and 208 (not the expected reply).
+// Device Info and the clock dialog; messages 207 (no valid reply, with its cause after it) and 208
+// (not the expected reply).
 std::optional<std::string> GetSerialNumber(DeviceLink& link, Reporter& reporter);
 std::optional<MemoryInfo> GetMemoryInfo(DeviceLink& link, Reporter& reporter);
 std::optional<DeviceVersion> GetHardwareVersion(DeviceLink& link, Reporter& reporter);
@@ -51,7 +52,7 @@ std::optional<DeviceVersion> GetSoftwareVersion(DeviceLink& link, Reporter& repo
 std::optional<DeviceClock> GetClock(DeviceLink& link, Reporter& reporter);
 std::optional<LoggedPids> GetLoggedPids(DeviceLink& link, Reporter& reporter);
 
-// Settings: any valid reply frame is success ("Setting done!"); otherwise 207.
+// Settings: any valid reply frame is success ("Setting done!"); otherwise 207 with its cause after it.
 bool SetClock(DeviceLink& link, Reporter& reporter, const DeviceClock& clock);
 bool SetLoggedPids(DeviceLink& link, Reporter& reporter, const LoggedPids& pids);
 bool SetAlarm(DeviceLink& link, Reporter& reporter, bool on);

@@ -38,8 +38,9 @@ public:
     virtual ~HidTransport() = default;
     // The HID interfaces present now.
     virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
-    // Opens the interface for reading and writing; nothing when it cannot be opened.
-    virtual std::unique_ptr<HidHandle> Open(const std::string& path) = 0;
+    // Opens the interface for reading and writing; nothing when it cannot be opened, with the
+    // system's error number in `systemError`.
+    virtual std::unique_ptr<HidHandle> Open(const std::string& path, int& systemError) = 0;
 };
 
 }  // namespace odrik

@@ -32,14 +32,6 @@ constexpr int kMsgTripsCompleted = 2201;
 constexpr const char* kNoTripFound = "Data error! No trip found!";
 constexpr const char* kStatusFormat = "Trip Num=%d,Read Trip=%d,Deal Trip=%d";
 
-// The message with its one argument (a path as a C text, or a number) in place of its "%s" or "%d".
-template <typename Argument>
-std::string FormatMessage(const std::string& format, Argument argument) {
-    std::string text(std::snprintf(nullptr, 0, format.c_str(), argument) + 1, '\0');
-    text.resize(std::snprintf(text.data(), text.size(), format.c_str(), argument));
-    return text;
-}
-
 int ToInt(size_t count) { return static_cast<int>(std::min<size_t>(count, INT32_MAX)); }
 
 }  // namespace
@@ -58,13 +50,13 @@ bool DownloadSession::ImportFile(const std::string& path) {
     std::error_code error;
     const auto type = std::filesystem::status(path, error).type();
     if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
-        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgNotARegularFile, "%s"), path.c_str()));
+        services_.reporter.ShowMessage(FillFields(MsgOr(kMsgNotARegularFile, "%s"), {path}));
         return false;
     }
     if (!BeginRun(0)) return false;
     auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
     if (!*file) {
-        services_.reporter.ShowMessage(FormatMessage(kOpenFileFailed, path.c_str()));
+        services_.reporter.ShowMessage(FillFields(kOpenFileFailed, {path}));
         SetState(SessionState::Idle);
         return false;
     }
@@ -166,7 +158,8 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
     if (stop.stop_requested()) return;  // the session is closing
     incompleteTrips_ = decoder.ExpectingTripStart() ? 0 : 1;
     if (reportCutOff_ && incompleteTrips_ > 0) {
-        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgTripFileCutOff, "%d"), incompleteTrips_.load()));
+        services_.reporter.ShowMessage(
+            FillFields(MsgOr(kMsgTripFileCutOff, "%d"), {std::to_string(incompleteTrips_.load())}));
     }
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));

@@ -37,8 +37,9 @@ bool GuiReporter::Confirm(std::string_view text) {
         Show(kTitle, FromUtf8(text));
         return false;
     }
-    return QMessageBox::question(owner_, kTitle, FromUtf8(text), QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    // Cancel is the default: a question comes before something that cannot be undone.
+    return QMessageBox::question(owner_, kTitle, FromUtf8(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 }  // namespace odrik::gui

@@ -9,6 +9,7 @@
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CPieProgress.h"
 #include "gui/widgets/QtText.h"
+#include "gui/widgets/ValueLabel.h"
 
 namespace odrik::gui {
 
@@ -26,14 +27,8 @@ CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent
     rows->setHorizontalSpacing(18);
     captions_ = {tr("Used:"), tr("Free:"), tr("Total:"), tr("Serial No:"), tr("HD Version:"), tr("SW Version:")};
     for (const QString& caption : captions_) {
-        auto* value = new QLabel(QString::fromLatin1(vm::DeviceInfoTexts::kUnknown), this);
-        value->setObjectName(caption);
-        value->setAccessibleName(caption.chopped(1));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QLabel* value = AddValueRow(rows, caption, QString::fromLatin1(vm::DeviceInfoTexts::kUnknown), this);
         value->setFont(QFont(QStringLiteral("monospace")));
-        auto* label = new QLabel(caption, this);
-        label->setBuddy(value);
-        rows->addRow(label, value);
         values_.append(value);
     }
     layout->addLayout(rows);

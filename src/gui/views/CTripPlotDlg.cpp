@@ -126,6 +126,8 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
     slider_->setObjectName(QStringLiteral("slider"));
     slider_->setAccessibleName(tr("Position"));
     position_->setObjectName(QStringLiteral("position"));
+    // Named by what it shows ("12/3863"); what it is, in its description.
+    position_->setAccessibleDescription(tr("Position"));
     position_->setMinimumWidth(80);
     auto* stepLabel = new QLabel(tr("Step"), this);
     speedBox_->setObjectName(QStringLiteral("Step"));

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,17 +22,6 @@ namespace {
 using test::RecordingReporter;
 using test::TempDir;
 using test::TestEnv;
-
-// The printf conversions of a text in order ("%d", "%.2X", ...), which a translation must keep:
-// a lost or swapped one makes snprintf read the wrong argument.
-std::vector<std::string> Conversions(const std::string& text) {
-    static const std::regex conversion("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]");
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator(); ++it) {
-        found.push_back(it->str());
-    }
-    return found;
-}
 
 // Every shipped catalogue, German and any added later.
 TEST(TranslationCatalogues, TranslateEveryMessageAndKeepItsConversions) {
@@ -52,9 +40,10 @@ TEST(TranslationCatalogues, TranslateEveryMessageAndKeepItsConversions) {
         std::ranges::set_difference(translatedIds, builtinIds, std::back_inserter(unknown));
         EXPECT_THAT(untranslated, ::testing::IsEmpty());
         EXPECT_THAT(unknown, ::testing::IsEmpty());
+        // A shipped entry is never dropped for its printf fields.
+        EXPECT_THAT(translation.DroppedIds(), ::testing::IsEmpty());
         for (const auto& [id, english] : MessageTable::BuiltinEnglish()) {
             EXPECT_FALSE(translation.Text(id).empty()) << "message " << id;
-            EXPECT_EQ(Conversions(translation.Text(id)), Conversions(english)) << "message " << id;
         }
     }
     EXPECT_GE(catalogues, 1);
