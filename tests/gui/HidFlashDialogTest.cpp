@@ -35,7 +35,7 @@ private slots:
         program.Start();
         test::FakeHidTransport transport;
         transport.AddLogger("/dev/hidraw4");
-        transport.sendTime = 20ms;
+        transport.sendTime = 30ms;
         HidDevice hid(transport);
         QVERIFY(hid.Find());
         test::WriteFile(program.dir.File("image.bin"), std::string(64 * 32, '\x5A'));
@@ -55,7 +55,9 @@ private slots:
             QTRY_VERIFY(dialog.progressBar()->value() >= 3);
             QCOMPARE(dialog.progressBar()->maximum(), 64);
             // The window keeps running its events while the blocks go.
-            QVERIFY(ticks > 3);
+            const int ticksBefore = ticks;
+            QTRY_VERIFY(ticks > ticksBefore + 3);
+            QVERIFY(dialog.busy());
             QVERIFY(dialog.progressLine()->text().startsWith(QStringLiteral("Blocks sent: ")));
             QCOMPARE(dialog.progressLine()->accessibleName(), dialog.progressLine()->text());
             QVERIFY(dialog.cancelButton()->isEnabled());
