@@ -21,8 +21,8 @@ public:
     int ReadInt(std::string_view section, std::string_view key, int defaultValue) const;
 
     // False when the file could not be written; `systemError` then gets the system's error number.
-    bool WriteText(std::string_view section, std::string_view key, std::string_view value,
-                   int* systemError = nullptr) const;
+    [[nodiscard]] bool WriteText(std::string_view section, std::string_view key, std::string_view value,
+                                 int* systemError = nullptr) const;
 
 private:
     bool Find(std::string_view section, std::string_view key, std::string& value) const;

@@ -20,15 +20,15 @@ public:
     // Looks through the present HID interfaces for the logger (vendor 0x9816, product 0x0001) and
     // keeps the first that opens. False when none does; an interface of the logger that would not
     // open is kept as openFailure(), so that a flash can say why there is no device.
-    bool Find();
+    [[nodiscard]] bool Find();
 
     // A device interface arrived. Nothing happens while the handle is valid. With no path yet, the
     // logger is searched for; otherwise an arrival of the stored path (letter case aside) reopens
     // it. True when the event left a valid handle: the title then says the device is connected.
-    bool OnArrival(const std::string& interfacePath);
+    [[nodiscard]] bool OnArrival(const std::string& interfacePath);
     // A device interface went. True when it was the logger's (letter case aside): the handle is
     // given up, the path emptied, and the title says the device is disconnected.
-    bool OnRemoval(const std::string& interfacePath);
+    [[nodiscard]] bool OnRemoval(const std::string& interfacePath);
 
     bool present() const;
     std::string path() const;

@@ -30,8 +30,8 @@ constexpr size_t HidBlockCount(size_t size) { return (size + kHidBlockBytes - 1)
 // refused with a message of its own before anything is sent. `progress` gets the blocks sent and
 // the image's blocks after each block; a stop is taken before the next block and said with the
 // blocks sent.
-HidFlashOutcome FlashOverHid(HidDevice& hid, Reporter& reporter, const std::string& imagePath,
-                             const std::function<void(size_t sent, size_t blocks)>& progress = {},
-                             const std::stop_token& stop = {});
+[[nodiscard]] HidFlashOutcome FlashOverHid(HidDevice& hid, Reporter& reporter, const std::string& imagePath,
+                                           const std::function<void(size_t sent, size_t blocks)>& progress = {},
+                                           const std::stop_token& stop = {});
 
 }  // namespace odrik

@@ -56,7 +56,7 @@ TEST(GermanCatalogue, IsChosenByTheShippedSettingsForLanguageSeven) {
     const auto home = ResolveHomeFolder(parent.File("home"), error);
     ASSERT_TRUE(home) << error;
     for (const auto& [languageId, connected] : {std::pair{7, "Gerät verbunden"}, {9, "Device Connected"}}) {
-        IniFile(home->ConfigPath()).WriteText("Language", "default", std::to_string(languageId));
+        ASSERT_TRUE(IniFile(home->ConfigPath()).WriteText("Language", "default", std::to_string(languageId)));
         RecordingReporter reporter;
         ASSERT_TRUE(LoadLanguageResources(*home, GetLanguageId(home->ConfigPath()), reporter));
         EXPECT_EQ(Msg(217), connected);

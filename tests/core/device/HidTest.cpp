@@ -51,7 +51,7 @@ class HidFlashTest : public testing::Test {
 protected:
     HidFlashTest() {
         transport.AddLogger("/dev/hidraw1");
-        hid.Find();
+        EXPECT_TRUE(hid.Find());
     }
 
     HidFlashOutcome Flash(size_t size, const std::function<void(size_t, size_t)>& progress = {},
@@ -138,7 +138,7 @@ TEST_F(HidFlashTest, ImageThatWouldWrapTheAddressesIsRefusedBeforeAnythingIsSent
 TEST_F(HidFlashTest, EachFailureBeforeTheFirstBlockSaysItsCause) {
     EXPECT_EQ(Flash(0), HidFlashOutcome::kFailed);
     EXPECT_EQ(FlashOverHid(hid, reporter, folder.File("missing.bin")), HidFlashOutcome::kFailed);
-    hid.OnRemoval("/dev/hidraw1");
+    EXPECT_TRUE(hid.OnRemoval("/dev/hidraw1"));
     EXPECT_EQ(Flash(64), HidFlashOutcome::kFailed);
     transport.interfaces.back().opens = false;  // present again, but closed to this user
     EXPECT_FALSE(hid.Find());
