@@ -2,6 +2,7 @@
 // A HID transport of scripted interfaces: which are present, which open, and how each feature
 // write goes; every report written is kept.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <deque>
@@ -27,6 +28,7 @@ public:
     std::deque<bool> sendResults;            // how the next writes go; true once none is left
     int reads = 0;
     std::chrono::milliseconds sendTime{0};  // how long each feature write takes
+    std::atomic<size_t> sends{0};           // the writes so far, readable while a flash runs
 
     void AddLogger(const std::string& path) { interfaces.push_back({{path, kHidVendorId, kHidProductId}}); }
 
@@ -58,6 +60,7 @@ private:
         bool SendFeature(std::span<const uint8_t> report) override {
             std::this_thread::sleep_for(owner_.sendTime);
             owner_.sent.emplace_back(report.begin(), report.end());
+            ++owner_.sends;
             if (owner_.sendResults.empty()) return true;
             const bool result = owner_.sendResults.front();
             owner_.sendResults.pop_front();
