@@ -137,7 +137,7 @@ tests=${ODRIK_TEST_BUILD_DIR:-build/test}
 [[ -f "$tests/CMakeCache.txt" ]] ||
   cmake -S . -B "$tests" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODRIK_BUILD_TESTS=ON >/dev/null
 cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest gui_UpdateDialogTest gui_ReportsTest \
-  gui_TripPlotTest >/dev/null
+  gui_TripPlotTest gui_HidFlashDialogTest >/dev/null
 # The X11 client libraries keep a little memory for good: no leak check in a sanitizer build here.
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
@@ -147,8 +147,12 @@ echo "wrote $out/download-dialog-running.png, download-dialog-cancelled.png, ide
 # The Update dialog in the middle of an update against the simulated logger's boot loader.
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
-  "$tests/bin/gui_UpdateDialogTest" okStopsARunningUpdate >/dev/null
+  "$tests/bin/gui_UpdateDialogTest" okStopsARunningUpdateOnlyOnceTheUserSaysSo >/dev/null
 echo "wrote $out/update-dialog.png"
+# The firmware over USB HID counting its blocks, on a scripted HID interface.
+DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
+  "$tests/bin/gui_HidFlashDialogTest" >/dev/null
+echo "wrote $out/hid-flash-dialog.png"
 
 # The print preview of a page's report, pictured by its widget test.
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \

@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QtTest>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "LoggerSimProcess.h"
 #include "TabOrderSupport.h"
+#include "core/app/AppSettings.h"
+#include "core/app/IniFile.h"
 #include "core/database/ActivityRecording.h"
 #include "core/database/CatalogueLoading.h"
 #include "core/database/ReportQueries.h"
@@ -94,6 +97,13 @@ private slots:
         QCOMPARE(dialog.RowText("SW Version:"), "V" + QString::fromStdString(logger.Setting("softwareVersion")));
         QCOMPARE(dialog.chart()->value(), 0);
         QVERIFY(reporter.messages.empty());
+        // A screen reader reads each value as the label's name, its caption through the relation.
+        for (const QString caption : {"Used:", "Free:", "Total:", "Serial No:", "HD Version:", "SW Version:"}) {
+            auto* value = dialog.findChild<QLabel*>(caption);
+            QVERIFY(value != nullptr);
+            QCOMPARE(test::AccessibleName(value), dialog.RowText(caption));
+            QCOMPARE(test::LabelledBy(value), QStringList{caption});
+        }
     }
 
     void deviceInfoOfASilentLoggerEndsWithItsFieldsEmpty() {
@@ -112,7 +122,8 @@ private slots:
         QVERIFY(Idle(dialog));
         QCOMPARE(dialog.RowText("Serial No:"), QStringLiteral("____"));
         QCOMPARE(dialog.chart()->value(), 30);
-        QCOMPARE(Texts(reporter.messages), std::vector<std::string>{"Invalid data! Failed to process the data!"});
+        QCOMPARE(Texts(reporter.messages),
+                 std::vector<std::string>{"Invalid data! Failed to process the data! (no answer within 3 s)"});
     }
 
     void setDeviceClockSendsTheTimeOfThePressAndRecordsIt() {
@@ -267,13 +278,46 @@ private slots:
         test::TestProgram program;
         program.Start();
         program.context.settings().Metric = 0;
-        gui::CSetupThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration);
+        gui::CSetupThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration,
+                                       program.reporter);
         QCOMPARE(dialog.field(0)->text(), QStringLiteral("2.94"));  // converted: at the unit's precision
         QCOMPARE(dialog.field(0)->accessibleName(), QStringLiteral("Hard Acceleration"));
         dialog.show();
         QTest::keyClick(dialog.field(0), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(program.context.settings().accelerationHard, 0.3f);
+    }
+
+    // A value that does not reach Odrik.ini is said, with the file and the cause; the dialog stays open.
+    void thresholdDialogStaysOpenWhenNothingCouldBeSaved() {
+        test::TestProgram program;
+        program.Start();
+        AppSettings& settings = program.context.settings();
+        const std::string ini = settings.configPath;
+        gui::CSetupThresholdDlg dialog(settings, vm::ThresholdDialogModel::Kind::Braking, program.reporter);
+        dialog.show();
+        dialog.field(0)->setText(QStringLiteral("abc"));
+        QTest::keyClick(dialog.field(0), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(Texts(program.reporter.messages),
+                 std::vector<std::string>{"Hard Deceleration: \"abc\" is not a number. Nothing was saved."});
+        QCOMPARE(settings.brakingHard, 0.35f);
+
+        // The file cannot be replaced: its temporary name is taken by a folder (as root, permissions
+        // would not stop the write).
+        std::filesystem::create_directory(ini + ".tmp");
+        program.reporter.messages.clear();
+        dialog.field(0)->setText(QStringLiteral("0.4"));
+        QTest::keyClick(dialog.field(0), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(Texts(program.reporter.messages),
+                 std::vector<std::string>{"The settings could not be written to " + ini +
+                                          ": Is a directory. Nothing was saved."});
+        QCOMPARE(settings.brakingHard, 0.35f);
+        QCOMPARE(IniFile(ini).ReadText("Braking", "Hard", "none"), std::string("none"));
+        // Cancel still closes.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
     }
 
     void vehicleDialogFromATripRegistersItsVin() {
@@ -313,11 +357,11 @@ private slots:
             (QStringList{"Update", "Device Info", "Clear Memory", "Set Device Clock", "Reset Device", "Braking",
                          "Acceleration", "Speed Bands", "Set Parameter", "Driver", "Vehicle", "Unit", "Device", "PID",
                          "Activity Log", "Firmware over USB HID...", "Reset Check Engine Light", "Enable LED"}));
-        gui::CSetupSpeedBandDlg bands(program.context.settings());
+        gui::CSetupSpeedBandDlg bands(program.context.settings(), program.reporter);
         QCOMPARE(test::TabOrder(bands),
                  (QStringList{"Speed Band 1 to", "Speed Band 2 to", "Speed Band 3 to", "OK", "Default", "Cancel"}));
         program.context.settings().Metric = 0;
-        gui::CUnitsDlg units(program.context.settings());
+        gui::CUnitsDlg units(program.context.settings(), program.reporter);
         QCOMPARE(test::TabOrder(units), (QStringList{"Metric", "Imperial", "Save", "Cancel"}));
         // A click on the choice already selected selects the other one.
         units.show();

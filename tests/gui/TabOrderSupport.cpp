@@ -21,4 +21,19 @@ QStringList TabOrder(QWidget& dialog) {
     return names;
 }
 
+QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+QStringList LabelledBy(QWidget* widget) {
+    QStringList names;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (accessible == nullptr) return names;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+        names << other->text(QAccessible::Name);
+    }
+    return names;
+}
+
 }  // namespace odrik::test

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "DownloadedTripsSupport.h"
+#include "TabOrderSupport.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/ReportQueries.h"
 #include "core/database/TripStorage.h"
@@ -97,6 +98,7 @@ private slots:
         QCOMPARE(report->tripBox()->currentText(), QStringLiteral("2"));
         QCOMPARE(report->framePosition()->text(),
                  QStringLiteral("1/%1").arg(page->detailView()->report()->model().lastFrame() + 1));
+        QCOMPARE(test::AccessibleName(report->framePosition()), report->framePosition()->text());
         QVERIFY(report->model().lastFrame() > 10);
         QCOMPARE(report->slider()->maximum(), report->model().lastFrame());
 

@@ -1,6 +1,7 @@
 // The Update dialog against the simulated logger's boot loader, and how the Setup page opens it.
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -79,6 +80,7 @@ private slots:
         QVERIFY(Idle(dialog));
         QCOMPARE(dialog.versionText("HD Version:"), QStringLiteral("V1.2"));
         QCOMPARE(dialog.versionText("SW Version:"), QStringLiteral("V1.0"));
+        QCOMPARE(test::AccessibleName(dialog.findChild<QLabel*>("HD Version:")), QStringLiteral("V1.2"));
 
         const std::string image = WriteImage(logger.folder, 1000);
         dialog.chooseImage = [&] { return QString::fromStdString(logger.folder.File("new.bin")); };
@@ -100,8 +102,9 @@ private slots:
         QCOMPARE(test::TabOrder(dialog), (QStringList{"Details", "Update log", "Update", "OK"}));
     }
 
-    // OK in the middle of an update stops it and closes the dialog; the logger keeps no image.
-    void okStopsARunningUpdate() {
+    // In the middle of an update Enter does nothing and OK asks first; a yes stops the update and
+    // closes the dialog; the logger keeps no image.
+    void okStopsARunningUpdateOnlyOnceTheUserSaysSo() {
         Logger logger(true, {"--pace"});
         QVERIFY(logger.Connect());
         test::TestProgram program;
@@ -116,6 +119,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialog->progressBar()->value() >= 40, 20000);
         Picture(dialog.get(), QStringLiteral("update-dialog.png"));
         QVERIFY(dialog->busy());
+        for (QWidget* focus : {static_cast<QWidget*>(dialog.get()), static_cast<QWidget*>(dialog->logList())}) {
+            QTest::keyClick(focus, Qt::Key_Return);
+            QTest::keyClick(focus, Qt::Key_Enter);
+        }
+        QVERIFY(dialog->isVisible());
+        QVERIFY(program.reporter.questions.empty());
+        program.reporter.confirmAnswer = false;
+        dialog->findChild<QPushButton*>("OK")->click();
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->busy());
+        QCOMPARE(
+            program.reporter.questions,
+            (std::vector<std::string>(2, "Stop the update? The logger keeps no program until an update completes.")));
+        program.reporter.confirmAnswer = true;
         dialog->findChild<QPushButton*>("OK")->click();
         QVERIFY(!dialog->isVisible());
         dialog.reset();  // waits for the worker

@@ -38,10 +38,10 @@ AppSettings ReadSettings(const std::string& configPath, uint16_t languageId) {
     return s;
 }
 
-bool WriteFloatSetting(const IniFile& ini, const char* section, const char* key, float value) {
+bool WriteFloatSetting(const IniFile& ini, const char* section, const char* key, float value, int* systemError) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return ini.WriteText(section, key, text);
+    return ini.WriteText(section, key, text, systemError);
 }
 
 }  // namespace odrik

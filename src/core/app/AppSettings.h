@@ -31,6 +31,7 @@ struct AppSettings {
 AppSettings ReadSettings(const std::string& configPath, uint16_t languageId);
 
 // Writes one float setting the way the setting dialogs do ("%f").
-bool WriteFloatSetting(const IniFile& ini, const char* section, const char* key, float value);
+[[nodiscard]] bool WriteFloatSetting(const IniFile& ini, const char* section, const char* key, float value,
+                                     int* systemError = nullptr);
 
 }  // namespace odrik

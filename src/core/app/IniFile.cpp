@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -85,7 +86,8 @@ int IniFile::ReadInt(std::string_view section, std::string_view key, int default
     return static_cast<int>(ParseLeadingInt(value));
 }
 
-bool IniFile::WriteText(std::string_view section, std::string_view key, std::string_view value) const {
+bool IniFile::WriteText(std::string_view section, std::string_view key, std::string_view value,
+                        int* systemError) const {
     auto lines = ReadLines(path_);
     const std::string entry = std::string(key) + "=" + std::string(value);
     bool inSection = false;
@@ -116,11 +118,21 @@ bool IniFile::WriteText(std::string_view section, std::string_view key, std::str
     std::ostringstream text;
     for (const auto& line : lines) text << line << "\n";
     const std::string temporary = path_ + ".tmp";
+    const auto failed = [systemError] {
+        if (systemError != nullptr) *systemError = errno != 0 ? errno : EIO;
+        return false;
+    };
+    errno = 0;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!(out << text.str()) || !out.flush()) return false;
+        if (!(out << text.str()) || !out.flush()) return failed();
     }
-    return std::rename(temporary.c_str(), path_.c_str()) == 0;
+    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+        const bool reported = failed();
+        std::remove(temporary.c_str());
+        return reported;
+    }
+    return true;
 }
 
 }  // namespace odrik

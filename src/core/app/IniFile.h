@@ -20,8 +20,9 @@ public:
     // A missing key gives `defaultValue`; a present one is parsed from its leading digits (0 without any).
     int ReadInt(std::string_view section, std::string_view key, int defaultValue) const;
 
-    // False when the file could not be written.
-    bool WriteText(std::string_view section, std::string_view key, std::string_view value) const;
+    // False when the file could not be written; `systemError` then gets the system's error number.
+    [[nodiscard]] bool WriteText(std::string_view section, std::string_view key, std::string_view value,
+                                 int* systemError = nullptr) const;
 
 private:
     bool Find(std::string_view section, std::string_view key, std::string& value) const;

@@ -1,6 +1,7 @@
 #include "core/app/Messages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 namespace odrik {
@@ -447,6 +448,30 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2408,
          "The manual could not be opened: this desktop has no program for PDF files, or the file is missing. "
          "The manual is %s; it is also in the program's sources as docs/manual/ODRIK_English.md."},
+        // A failure's cause, after the message it explains.
+        {2000,
+         "The language file %s has texts whose printf fields differ from the English ones; the English text is "
+         "used for the messages %s."},
+        {2001, "%s (%s)"},
+        {2002, "no answer within %s s"},
+        {2003, "the logger refused the command"},
+        {2004, "input/output error: %s"},
+        {2005, "no access: %s"},
+        {2006, "the device is no longer connected"},
+        {2007, "no valid reply"},
+        {2008, "cancelled"},
+        {2010, "no logger found on USB HID"},
+        {2011, "no access to %s: %s"},
+        {2012, "the image file %s cannot be read"},
+        {2013, "failed at block %d after %d attempts"},
+        {2014, "the image file %s is empty"},
+        {2015, "Blocks sent: %d of %d"},
+        {2016,
+         "The update was cancelled after %d of %d blocks. The logger keeps no program until an update completes."},
+        {2017, "Firmware over USB HID"},
+        {2020, "%s: \"%s\" is not a number. Nothing was saved."},
+        {2021, "The settings could not be written to %s: %s. Nothing was saved."},
+        {2030, "Stop the update? The logger keeps no program until an update completes."},
     };
     return table;
 }
@@ -459,8 +484,22 @@ const std::string& MessageTable::Text(int id) const {
     return empty;
 }
 
-std::string MsgWith(int id, std::initializer_list<std::string> values) {
-    std::string text = Msg(id);
+std::vector<std::string> PrintfFields(const std::string& text) {
+    std::vector<std::string> fields;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at)) {
+        size_t end = at + 1;
+        while (end < text.size() && std::strchr("-+ #0123456789.lhzjt", text[end]) != nullptr) ++end;
+        if (end == text.size()) {
+            fields.push_back(text.substr(at));
+            break;
+        }
+        if (text[end] != '%') fields.push_back(text.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    return fields;
+}
+
+std::string FillFields(std::string text, std::initializer_list<std::string> values) {
     size_t at = 0;
     for (const std::string& value : values) {
         const size_t number = text.find("%d", at);
@@ -495,6 +534,19 @@ bool MessageTable::LoadCatalogue(const std::string& path) {
         } catch (...) {
             continue;  // a line without a number in front is no entry
         }
+    }
+    dropped_.clear();
+    const auto& builtin = BuiltinEnglish();
+    for (auto it = loaded.begin(); it != loaded.end();) {
+        const auto english = builtin.find(it->first);
+        const std::vector<std::string> expected =
+            english == builtin.end() ? std::vector<std::string>{} : PrintfFields(english->second);
+        if (PrintfFields(it->second) == expected) {
+            ++it;
+            continue;
+        }
+        dropped_.push_back(it->first);
+        it = loaded.erase(it);
     }
     translated_ = std::move(loaded);
     return true;

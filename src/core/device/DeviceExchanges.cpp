@@ -6,6 +6,7 @@
 #include "core/app/Reporter.h"
 #include "core/device/CommandBuilders.h"
 #include "core/device/DeviceMessages.h"
+#include "core/device/FailureCause.h"
 #include "core/device/LinkReading.h"
 
 namespace odrik {
@@ -60,7 +61,7 @@ std::optional<Value> Query(DeviceLink& link, Reporter& reporter, const std::func
         if (done.status.code == DeviceStatusCode::kLost) {
             reporter.ShowMessage(MsgOr(kMsgDeviceLost, "The device was lost: it is no longer connected."));
         } else {
-            Report(reporter, plan.invalidMessage);
+            reporter.ShowMessage(WithCause(Msg(plan.invalidMessage), FailureCauseText(done.status, plan.window)));
         }
         return std::nullopt;
     }
@@ -72,9 +73,10 @@ std::optional<Value> Query(DeviceLink& link, Reporter& reporter, const std::func
 // A setting exchange: any valid reply frame is success.
 bool Set(DeviceLink& link, Reporter& reporter, const std::function<uint8_t(DeviceFrame&)>& build,
          int doneMessage = kMsgSettingDone, int failedMessage = kMsgInvalidData) {
-    const bool done = Transact(link, build, kReplyWindow).status.ok();
-    Report(reporter, done ? doneMessage : failedMessage);
-    return done;
+    const DeviceStatus status = Transact(link, build, kReplyWindow).status;
+    reporter.ShowMessage(status.ok() ? Msg(doneMessage)
+                                     : WithCause(Msg(failedMessage), FailureCauseText(status, kReplyWindow)));
+    return status.ok();
 }
 
 std::optional<std::string> QuerySerialNumber(DeviceLink& link, Reporter& reporter, const ExchangePlan& plan) {
@@ -84,16 +86,8 @@ std::optional<std::string> QuerySerialNumber(DeviceLink& link, Reporter& reporte
 }  // namespace
 
 std::string PortFailureMessage(const PortFailure& failure) {
-    // Placeholders filled in turn, without handing a translated text to a printf function.
-    std::string text = Msg(failure.status.code == DeviceStatusCode::kNoAccess ? kMsgPortNoAccess : kMsgPortOpenFailed);
-    size_t at = 0;
-    for (const std::string& value : {failure.port, DeviceStatusText(failure.status)}) {
-        at = text.find("%s", at);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        at += value.size();
-    }
-    return text;
+    return MsgWith(failure.status.code == DeviceStatusCode::kNoAccess ? kMsgPortNoAccess : kMsgPortOpenFailed,
+                   {failure.port, DeviceStatusText(failure.status)});
 }
 
 bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter) {

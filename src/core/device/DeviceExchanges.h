@@ -24,14 +24,14 @@ constexpr std::chrono::milliseconds kSummarySerialNumberWindow{3100};
 
 // The device must be connected (else message 195, or the reason its port could not be opened) and
 // in user mode (EnterUserMode; else 196).
-bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter);
 
 // Why a port could not be opened, for the user: for no access, also how to get it.
 std::string PortFailureMessage(const PortFailure& failure);
 
 // From the boot loader to the application; true at once, sending nothing, when not in boot mode.
 // Clears the boot mode only on success.
-bool EnterUserMode(DeviceLink& link);
+[[nodiscard]] bool EnterUserMode(DeviceLink& link);
 
 // What a download reads first. Each value must be read for the download to go on.
 struct DeviceSummary {
@@ -41,28 +41,29 @@ struct DeviceSummary {
 };
 // GetSerialNumber, GetSpeed and GetFlashNum in that order, the port idle between them; the first
 // failure ends it with its message (198 to 203).
-std::optional<DeviceSummary> ReadDeviceSummary(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] std::optional<DeviceSummary> ReadDeviceSummary(DeviceLink& link, Reporter& reporter);
 
-// Device Info and the clock dialog; messages 207 (no valid reply) and 208 (not the expected reply).
-std::optional<std::string> GetSerialNumber(DeviceLink& link, Reporter& reporter);
-std::optional<MemoryInfo> GetMemoryInfo(DeviceLink& link, Reporter& reporter);
-std::optional<DeviceVersion> GetHardwareVersion(DeviceLink& link, Reporter& reporter);
-std::optional<DeviceVersion> GetSoftwareVersion(DeviceLink& link, Reporter& reporter);
-std::optional<DeviceClock> GetClock(DeviceLink& link, Reporter& reporter);
-std::optional<LoggedPids> GetLoggedPids(DeviceLink& link, Reporter& reporter);
+// Device Info and the clock dialog; messages 207 (no valid reply, with its cause after it) and 208
+// (not the expected reply).
+[[nodiscard]] std::optional<std::string> GetSerialNumber(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] std::optional<MemoryInfo> GetMemoryInfo(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] std::optional<DeviceVersion> GetHardwareVersion(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] std::optional<DeviceVersion> GetSoftwareVersion(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] std::optional<DeviceClock> GetClock(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] std::optional<LoggedPids> GetLoggedPids(DeviceLink& link, Reporter& reporter);
 
-// Settings: any valid reply frame is success ("Setting done!"); otherwise 207.
-bool SetClock(DeviceLink& link, Reporter& reporter, const DeviceClock& clock);
-bool SetLoggedPids(DeviceLink& link, Reporter& reporter, const LoggedPids& pids);
-bool SetAlarm(DeviceLink& link, Reporter& reporter, bool on);
-bool SetLed(DeviceLink& link, Reporter& reporter, bool on);
-bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on);
+// Settings: any valid reply frame is success ("Setting done!"); otherwise 207 with its cause after it.
+[[nodiscard]] bool SetClock(DeviceLink& link, Reporter& reporter, const DeviceClock& clock);
+[[nodiscard]] bool SetLoggedPids(DeviceLink& link, Reporter& reporter, const LoggedPids& pids);
+[[nodiscard]] bool SetAlarm(DeviceLink& link, Reporter& reporter, bool on);
+[[nodiscard]] bool SetLed(DeviceLink& link, Reporter& reporter, bool on);
+[[nodiscard]] bool SetResetCheckEngineLight(DeviceLink& link, Reporter& reporter, bool on);
 
 // Message 216, the question before a factory reset; true on OK. Asked on the interface thread
 // before the reset's work starts, never from the worker that exchanges.
-bool ConfirmFactoryReset(Reporter& reporter);
+[[nodiscard]] bool ConfirmFactoryReset(Reporter& reporter);
 // Resets the device ("Reset Done!" or "Failed to reset!"), once the user said OK to
 // ConfirmFactoryReset.
-bool FactoryReset(DeviceLink& link, Reporter& reporter);
+[[nodiscard]] bool FactoryReset(DeviceLink& link, Reporter& reporter);
 
 }  // namespace odrik

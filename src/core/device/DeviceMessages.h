@@ -57,5 +57,23 @@ constexpr int kMsgUpdateFailed = 1516;       // "Failed to update!"
 constexpr int kMsgHidImageTooLarge = 1517;   // size
 constexpr int kMsgUpdateEmptyImage = 1518;
 constexpr int kMsgUpdateReadFailed = 1519;
+// A failure's cause after its message, and the causes.
+constexpr int kMsgWithCause = 2001;     // message, cause: "%s (%s)"
+constexpr int kMsgCauseTimeout = 2002;  // seconds
+constexpr int kMsgCauseRefused = 2003;
+constexpr int kMsgCauseIoError = 2004;   // system's text
+constexpr int kMsgCauseNoAccess = 2005;  // system's text
+constexpr int kMsgCauseLost = 2006;
+constexpr int kMsgCauseNoValidReply = 2007;
+constexpr int kMsgCauseCancelled = 2008;
+// Why a flash over USB HID failed (after 211), and its progress.
+constexpr int kMsgHidCauseNoDevice = 2010;
+constexpr int kMsgHidCauseNoAccess = 2011;     // path, system's text
+constexpr int kMsgHidCauseUnreadable = 2012;   // path
+constexpr int kMsgHidCauseBlockFailed = 2013;  // block, attempts
+constexpr int kMsgHidCauseEmpty = 2014;        // path
+constexpr int kMsgHidProgress = 2015;          // blocks sent, blocks
+constexpr int kMsgHidCancelled = 2016;         // blocks sent, blocks
+constexpr int kMsgHidFlashTitle = 2017;        // "Firmware over USB HID"
 
 }  // namespace odrik

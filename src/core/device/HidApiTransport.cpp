@@ -2,6 +2,8 @@
 
 #include <hidapi.h>
 
+#include <cerrno>
+
 namespace odrik {
 namespace {
 
@@ -45,10 +47,18 @@ std::vector<HidInterfaceInfo> HidApiTransport::Enumerate() {
     return found;
 }
 
-std::unique_ptr<HidHandle> HidApiTransport::Open(const std::string& path) {
-    if (!initialised_) return nullptr;
+std::unique_ptr<HidHandle> HidApiTransport::Open(const std::string& path, int& systemError) {
+    if (!initialised_) {
+        systemError = ENODEV;
+        return nullptr;
+    }
+    // The hidraw backend fails where open(2) fails and leaves its errno.
+    errno = 0;
     hid_device* device = hid_open_path(path.c_str());
-    if (device == nullptr) return nullptr;
+    if (device == nullptr) {
+        systemError = errno != 0 ? errno : EIO;
+        return nullptr;
+    }
     return std::make_unique<HidApiHandle>(device);
 }
 

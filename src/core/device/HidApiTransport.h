@@ -12,7 +12,7 @@ public:
     HidApiTransport& operator=(const HidApiTransport&) = delete;
 
     std::vector<HidInterfaceInfo> Enumerate() override;
-    std::unique_ptr<HidHandle> Open(const std::string& path) override;
+    std::unique_ptr<HidHandle> Open(const std::string& path, int& systemError) override;
 
 private:
     bool initialised_ = false;

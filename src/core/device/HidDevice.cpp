@@ -6,11 +6,27 @@
 
 namespace odrik {
 
+std::shared_ptr<HidHandle> HidDevice::Open(const std::string& path) {
+    int error = 0;
+    std::shared_ptr<HidHandle> opened = transport_.Open(path, error);
+    std::lock_guard guard(lock_);
+    if (opened) {
+        openFailure_.reset();
+    } else {
+        openFailure_ = OpenFailure{path, error};
+    }
+    return opened;
+}
+
 bool HidDevice::Find() {
+    {
+        std::lock_guard guard(lock_);
+        openFailure_.reset();
+    }
     for (const HidInterfaceInfo& found : transport_.Enumerate()) {
         if (found.vendorId != kHidVendorId || found.productId != kHidProductId) continue;
-        std::shared_ptr<HidHandle> opened = transport_.Open(found.path);
-        if (!opened) continue;  // skipped, as an interface that cannot be opened is
+        std::shared_ptr<HidHandle> opened = Open(found.path);
+        if (!opened) continue;  // another interface of the logger may open; the failure is kept
         std::lock_guard guard(lock_);
         path_ = found.path;
         handle_ = std::move(opened);
@@ -30,7 +46,7 @@ bool HidDevice::OnArrival(const std::string& interfacePath) {
     }
     if (stored.empty()) return Find();
     if (!EqualIgnoringCase(interfacePath, stored)) return false;
-    std::shared_ptr<HidHandle> opened = transport_.Open(stored);
+    std::shared_ptr<HidHandle> opened = Open(stored);
     if (!opened) return false;
     std::lock_guard guard(lock_);
     handle_ = std::move(opened);
@@ -57,6 +73,11 @@ bool HidDevice::present() const {
 std::string HidDevice::path() const {
     std::lock_guard guard(lock_);
     return path_;
+}
+
+std::optional<HidDevice::OpenFailure> HidDevice::openFailure() const {
+    std::lock_guard guard(lock_);
+    return openFailure_;
 }
 
 std::shared_ptr<HidHandle> HidDevice::handle() const {

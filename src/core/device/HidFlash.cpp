@@ -1,12 +1,14 @@
 #include "core/device/HidFlash.h"
 
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
 #include "core/app/Reporter.h"
 #include "core/device/CommandBuilders.h"
 #include "core/device/DeviceMessages.h"
+#include "core/device/FailureCause.h"
 
 namespace odrik {
 namespace {
@@ -21,53 +23,93 @@ bool SendBlock(HidHandle& handle, uint16_t address, std::span<const uint8_t> byt
     if (!sent) return false;
     // Its content says nothing the flash uses; the device expects it read.
     std::array<uint8_t, kHidFeatureReadSize> answer{kHidReportId};
-    handle.ReadFeature(answer);
+    (void)handle.ReadFeature(answer);
     return true;
 }
 
-// Sends the image chunk by chunk; true once a chunk was sent whole and the image has ended.
-HidFlashOutcome SendImage(HidHandle& handle, std::ifstream& image, size_t size,
-                          const std::function<void(size_t, size_t)>& progress, const std::stop_token& stop) {
-    uint32_t address = 0;
-    bool anyChunk = false;
+// How a flash ended, and the cause of a failure for the user.
+struct Sending {
+    HidFlashOutcome outcome = HidFlashOutcome::kDone;
+    size_t blocksSent = 0;
+    size_t blocks = 0;
+    std::string cause;
+};
+
+Sending Failed(std::string cause) { return {HidFlashOutcome::kFailed, 0, 0, std::move(cause)}; }
+
+// Sends the image chunk by chunk, block by block.
+Sending SendImage(HidHandle& handle, std::ifstream& image, const std::string& imagePath, size_t blocks,
+                  const std::function<void(size_t, size_t)>& progress, const std::stop_token& stop) {
+    Sending sending{HidFlashOutcome::kDone, 0, blocks, {}};
     std::array<uint8_t, kHidChunkBytes> chunk{};
-    for (;;) {
+    while (sending.blocksSent < blocks) {
         chunk.fill(0);
         image.read(reinterpret_cast<char*>(chunk.data()), chunk.size());
         const auto count = static_cast<size_t>(image.gcount());
-        if (count == 0 || image.bad()) break;
-        for (size_t offset = 0; offset < count; offset += kHidBlockBytes) {
-            if (stop.stop_requested()) return HidFlashOutcome::kStopped;
-            if (!SendBlock(handle, static_cast<uint16_t>(address), {chunk.data() + offset, kHidBlockBytes})) {
-                return HidFlashOutcome::kFailed;
-            }
-            address += kHidBlockBytes;
-            if (progress) progress(std::min<size_t>(address, size), size);
+        if (count == 0 || image.bad()) {
+            sending.outcome = HidFlashOutcome::kFailed;
+            sending.cause = MsgWith(kMsgHidCauseUnreadable, {imagePath});
+            return sending;
         }
-        anyChunk = true;
+        for (size_t offset = 0; offset < count; offset += kHidBlockBytes) {
+            if (stop.stop_requested()) {
+                sending.outcome = HidFlashOutcome::kStopped;
+                return sending;
+            }
+            const auto address = static_cast<uint16_t>(sending.blocksSent * kHidBlockBytes);
+            if (!SendBlock(handle, address, {chunk.data() + offset, kHidBlockBytes})) {
+                sending.outcome = HidFlashOutcome::kFailed;
+                sending.cause = MsgWith(kMsgHidCauseBlockFailed,
+                                        {std::to_string(sending.blocksSent + 1), std::to_string(kHidSendAttempts)});
+                return sending;
+            }
+            ++sending.blocksSent;
+            if (progress) progress(sending.blocksSent, blocks);
+        }
     }
-    return anyChunk ? HidFlashOutcome::kDone : HidFlashOutcome::kFailed;
+    return sending;
+}
+
+// Why there is no handle to flash through.
+std::string NoDeviceCause(const HidDevice& hid) {
+    const auto failure = hid.openFailure();
+    if (!failure) return Msg(kMsgHidCauseNoDevice);
+    char buffer[128];
+    return MsgWith(kMsgHidCauseNoAccess, {failure->path, strerror_r(failure->systemError, buffer, sizeof buffer)});
+}
+
+Sending Flash(HidDevice& hid, Reporter& reporter, const std::string& imagePath,
+              const std::function<void(size_t, size_t)>& progress, const std::stop_token& stop) {
+    std::ifstream image(imagePath, std::ios::binary | std::ios::ate);
+    const auto end = image ? static_cast<std::streamoff>(image.tellg()) : -1;
+    if (end < 0) return Failed(MsgWith(kMsgHidCauseUnreadable, {imagePath}));
+    const auto size = static_cast<size_t>(end);
+    image.seekg(0);
+    if (size > kMaxHidImageBytes) {
+        reporter.ShowMessage(MsgWith(kMsgHidImageTooLarge, {std::to_string(size)}));
+        return {HidFlashOutcome::kTooLarge, 0, 0, {}};
+    }
+    if (size == 0) return Failed(MsgWith(kMsgHidCauseEmpty, {imagePath}));
+    const std::shared_ptr<HidHandle> handle = hid.handle();
+    if (!handle) return Failed(NoDeviceCause(hid));
+    return SendImage(*handle, image, imagePath, HidBlockCount(size), progress, stop);
 }
 
 }  // namespace
 
 HidFlashOutcome FlashOverHid(HidDevice& hid, Reporter& reporter, const std::string& imagePath,
                              const std::function<void(size_t, size_t)>& progress, const std::stop_token& stop) {
-    std::ifstream image(imagePath, std::ios::binary | std::ios::ate);
-    HidFlashOutcome outcome = HidFlashOutcome::kFailed;
-    const std::shared_ptr<HidHandle> handle = hid.handle();
-    if (image) {
-        const auto size = static_cast<size_t>(image.tellg());
-        image.seekg(0);
-        if (size > kMaxHidImageBytes) {
-            reporter.ShowMessage(MsgWith(kMsgHidImageTooLarge, {std::to_string(size)}));
-            return HidFlashOutcome::kTooLarge;
-        }
-        if (handle) outcome = SendImage(*handle, image, size, progress, stop);
+    const Sending sending = Flash(hid, reporter, imagePath, progress, stop);
+    switch (sending.outcome) {
+        case HidFlashOutcome::kDone: reporter.ShowMessage(Msg(kMsgHidUpdateDone)); break;
+        case HidFlashOutcome::kFailed: reporter.ShowMessage(WithCause(Msg(kMsgHidUpdateFailed), sending.cause)); break;
+        case HidFlashOutcome::kStopped:
+            reporter.ShowMessage(
+                MsgWith(kMsgHidCancelled, {std::to_string(sending.blocksSent), std::to_string(sending.blocks)}));
+            break;
+        case HidFlashOutcome::kTooLarge: break;
     }
-    if (outcome == HidFlashOutcome::kDone) reporter.ShowMessage(Msg(kMsgHidUpdateDone));
-    if (outcome == HidFlashOutcome::kFailed) reporter.ShowMessage(Msg(kMsgHidUpdateFailed));
-    return outcome;
+    return sending.outcome;
 }
 
 }  // namespace odrik

@@ -27,9 +27,9 @@ class HidHandle {
 public:
     virtual ~HidHandle() = default;
     // One feature-report write; false when the system refused it.
-    virtual bool SendFeature(std::span<const uint8_t> report) = 0;
+    [[nodiscard]] virtual bool SendFeature(std::span<const uint8_t> report) = 0;
     // One feature-report read into `report` (report ID in its first byte); false on failure.
-    virtual bool ReadFeature(std::span<uint8_t> report) = 0;
+    [[nodiscard]] virtual bool ReadFeature(std::span<uint8_t> report) = 0;
 };
 
 // The HID transport the program is written against: hidapi on this system, a scripted one in tests.
@@ -38,8 +38,9 @@ public:
     virtual ~HidTransport() = default;
     // The HID interfaces present now.
     virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
-    // Opens the interface for reading and writing; nothing when it cannot be opened.
-    virtual std::unique_ptr<HidHandle> Open(const std::string& path) = 0;
+    // Opens the interface for reading and writing; nothing when it cannot be opened, with the
+    // system's error number in `systemError`.
+    [[nodiscard]] virtual std::unique_ptr<HidHandle> Open(const std::string& path, int& systemError) = 0;
 };
 
 }  // namespace odrik

@@ -77,14 +77,6 @@ SectorReply ReceiveSector(SerialLink& port, std::vector<uint8_t>& buffer, std::v
     }
 }
 
-// Text of the kind "%d sectors": the count put in place of "%d" without handing a translated text
-// to a printf function.
-std::string WithCount(std::string text, int count) {
-    const auto at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(count));
-    return text;
-}
-
 }  // namespace
 
 SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorReadOptions& options,
@@ -162,7 +154,7 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
     }
     if (result.end == SectorReadEnd::kStoppedSending) reporter.ShowMessage(Msg(kMsgDownloadStopped));
     if (result.sectorsSkipped > 0) {
-        reporter.ShowMessage(WithCount(Msg(kMsgDownloadSectorsSkipped), result.sectorsSkipped));
+        reporter.ShowMessage(MsgWith(kMsgDownloadSectorsSkipped, {std::to_string(result.sectorsSkipped)}));
     }
     return result;
 }

@@ -17,18 +17,6 @@ constexpr int kMsgReportNotWritten = 1603;
 
 }  // namespace
 
-std::string FillMessage(const std::string& format, const std::string& first, const std::string& second) {
-    std::string text = format;
-    size_t from = 0;
-    for (const std::string* argument : {&first, &second}) {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, *argument);
-        from = at + argument->size();
-    }
-    return text;
-}
-
 std::optional<ReportSheet> ComposeReport(const std::string& templateDir, ReportKind kind, const ReportSheet& report,
                                          Reporter& reporter) {
     const std::string path = templateDir + TemplateFileName(kind);
@@ -36,8 +24,8 @@ std::optional<ReportSheet> ComposeReport(const std::string& templateDir, ReportK
     std::string error;
     if (!LoadReportTemplate(path, sheet, error)) {
         const bool unreadable = error == "the file cannot be read";
-        reporter.ShowMessage(unreadable ? FillMessage(Msg(kMsgTemplateUnreadable), path)
-                                        : FillMessage(Msg(kMsgTemplateBroken), path, error));
+        reporter.ShowMessage(unreadable ? MsgWith(kMsgTemplateUnreadable, {path})
+                                        : MsgWith(kMsgTemplateBroken, {path, error}));
         return std::nullopt;
     }
     sheet.Overlay(report);
@@ -53,7 +41,7 @@ bool WriteReport(const ReportSheet& sheet, ReportFormat format, const std::strin
         case ReportFormat::Pdf: written = WritePdf(sheet, path, error); break;
         case ReportFormat::Csv: written = WriteCsv(sheet, path, error); break;
     }
-    if (!written) reporter.ShowMessage(FillMessage(Msg(kMsgReportNotWritten), path, error));
+    if (!written) reporter.ShowMessage(MsgWith(kMsgReportNotWritten, {path, error}));
     return written;
 }
 

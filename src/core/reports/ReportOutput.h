@@ -25,7 +25,4 @@ void ReportSheetNote(const ReportSheet& sheet, Reporter& reporter);
 // The format a file name's extension asks for (.xlsx, .pdf, .csv, any case); nothing for others.
 std::optional<ReportFormat> FormatOfFileName(const std::string& path);
 
-// "%s" in `format` replaced by `first`, then by `second`.
-std::string FillMessage(const std::string& format, const std::string& first, const std::string& second = {});
-
 }  // namespace odrik

@@ -30,14 +30,6 @@ constexpr int kMsgNotARegularFile = 1107;
 constexpr int kMsgIncompleteTripStored = 2200;
 constexpr int kMsgTripsCompleted = 2201;
 
-// The message with its one argument (a path as a C text, or a number) in place of its "%s" or "%d".
-template <typename Argument>
-std::string FormatMessage(const std::string& format, Argument argument) {
-    std::string text(std::snprintf(nullptr, 0, format.c_str(), argument) + 1, '\0');
-    text.resize(std::snprintf(text.data(), text.size(), format.c_str(), argument));
-    return text;
-}
-
 int ToInt(size_t count) { return static_cast<int>(std::min<size_t>(count, INT32_MAX)); }
 
 }  // namespace
@@ -56,7 +48,7 @@ bool DownloadSession::ImportFile(const std::string& path) {
     std::error_code error;
     const auto type = std::filesystem::status(path, error).type();
     if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
-        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgNotARegularFile, "%s"), path.c_str()));
+        services_.reporter.ShowMessage(FillFields(MsgOr(kMsgNotARegularFile, "%s"), {path}));
         return false;
     }
     if (!BeginRun(0)) return false;
@@ -164,7 +156,8 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
     if (stop.stop_requested()) return;  // the session is closing
     incompleteTrips_ = decoder.ExpectingTripStart() ? 0 : 1;
     if (reportCutOff_ && incompleteTrips_ > 0) {
-        services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgTripFileCutOff, "%d"), incompleteTrips_.load()));
+        services_.reporter.ShowMessage(
+            FillFields(MsgOr(kMsgTripFileCutOff, "%d"), {std::to_string(incompleteTrips_.load())}));
     }
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));

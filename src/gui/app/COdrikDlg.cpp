@@ -278,7 +278,8 @@ void COdrikDlg::StartPresenceMonitor() {
 }
 
 void COdrikDlg::WatchHidInterfaces() {
-    hid_.Find();
+    // A logger absent now is found when it arrives; the title follows either way.
+    (void)hid_.Find();
     hidMonitor_ = std::make_unique<HidMonitor>();
     if (hidMonitor_->fd() < 0) return;
     // udev's events are read on the window's own event loop, never waited for.

@@ -1,6 +1,10 @@
 #include "gui/app/DeviceJob.h"
 
 #include <QMetaObject>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,18 +13,45 @@
 namespace odrik::gui {
 namespace {
 
-// What the work said, kept until the interface thread shows it.
+// One question of the work and its answer, shared with the queued call that asks it: either side
+// may be gone first.
+struct Question {
+    std::mutex mutex;
+    std::condition_variable_any answered;
+    std::optional<bool> answer;
+};
+
+// What the work said, kept until the interface thread shows it; its questions go to the user.
 class CollectingReporter final : public Reporter {
 public:
     struct Message {
         std::string text;
         std::string caption;
     };
+    CollectingReporter(DeviceJob& job, Reporter& user, std::stop_token stop)
+        : job_(job), user_(user), stop_(std::move(stop)) {}
+
     void ShowMessage(std::string_view text, std::string_view caption) override {
         messages.push_back({std::string(text), std::string(caption)});
     }
-    bool Confirm(std::string_view) override { return true; }
+    bool Confirm(std::string_view text) override {
+        auto question = std::make_shared<Question>();
+        job_.Post([question, text = std::string(text), &user = user_] {
+            const bool yes = user.Confirm(text);
+            std::lock_guard guard(question->mutex);
+            question->answer = yes;
+            question->answered.notify_all();
+        });
+        std::unique_lock lock(question->mutex);
+        if (!question->answered.wait(lock, stop_, [&question] { return question->answer.has_value(); })) return false;
+        return *question->answer;
+    }
     std::vector<Message> messages;
+
+private:
+    DeviceJob& job_;
+    Reporter& user_;
+    std::stop_token stop_;
 };
 
 }  // namespace
@@ -44,7 +75,7 @@ bool DeviceJob::StartErased(std::function<std::function<void()>(Reporter&, std::
     busy_ = true;
     emit busyChanged(true);
     thread_ = std::jthread([this, work = std::move(work)](std::stop_token stop) {
-        CollectingReporter collected;
+        CollectingReporter collected(*this, reporter_, stop);
         std::function<void()> finish = work(collected, stop);
         Post([this, finish = std::move(finish), messages = std::move(collected.messages)] {
             busy_ = false;

@@ -14,10 +14,11 @@ namespace odrik::gui {
 
 // Runs one piece of device work at a time off the interface thread, so that the window never waits
 // for the logger. The work reports into a collector on its own thread; when it has ended, its messages
-// and its result reach the interface thread as a queued call. Questions are asked before the
-// work starts (a question the work asks anyway is answered OK). The messages are shown before the
-// result is handed over. Closing the owner asks the work to
-// stop and waits for it.
+// and its result reach the interface thread as a queued call. Questions belong before the work
+// starts; one the work asks anyway is put to the user on the interface thread as a queued call,
+// the work waiting for the answer or its stop (a stopped wait is a Cancel), so it is never
+// answered for the user and the window never waits. The messages are shown before the result is
+// handed over. Closing the owner asks the work to stop and waits for it.
 class DeviceJob final : public QObject {
     Q_OBJECT
 public:

@@ -145,7 +145,7 @@ bool ReportRunner::SaveSheet(const ReportSheet& sheet, const QString& defaultNam
     if (!chosen || chosen->isEmpty()) return false;  // Cancel writes nothing
     const QString path = WithExtension(*chosen, dialog.selectedNameFilter());
     if (QFileInfo::exists(path)) {
-        const QString question = ToQt(FillMessage(Msg(kMsgReplaceFile), FromQt(path)));
+        const QString question = ToQt(MsgWith(kMsgReplaceFile, {FromQt(path)}));
         const bool replace = confirmReplace
                                  ? confirmReplace(question)
                                  : QMessageBox::question(parent, dialog.windowTitle(), question) == QMessageBox::Yes;
@@ -155,7 +155,7 @@ bool ReportRunner::SaveSheet(const ReportSheet& sheet, const QString& defaultNam
     if (format != ReportFormat::Pdf) return WriteReport(sheet, format, FromQt(path), program_.reporter());
     QString error;
     if (WriteSheetPdf(sheet, path, error)) return true;
-    program_.reporter().ShowMessage(FillMessage(Msg(kMsgReportNotWritten), FromQt(path), FromQt(error)));
+    program_.reporter().ShowMessage(MsgWith(kMsgReportNotWritten, {FromQt(path), FromQt(error)}));
     return false;
 }
 

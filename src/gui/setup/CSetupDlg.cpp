@@ -15,10 +15,11 @@
 #include "core/app/TextIds.h"
 #include "core/device/DeviceExchanges.h"
 #include "core/device/DeviceMessages.h"
+#include "core/device/FailureCause.h"
 #include "core/device/FirmwareUpdate.h"
-#include "core/device/HidFlash.h"
 #include "core/session/ProgramContext.h"
 #include "gui/records/CRecordsDlg.h"
+#include "gui/setup/CHidFlashDlg.h"
 #include "gui/setup/CSetupClearDlg.h"
 #include "gui/setup/CSetupPidSetDlg.h"
 #include "gui/setup/CSetupSysDlg.h"
@@ -79,17 +80,18 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
                   }));
     AddPageButton(MessageText(kResetDeviceMessage), [this] { ResetDevice(); });
     AddPageButton(MessageText(kBrakingMessage), [this, &settings] {
-        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Braking, this).exec();
+        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Braking, reporter_, this).exec();
     });
     AddPageButton(MessageText(kAccelerationMessage), [this, &settings] {
-        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Acceleration, this).exec();
+        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Acceleration, reporter_, this).exec();
     });
-    AddPageButton(MessageText(kSpeedBandsMessage), [this, &settings] { CSetupSpeedBandDlg(settings, this).exec(); });
+    AddPageButton(MessageText(kSpeedBandsMessage),
+                  [this, &settings] { CSetupSpeedBandDlg(settings, reporter_, this).exec(); });
     AddPageButton(MessageText(kSetParameterMessage),
                   open([this] { return std::make_unique<CSetupPidSetDlg>(program_.pids(), link_, reporter_, this); }));
     AddPageButton(MessageText(kDriverMessage), [this] { RunRecords([this] { RunDriverRecords(program_, this); }); });
     AddPageButton(MessageText(kVehicleMessage), [this] { RunRecords([this] { RunVehicleRecords(program_, this); }); });
-    AddPageButton(MessageText(kUnitMessage), [this, &settings] { CUnitsDlg(settings, this).exec(); });
+    AddPageButton(MessageText(kUnitMessage), [this, &settings] { CUnitsDlg(settings, reporter_, this).exec(); });
     AddPageButton(MessageText(text::kDevice), [this] { RunRecords([this] { RunDeviceRecords(program_, this); }); });
     AddPageButton(MessageText(text::kPid),
                   [this, &settings] { CSetupPidDlg(program_.pids(), settings.Metric, this).exec(); });
@@ -194,15 +196,12 @@ void CSetupDlg::OpenUpdate() {
 void CSetupDlg::FlashOverUsbHid() {
     const QString path = chooseHidImage ? chooseHidImage() : QString();
     if (path.isEmpty()) return;
-    job().Start(
-        [hid = hidDevice, image = QFile::encodeName(path).toStdString()](Reporter& said, std::stop_token stop) {
-            if (hid == nullptr) {
-                said.ShowMessage(Msg(kMsgHidUpdateFailed));
-                return HidFlashOutcome::kFailed;
-            }
-            return FlashOverHid(*hid, said, image, {}, stop);
-        },
-        [](HidFlashOutcome) {});
+    if (hidDevice == nullptr) {
+        reporter_.ShowMessage(WithCause(Msg(kMsgHidUpdateFailed), Msg(kMsgHidCauseNoDevice)));
+        return;
+    }
+    CHidFlashDlg dialog(link_, reporter_, *hidDevice, QFile::encodeName(path).toStdString(), this);
+    runDialog(dialog);
 }
 
 void CSetupDlg::RunRecords(const std::function<void()>& run) {

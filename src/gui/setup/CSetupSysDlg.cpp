@@ -10,6 +10,7 @@
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CPieProgress.h"
 #include "gui/widgets/QtText.h"
+#include "gui/widgets/ValueLabel.h"
 
 namespace odrik::gui {
 
@@ -32,14 +33,8 @@ CSetupSysDlg::CSetupSysDlg(DeviceLink& link, Reporter& reporter, QWidget* parent
                  MessageText(text::kHardwareVersionLabel),
                  MessageText(text::kSoftwareVersionLabel)};
     for (const QString& caption : captions_) {
-        auto* value = new QLabel(QString::fromLatin1(vm::DeviceInfoTexts::kUnknown), this);
-        value->setObjectName(caption);
-        value->setAccessibleName(WithoutColon(caption));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        QLabel* value = AddValueRow(rows, caption, QString::fromLatin1(vm::DeviceInfoTexts::kUnknown), this);
         value->setFont(QFont(QStringLiteral("monospace")));
-        auto* label = new QLabel(caption, this);
-        label->setBuddy(value);
-        rows->addRow(label, value);
         values_.append(value);
     }
     layout->addLayout(rows);

@@ -59,8 +59,9 @@ QPushButton* SettingButtons(QDialog* dialog, QBoxLayout* layout, const std::func
 
 // ---- thresholds -------------------------------------------------------------------------------
 
-CSetupThresholdDlg::CSetupThresholdDlg(AppSettings& settings, vm::ThresholdDialogModel::Kind kind, QWidget* parent)
-    : QDialog(parent), model_(settings, kind) {
+CSetupThresholdDlg::CSetupThresholdDlg(AppSettings& settings, vm::ThresholdDialogModel::Kind kind, Reporter& reporter,
+                                       QWidget* parent)
+    : QDialog(parent), model_(settings, kind), reporter_(reporter) {
     setWindowTitle(ToQt(model_.Title()));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -87,13 +88,13 @@ CSetupThresholdDlg::CSetupThresholdDlg(AppSettings& settings, vm::ThresholdDialo
 }
 
 void CSetupThresholdDlg::Ok() {
-    model_.Ok({FromQt(fields_[0]->text()), FromQt(fields_[1]->text())});
-    accept();
+    if (model_.Ok({FromQt(fields_[0]->text()), FromQt(fields_[1]->text())}, reporter_)) accept();
 }
 
 // ---- speed bands ------------------------------------------------------------------------------
 
-CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), model_(settings) {
+CSetupSpeedBandDlg::CSetupSpeedBandDlg(AppSettings& settings, Reporter& reporter, QWidget* parent)
+    : QDialog(parent), model_(settings), reporter_(reporter) {
     setWindowTitle(MessageText(text::kSetSpeedBands));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -138,14 +139,15 @@ void CSetupSpeedBandDlg::ShowFields() {
 }
 
 void CSetupSpeedBandDlg::Ok() {
-    model_.Ok({FromQt(to_[0]->text()), FromQt(to_[1]->text()), FromQt(to_[2]->text())});
+    if (!model_.Ok({FromQt(to_[0]->text()), FromQt(to_[1]->text()), FromQt(to_[2]->text())}, reporter_)) return;
     ShowFields();
     accept();
 }
 
 // ---- units ------------------------------------------------------------------------------------
 
-CUnitsDlg::CUnitsDlg(AppSettings& settings, QWidget* parent) : QDialog(parent), model_(settings) {
+CUnitsDlg::CUnitsDlg(AppSettings& settings, Reporter& reporter, QWidget* parent)
+    : QDialog(parent), model_(settings), reporter_(reporter) {
     setWindowTitle(MessageText(text::kUnits));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(MessageText(text::kUnits), this);
@@ -180,7 +182,7 @@ void CUnitsDlg::ShowChoice() {
 }
 
 void CUnitsDlg::done(int result) {
-    model_.Close();
+    if (!model_.Close(reporter_) && result == QDialog::Accepted) return;
     QDialog::done(result);
 }
 

@@ -11,11 +11,12 @@ class QPushButton;
 namespace odrik::gui {
 
 // Set Braking Thresholds and Set Acceleration Thresholds: the hard and the extreme threshold with
-// their unit, OK, Default and Cancel.
+// their unit, OK, Default and Cancel. OK closes only once the values are written.
 class CSetupThresholdDlg final : public QDialog {
     Q_OBJECT
 public:
-    CSetupThresholdDlg(AppSettings& settings, vm::ThresholdDialogModel::Kind kind, QWidget* parent = nullptr);
+    CSetupThresholdDlg(AppSettings& settings, vm::ThresholdDialogModel::Kind kind, Reporter& reporter,
+                       QWidget* parent = nullptr);
 
     QLineEdit* field(int index) const { return fields_[static_cast<size_t>(index)]; }
     QPushButton* defaultButton() const { return default_; }
@@ -24,6 +25,7 @@ private:
     void Ok();
 
     vm::ThresholdDialogModel model_;
+    Reporter& reporter_;
     std::array<QLineEdit*, 2> fields_{};
     QPushButton* default_;
 };
@@ -32,7 +34,7 @@ private:
 class CSetupSpeedBandDlg final : public QDialog {
     Q_OBJECT
 public:
-    explicit CSetupSpeedBandDlg(AppSettings& settings, QWidget* parent = nullptr);
+    CSetupSpeedBandDlg(AppSettings& settings, Reporter& reporter, QWidget* parent = nullptr);
 
     QLineEdit* toField(int band) const { return to_[static_cast<size_t>(band)]; }
     QLineEdit* fromField(int row) const { return from_[static_cast<size_t>(row)]; }
@@ -43,16 +45,18 @@ private:
     void ShowFields();
 
     vm::SpeedBandDialogModel model_;
+    Reporter& reporter_;
     std::array<QLineEdit*, vm::SpeedBandDialogModel::kBands> to_{};
     std::array<QLineEdit*, vm::SpeedBandDialogModel::kBands + 1> from_{};
     QPushButton* default_;
 };
 
-// Units: "Metric" or "Imperial", Save and Cancel. Closing takes the choice either way.
+// Units: "Metric" or "Imperial", Save and Cancel. Closing takes the choice either way; when it cannot be
+// written, Save leaves the dialog open, Cancel closes it with nothing stored.
 class CUnitsDlg final : public QDialog {
     Q_OBJECT
 public:
-    explicit CUnitsDlg(AppSettings& settings, QWidget* parent = nullptr);
+    CUnitsDlg(AppSettings& settings, Reporter& reporter, QWidget* parent = nullptr);
 
     QAbstractButton* metricChoice() const { return metric_; }
     QAbstractButton* siChoice() const { return si_; }
@@ -62,6 +66,7 @@ private:
     void ShowChoice();
 
     vm::UnitsDialogModel model_;
+    Reporter& reporter_;
     QAbstractButton* metric_;
     QAbstractButton* si_;
 };

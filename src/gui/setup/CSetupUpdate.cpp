@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -10,26 +11,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
 #include "core/session/DeviceEvents.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
+#include "gui/widgets/ValueLabel.h"
 
 namespace odrik::gui {
 namespace {
 
 constexpr int kUpdateMessage = 252;
+constexpr int kStopUpdateQuestion = 2030;
 
 QLabel* VersionField(QFormLayout* rows, const QString& caption, QWidget* parent) {
-    auto* value = new QLabel(QString::fromLatin1(vm::UpdateDialogModel::kUnknown), parent);
-    value->setObjectName(caption);
-    value->setAccessibleName(WithoutColon(caption));
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(value);
-    rows->addRow(label, value);
-    return value;
+    return AddValueRow(rows, caption, QString::fromLatin1(vm::UpdateDialogModel::kUnknown), parent);
 }
 
 }  // namespace
@@ -96,6 +93,21 @@ CSetupUpdate::CSetupUpdate(DeviceLink& link, Reporter& reporter, CTripDatabase& 
 
 // The update posts into this dialog's model: it ends before the model does.
 CSetupUpdate::~CSetupUpdate() { job().StopAndWait(); }
+
+void CSetupUpdate::reject() {
+    if (busy() && !reporter_.Confirm(Msg(kStopUpdateQuestion))) return;
+    DeviceDialog::reject();
+}
+
+void CSetupUpdate::keyPressEvent(QKeyEvent* event) {
+    // Enter would press OK, the default button: a key held a moment too long must not stop flashing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (busy() && enter) {
+        event->accept();
+        return;
+    }
+    DeviceDialog::keyPressEvent(event);
+}
 
 QString CSetupUpdate::versionText(const QString& caption) const {
     return caption == hardware_->objectName() ? hardware_->text() : software_->text();

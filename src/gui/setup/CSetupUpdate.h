@@ -16,8 +16,10 @@ class CTripDatabase;
 namespace odrik::gui {
 
 // The Update dialog: the boot loader's versions read on opening, the progress of an update, its log
-// behind "Details", Update and OK. The update runs on the dialog's worker; OK asks it to stop and
-// closes, and the dialog's worker is joined before the dialog goes.
+// behind "Details", Update and OK. The update runs on the dialog's worker. A stopped update leaves
+// the logger without a program, so while one runs Enter does nothing, and OK (or closing the
+// dialog) asks first, No the default; a yes asks the update to stop and closes. The dialog's
+// worker is joined before the dialog goes.
 class CSetupUpdate final : public DeviceDialog {
     Q_OBJECT
 public:
@@ -33,6 +35,10 @@ public:
     QToolButton* detailsButton() const { return details_; }
     QString versionText(const QString& caption) const;
     void StartUpdate();
+
+protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowVersions();

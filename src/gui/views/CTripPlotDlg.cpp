@@ -127,6 +127,8 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
     slider_->setObjectName(QStringLiteral("slider"));
     slider_->setAccessibleName(MessageText(text::kPosition));
     position_->setObjectName(QStringLiteral("position"));
+    // Named by what it shows ("12/3863"); what it is, in its description.
+    position_->setAccessibleDescription(MessageText(text::kPosition));
     position_->setMinimumWidth(80);
     auto* stepLabel = new QLabel(MessageText(text::kStep), this);
     speedBox_->setObjectName(QStringLiteral("Step"));

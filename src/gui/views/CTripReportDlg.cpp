@@ -28,16 +28,17 @@ namespace {
 
 constexpr int kCustomPidMessage = 275;
 
-// A caption and its value (or box) in a row of the header grid.
+// A caption and its value (or box) in a row of the header grid. A box is named by its caption; a
+// value label keeps what it shows as its name, the caption tied to it as its buddy.
 void AddField(QGridLayout* grid, int row, int column, const QString& caption, QWidget* value) {
     auto* label = new QLabel(caption, grid->parentWidget());
     label->setBuddy(value);
-    if (value->accessibleName().isEmpty()) value->setAccessibleName(caption);
+    if (value->accessibleName().isEmpty() && qobject_cast<QLabel*>(value) == nullptr) value->setAccessibleName(caption);
     grid->addWidget(label, row, column, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(value, row, column + 1);
 }
 
-// A header value after its caption: selectable text named for assistive technology by the caption.
+// A header value after its caption: selectable text, read by assistive technology as it shows.
 QLabel* AddValue(QGridLayout* grid, int row, int column, const QString& caption) {
     auto* value = new QLabel(grid->parentWidget());
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -202,7 +203,8 @@ QWidget* CTripReportDlg::BuildPlayer() {
     slider_ = new CNiceSliderCtrl(player);
     slider_->setAccessibleName(MessageText(text::kFrame));
     framePosition_ = new QLabel(player);
-    framePosition_->setAccessibleName(MessageText(text::kFramePosition));
+    // Named by what it shows ("12/3863"); what it is, in its description.
+    framePosition_->setAccessibleDescription(MessageText(text::kFramePosition));
     framePosition_->setMinimumWidth(framePosition_->fontMetrics().horizontalAdvance(QStringLiteral("00000/00000")));
     framePosition_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     speed_ = new QComboBox(player);

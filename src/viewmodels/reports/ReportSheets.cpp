@@ -156,7 +156,7 @@ Report TripPlotReport(const TripPlotTexts& plot) {
     if (std::filesystem::is_regular_file(plot.picturePath, ec)) {
         sheet.SetPicture({plot.picturePath, {{series + 9, 1}, {series + 30, 6}}});
     } else {
-        sheet.SetNote(FillMessage(Msg(kMsgPictureMissing), plot.picturePath));
+        sheet.SetNote(MsgWith(kMsgPictureMissing, {plot.picturePath}));
     }
     return report;
 }

@@ -78,10 +78,8 @@ std::optional<LoggedPids> SetParameterModel::PidsToSave(Reporter& reporter) {
     if (pids.pids.size() == table_.rows.size()) return LoggedPids{true, {}};
     if (pids.pids.size() > kMaxLoggedPids) {
         // Sending the first ones only would leave the logger with a list the user never chose.
-        char text[256];
-        std::snprintf(text, sizeof text, Msg(kTooManyMessage).c_str(), static_cast<int>(kMaxLoggedPids),
-                      static_cast<int>(kMaxLoggedPids));
-        reporter.ShowMessage(text);
+        const std::string most = std::to_string(kMaxLoggedPids);
+        reporter.ShowMessage(MsgWith(kTooManyMessage, {most, most}));
         return std::nullopt;
     }
     return pids;

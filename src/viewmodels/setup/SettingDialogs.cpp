@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 
 #include "core/app/AppSettings.h"
 #include "core/app/IniFile.h"
 #include "core/app/Messages.h"
+#include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
 #include "core/base/TripEncodings.h"
 #include "core/pid/Units.h"
@@ -25,11 +28,43 @@ std::optional<double> FieldValue(const std::string& text) {
     return value;
 }
 
-// Stores a field's value unless it holds no number or shows what it showed on opening.
+constexpr int kMsgNotANumber = 2020;       // field's caption, its text
+constexpr int kMsgSettingsUnsaved = 2021;  // path, cause
+
+// The value a field gives: the stored one while it shows what it showed on opening, else its number
+// converted back. Nothing, with the field named to the user, when it holds no number.
 template <typename Convert>
-void TakeField(const std::string& field, const std::string& shown, float& stored, Convert fromEntry) {
-    if (field == shown) return;
-    if (const auto value = FieldValue(field)) stored = static_cast<float>(fromEntry(*value));
+std::optional<float> TakeField(const std::string& field, const std::string& shown, float stored,
+                               const std::string& caption, Convert fromEntry, Reporter& reporter) {
+    if (field == shown) return stored;
+    if (const auto value = FieldValue(field)) return static_cast<float>(fromEntry(*value));
+    reporter.ShowMessage(MsgWith(kMsgNotANumber, {caption, field}));
+    return std::nullopt;
+}
+
+// The file and the cause.
+void ReportUnsaved(const std::string& configPath, int systemError, Reporter& reporter) {
+    char buffer[128];
+    reporter.ShowMessage(MsgWith(kMsgSettingsUnsaved, {configPath, strerror_r(systemError, buffer, sizeof buffer)}));
+}
+
+struct FloatEntry {
+    const char* section;
+    const char* key;
+    float value;
+};
+
+// Writes the entries in turn; the first that cannot be written is reported with the file and the cause.
+bool WriteEntries(const std::string& configPath, std::initializer_list<FloatEntry> entries, Reporter& reporter) {
+    const IniFile ini(configPath);
+    for (const FloatEntry& entry : entries) {
+        int error = 0;
+        if (!WriteFloatSetting(ini, entry.section, entry.key, entry.value, &error)) {
+            ReportUnsaved(configPath, error, reporter);
+            return false;
+        }
+    }
+    return true;
 }
 
 // Imperial fields show converted values: at the precision the unit is read at (37.3 mph, not
@@ -82,16 +117,21 @@ std::array<std::string, 2> ThresholdDialogModel::Captions() const {
 
 std::string ThresholdDialogModel::UnitText() const { return IsMetric(settings_.Metric) ? "G" : "m/s2"; }
 
-void ThresholdDialogModel::Ok(const std::array<std::string, 2>& fields) {
+bool ThresholdDialogModel::Ok(const std::array<std::string, 2>& fields, Reporter& reporter) {
     const int metric = settings_.Metric;
     const auto fromEntry = [metric](double shown) { return ThresholdFromEntry(shown, metric); };
-    TakeField(fields[0], shown_[0], Hard(), fromEntry);
-    TakeField(fields[1], shown_[1], Extreme(), fromEntry);
+    const auto captions = Captions();
+    const auto hard = TakeField(fields[0], shown_[0], Hard(), captions[0], fromEntry, reporter);
+    if (!hard) return false;
+    const auto extreme = TakeField(fields[1], shown_[1], Extreme(), captions[1], fromEntry, reporter);
+    if (!extreme) return false;
     const char* section = kind_ == Kind::Braking ? "Braking" : "Acceleration";
-    const IniFile ini(settings_.configPath);
-    // A file that cannot be written leaves the held values in force until the program ends.
-    WriteFloatSetting(ini, section, "Hard", Hard());
-    WriteFloatSetting(ini, section, "Extreme", Extreme());
+    if (!WriteEntries(settings_.configPath, {{section, "Hard", *hard}, {section, "Extreme", *extreme}}, reporter)) {
+        return false;
+    }
+    Hard() = *hard;
+    Extreme() = *extreme;
+    return true;
 }
 
 std::array<std::string, 2> ThresholdDialogModel::DefaultFields() const {
@@ -116,25 +156,33 @@ std::array<std::string, SpeedBandDialogModel::kBands + 1> SpeedBandDialogModel::
     return {"0", to_[0], to_[1], to_[2]};
 }
 
-void SpeedBandDialogModel::Ok(const std::array<std::string, kBands>& toFields) {
+std::string SpeedBandDialogModel::BandCaption(size_t band) { return "Speed Band " + std::to_string(band + 1); }
+
+bool SpeedBandDialogModel::Ok(const std::array<std::string, kBands>& toFields, Reporter& reporter) {
     const int metric = settings_.Metric;
     const auto fromEntry = [metric](double shown) { return SpeedBandFromEntry(shown, metric); };
     float* limits[kBands] = {&settings_.speedBand1, &settings_.speedBand2, &settings_.speedBand3};
     const auto defaults = DefaultFields();
+    std::array<float, kBands> taken{};
     for (size_t band = 0; band < kBands; ++band) {
         // The default as shown (rounded when converted) stands for the exact default limit.
         if (toFields[band] != shown_[band] && toFields[band] == defaults[band]) {
-            *limits[band] = kDefaultSpeedBands[band];
-        } else {
-            TakeField(toFields[band], shown_[band], *limits[band], fromEntry);
+            taken[band] = kDefaultSpeedBands[band];
+            continue;
         }
-        // A field without a number shows its stored value again, so every From repeats a real limit.
-        to_[band] = FieldValue(toFields[band]) ? toFields[band] : shown_[band];
+        const auto value =
+            TakeField(toFields[band], shown_[band], *limits[band], BandCaption(band), fromEntry, reporter);
+        if (!value) return false;
+        taken[band] = *value;
     }
-    const IniFile ini(settings_.configPath);
-    WriteFloatSetting(ini, "Speed", "Band1", settings_.speedBand1);
-    WriteFloatSetting(ini, "Speed", "Band2", settings_.speedBand2);
-    WriteFloatSetting(ini, "Speed", "Band3", settings_.speedBand3);
+    if (!WriteEntries(settings_.configPath,
+                      {{"Speed", "Band1", taken[0]}, {"Speed", "Band2", taken[1]}, {"Speed", "Band3", taken[2]}},
+                      reporter)) {
+        return false;
+    }
+    for (size_t band = 0; band < kBands; ++band) *limits[band] = taken[band];
+    to_ = toFields;
+    return true;
 }
 
 std::array<std::string, SpeedBandDialogModel::kBands> SpeedBandDialogModel::DefaultFields() const {
@@ -151,9 +199,14 @@ std::array<std::string, SpeedBandDialogModel::kBands> SpeedBandDialogModel::Defa
 UnitsDialogModel::UnitsDialogModel(AppSettings& settings)
     : settings_(settings), metric_(IsMetric(settings.Metric) ? 1 : 0) {}
 
-void UnitsDialogModel::Close() {
+bool UnitsDialogModel::Close(Reporter& reporter) {
+    int error = 0;
+    if (!IniFile(settings_.configPath).WriteText("Units", "Metric", std::to_string(metric_), &error)) {
+        ReportUnsaved(settings_.configPath, error, reporter);
+        return false;
+    }
     settings_.Metric = metric_;
-    IniFile(settings_.configPath).WriteText("Units", "Metric", std::to_string(metric_));
+    return true;
 }
 
 }  // namespace odrik::vm

@@ -4,13 +4,16 @@
 
 namespace odrik {
 struct AppSettings;
-}
+class Reporter;
+}  // namespace odrik
 
 namespace odrik::vm {
 
 // The settings that live only on the computer, edited in small dialogs. Each dialog shows its values
-// in the unit system of the moment; OK converts back, stores the values in the held settings and
-// writes them to Odrik.ini at once. A field that holds no number leaves its stored value unchanged.
+// in the unit system of the moment; OK converts back, writes the values to Odrik.ini at once and
+// stores them in the held settings. A field that holds no number is named to `reporter`, and a file
+// that cannot be written is reported with its path and the cause; either way nothing is stored,
+// OK gives false and the dialog stays open.
 
 // A number as the fields show it: "%f", trailing zeros and point trimmed.
 std::string FieldNumberText(double value);
@@ -29,7 +32,7 @@ public:
 
     // Stores what the fields hold. A field left as it was shown keeps the stored value exactly,
     // so opening and pressing OK never drifts a value through its conversion.
-    void Ok(const std::array<std::string, 2>& fields);
+    [[nodiscard]] bool Ok(const std::array<std::string, 2>& fields, Reporter& reporter);
     // The default pair of the unit system, as the fields show it; the dialog puts it into its
     // fields, then acts as OK.
     std::array<std::string, 2> DefaultFields() const;
@@ -51,13 +54,15 @@ public:
     explicit SpeedBandDialogModel(AppSettings& settings);
 
     std::string UnitText() const;  // "KPH" or "MPH"
+    // "Speed Band 1" ...: a band's name in messages.
+    static std::string BandCaption(size_t band);
     // The To fields of the three bands as they stand.
     const std::array<std::string, kBands>& ToFields() const { return to_; }
     // The From fields of the three bands and of Over the Top.
     std::array<std::string, kBands + 1> FromFields() const;
 
     // Takes the To fields (each From then repeats the one before it), stores and writes the limits.
-    void Ok(const std::array<std::string, kBands>& toFields);
+    [[nodiscard]] bool Ok(const std::array<std::string, kBands>& toFields, Reporter& reporter);
     std::array<std::string, kBands> DefaultFields() const;
 
 private:
@@ -74,7 +79,8 @@ public:
     explicit UnitsDialogModel(AppSettings& settings);
     bool MetricSelected() const { return metric_ != 0; }
     void Click() { metric_ = metric_ != 0 ? 0 : 1; }
-    void Close();
+    // Takes the choice; false, with the failure reported, when the file could not be written.
+    [[nodiscard]] bool Close(Reporter& reporter);
 
 private:
     AppSettings& settings_;

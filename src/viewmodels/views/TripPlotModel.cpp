@@ -13,6 +13,7 @@
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/reports/ReportSheets.h"
+#include "viewmodels/views/PlayerInterval.h"
 #include "viewmodels/views/TripDeletion.h"
 #include "viewmodels/views/TripSamples.h"
 #include "viewmodels/views/TroubleCodeLines.h"
@@ -24,6 +25,7 @@ constexpr double kNoMin = 61439.0;
 constexpr double kNoMax = -61439.0;
 constexpr double kLeastSpan = 0.01;
 constexpr int kPictureFailedMessage = 1421;
+constexpr int kUsualStepMs = 100;
 const char* const kPlotSettingsFile = "/rec.ini";
 
 std::string Printf(const char* format, int a, int b) {
@@ -36,8 +38,8 @@ std::string Printf(const char* format, int a, int b) {
 
 std::vector<std::string> PlayerSteps() {
     std::vector<std::string> steps;
-    for (int ms = 10; ms < 100; ms += 10) steps.push_back(std::to_string(ms) + "ms");
-    for (int ms = 100; ms <= 1000; ms += 100) steps.push_back(std::to_string(ms) + "ms");
+    for (int ms = kFastestPlayerStepMs; ms < 100; ms += 10) steps.push_back(std::to_string(ms) + "ms");
+    for (int ms = 100; ms <= kSlowestPlayerStepMs; ms += 100) steps.push_back(std::to_string(ms) + "ms");
     return steps;
 }
 
@@ -48,7 +50,7 @@ PlotRgb ColourFromSetting(int32_t value) {
 
 TripPlotModel::TripPlotModel(ProgramContext& program) : program_(program) {
     speed_.entries = PlayerSteps();
-    speed_.text = "100ms";
+    speed_.text = std::to_string(kUsualStepMs) + "ms";
     speed_.selected = 9;
     const IniFile settings(program_.home().dir + kPlotSettingsFile);
     chart_.SetCursorColour(ColourFromSetting(settings.ReadInt("Plot", "number", kDefaultCursorColour)));
@@ -197,7 +199,7 @@ void TripPlotModel::SetMerged(bool on) {
     chart_.SetMerged(on);
 }
 
-int TripPlotModel::IntervalMs() const { return std::max(0, std::atoi(speed_.text.c_str())); }
+int TripPlotModel::IntervalMs() const { return PlayerIntervalMs(speed_.text, kUsualStepMs); }
 
 bool TripPlotModel::TogglePlay() {
     playing_ = !playing_;
@@ -234,9 +236,7 @@ std::string TripPlotModel::PicturePath() const {
 }
 
 void TripPlotModel::ReportPictureFailed() const {
-    char text[1024];
-    std::snprintf(text, sizeof text, Msg(kPictureFailedMessage).c_str(), PicturePath().c_str());
-    program_.reporter().ShowMessage(text);
+    program_.reporter().ShowMessage(MsgWith(kPictureFailedMessage, {PicturePath()}));
 }
 
 std::vector<std::string> TripPlotModel::PidTexts() const {

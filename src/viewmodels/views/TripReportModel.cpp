@@ -12,6 +12,7 @@
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/PidTexts.h"
+#include "viewmodels/views/PlayerInterval.h"
 #include "viewmodels/views/TripDeletion.h"
 #include "viewmodels/views/TripSamples.h"
 #include "viewmodels/views/TroubleCodeLines.h"
@@ -154,7 +155,9 @@ void TripReportModel::LastFrame() {
     SetFrame(lastFrame());
 }
 
-int TripReportModel::IntervalMs() const { return std::atoi(speed_.text.c_str()); }
+int TripReportModel::IntervalMs() const {
+    return PlayerIntervalMs(speed_.text, static_cast<int>(kInitialSpeed + 1) * 100);
+}
 
 void TripReportModel::TogglePlay() {
     playing_ = !playing_;

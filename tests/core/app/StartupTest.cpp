@@ -40,6 +40,39 @@ TEST(LanguageResources, ACatalogueOverridesAndFallsBack) {
     Messages().ClearCatalogue();
 }
 
+// A user's catalogue whose fields differ from the English text's would make a printf read what was
+// never passed: such entries are left out, named once, and the English text stands in.
+TEST(LanguageResources, EntriesWithOtherFieldsThanTheEnglishAreDroppedAndNamed) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("Language"));
+    WriteFile(dir.File("Odrik.ini"), "[Dll]\n7=deutsch.txt\n");
+    WriteFile(dir.File("Language/deutsch.txt"),
+              "1101\tDownload unvollständig: %s Sektoren übersprungen.\n"  // %s for %d
+              "267\tFahrt %d von %d (%d)\n"                                // one field too many
+              "1104\tPort %s: %s\n"                                        // kept
+              "245\tHerunterladen 100%%\n"                                 // "%%" is no field
+              "5000\tUnbekannt %s\n");                                     // no English text to agree with
+    RecordingReporter reporter;
+    ASSERT_TRUE(LoadLanguageResources(HomeFolder{dir.path()}, 7, reporter));
+    EXPECT_EQ(Messages().DroppedIds(), (std::vector<int>{267, 1101, 5000}));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    const std::string& said = reporter.messages[0].text;
+    EXPECT_NE(said.find(dir.path() + "/Language/deutsch.txt"), std::string::npos) << said;
+    EXPECT_NE(said.find("267, 1101, 5000"), std::string::npos) << said;
+    EXPECT_EQ(MsgWith(1101, {"4"}), "The download is incomplete: a page failed its check and 4 sectors were skipped.");
+    EXPECT_EQ(Msg(267), "Trip %d of %d");
+    EXPECT_EQ(MsgWith(1104, {"/dev/ttyACM0", "busy"}), "Port /dev/ttyACM0: busy");
+    EXPECT_EQ(Msg(245), "Herunterladen 100%%");
+    Messages().ClearCatalogue();
+}
+
+TEST(MessageFields, AreReadAsPrintfReadsThemAndFilledInTurn) {
+    EXPECT_EQ(PrintfFields("%d of %5.2f, %-3s %% %.2X %ld %"),
+              (std::vector<std::string>{"%d", "%5.2f", "%-3s", "%.2X", "%ld", "%"}));
+    EXPECT_EQ(FillFields("%s at block %d of %d", {"cut", "7"}), "cut at block 7 of %d");
+    EXPECT_EQ(FillFields("%d%%", {"%s"}), "%s%%");  // a value is never read as a field
+}
+
 TEST(LanguageResources, AMissingCatalogueIsReportedWithItsPathAndStops) {
     TempDir dir;
     WriteFile(dir.File("Odrik.ini"), "[Dll]\n9=missing.txt\n");

@@ -49,6 +49,8 @@ void ExpectCompleteCatalogue(const std::string& path) {
     std::ranges::set_difference(translatedIds, builtinIds, std::back_inserter(unknown));
     EXPECT_THAT(untranslated, ::testing::IsEmpty());
     EXPECT_THAT(unknown, ::testing::IsEmpty());
+    // A shipped entry is never dropped for its printf fields.
+    EXPECT_THAT(translation.DroppedIds(), ::testing::IsEmpty());
     for (const auto& [id, english] : MessageTable::BuiltinEnglish()) {
         EXPECT_FALSE(translation.Text(id).empty()) << "message " << id;
         EXPECT_EQ(Conversions(translation.Text(id)), Conversions(english)) << "message " << id;
@@ -95,7 +97,7 @@ TEST(GermanCatalogue, IsChosenByTheShippedSettingsForLanguageSeven) {
     const auto home = ResolveHomeFolder(parent.File("home"), error);
     ASSERT_TRUE(home) << error;
     for (const auto& [languageId, connected] : {std::pair{7, "Gerät verbunden"}, {9, "Device Connected"}}) {
-        IniFile(home->ConfigPath()).WriteText("Language", "default", std::to_string(languageId));
+        ASSERT_TRUE(IniFile(home->ConfigPath()).WriteText("Language", "default", std::to_string(languageId)));
         RecordingReporter reporter;
         ASSERT_TRUE(LoadLanguageResources(*home, GetLanguageId(home->ConfigPath()), reporter));
         EXPECT_EQ(Msg(217), connected);

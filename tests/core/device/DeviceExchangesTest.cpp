@@ -100,11 +100,12 @@ TEST_F(DeviceExchangeTest, DeviceSummaryEndsAtTheFirstFailureWithItsOwnMessage) 
         const char* message;
     };
     const Case cases[] = {
-        {{{}}, "Get SN: Invalid data! Failed to process the data!"},
+        {{{}}, "Get SN: Invalid data! Failed to process the data! (no answer within 3.1 s)"},
         {{wrongReply}, "Get SN:Data processing error!"},
-        {{kSerialNumberReply, {}}, "Get Speed: Invalid data! Failed to process the data!"},
+        {{kSerialNumberReply, {}}, "Get Speed: Invalid data! Failed to process the data! (no answer within 3 s)"},
         {{kSerialNumberReply, wrongReply}, "Get Speed: Data processing error!"},
-        {{kSerialNumberReply, kSpeedReply, {}}, "Get Flash Num:Invalid data! Failed to process the data!"},
+        {{kSerialNumberReply, kSpeedReply, {}},
+         "Get Flash Num:Invalid data! Failed to process the data! (no answer within 3 s)"},
         {{kSerialNumberReply, kSpeedReply, ReplyFrame(0x40, {1, 2})}, "Get Flash Num:Data processing error!"},
     };
     for (const auto& c : cases) {
@@ -157,9 +158,27 @@ TEST_F(DeviceExchangeTest, ReadWithoutAnswerFailsAfterItsWindowAndAWrongReplyIsA
     EXPECT_FALSE(GetClock(link, reporter));
     port.QueueAnswer(ReplyFrame(0x45, {0x09}));  // the clock's code, but not its length
     EXPECT_FALSE(GetClock(link, reporter));
+    port.QueueAnswer(Bytes("A5 04 43 02"));  // cut short
+    EXPECT_FALSE(GetMemoryInfo(link, reporter));
+    EXPECT_EQ(Said(), (std::vector<std::string>{"Invalid data! Failed to process the data! (no answer within 3 s)",
+                                                "Invalid data! Failed to process the data! (the logger refused the "
+                                                "command)",
+                                                "Data processing error!",
+                                                "Invalid data! Failed to process the data! (no valid reply)"}));
+}
+
+// Each cause after the exchange's own text, for a reading and a setting alike.
+TEST_F(DeviceExchangeTest, AFailedWriteNamesTheSystemsCause) {
+    port.FailWrites(EPIPE);
+    EXPECT_FALSE(GetSerialNumber(link, reporter));
+    EXPECT_FALSE(SetLed(link, reporter, true));
+    port.FailWrites(EACCES);
+    EXPECT_FALSE(SetAlarm(link, reporter, true));
     EXPECT_EQ(Said(),
-              (std::vector<std::string>{"Invalid data! Failed to process the data!",
-                                        "Invalid data! Failed to process the data!", "Data processing error!"}));
+              (std::vector<std::string>{"Invalid data! Failed to process the data! (input/output error: Broken pipe)",
+                                        "Invalid data! Failed to process the data! (input/output error: Broken pipe)",
+                                        "Invalid data! Failed to process the data! (no access: Permission denied)"}));
+    EXPECT_EQ(link.currentCommand(), kIdleCommand);
 }
 
 TEST_F(DeviceExchangeTest, ReplySplitByTheTransportIsJudgedWholeAndStaleInputIsNotTakenForIt) {
@@ -186,7 +205,8 @@ TEST_F(DeviceExchangeTest, SettingsSucceedOnAnyValidReply) {
                                                                 Bytes("5A 03 10 FF 6C"), Bytes("5A 03 12 01 70"),
                                                                 Bytes("5A 03 11 00 6E"), Bytes("5A 03 14 01 72")}));
     EXPECT_EQ(Said(), (std::vector<std::string>{"Setting done!", "Setting done!", "Setting done!", "Setting done!",
-                                                "Invalid data! Failed to process the data!"}));
+                                                "Invalid data! Failed to process the data! (the logger refused the "
+                                                "command)"}));
 }
 
 TEST_F(DeviceExchangeTest, FactoryResetHasItsQuestionAndSaysHowItWent) {
@@ -202,7 +222,7 @@ TEST_F(DeviceExchangeTest, FactoryResetHasItsQuestionAndSaysHowItWent) {
     port.QueueSilence();
     EXPECT_FALSE(FactoryReset(link, reporter));
     EXPECT_EQ(port.Writes(), (std::vector<std::vector<uint8_t>>{Bytes("5A 02 17 73"), Bytes("5A 02 17 73")}));
-    EXPECT_EQ(Said(), (std::vector<std::string>{"Reset Done!", "Failed to reset!"}));
+    EXPECT_EQ(Said(), (std::vector<std::string>{"Reset Done!", "Failed to reset! (no answer within 3 s)"}));
 }
 
 TEST_F(DeviceExchangeTest, ClearMemoryWaitsUpToAMinuteForTheDevice) {

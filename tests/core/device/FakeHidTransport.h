@@ -2,9 +2,13 @@
 // A HID transport of scripted interfaces: which are present, which open, and how each feature
 // write goes; every report written is kept.
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/device/HidTransport.h"
@@ -16,12 +20,15 @@ public:
     struct Interface {
         HidInterfaceInfo info;
         bool opens = true;
+        int openError = EACCES;  // the system's answer when it does not open
     };
     std::vector<Interface> interfaces;
     std::vector<std::string> opened;         // every path opened, in order
     std::vector<std::vector<uint8_t>> sent;  // every feature write tried, in order
     std::deque<bool> sendResults;            // how the next writes go; true once none is left
     int reads = 0;
+    std::chrono::milliseconds sendTime{0};  // how long each feature write takes
+    std::atomic<size_t> sends{0};           // the writes so far, readable while a flash runs
 
     void AddLogger(const std::string& path) { interfaces.push_back({{path, kHidVendorId, kHidProductId}}); }
 
@@ -31,10 +38,17 @@ public:
         return present;
     }
 
-    std::unique_ptr<HidHandle> Open(const std::string& path) override {
+    std::unique_ptr<HidHandle> Open(const std::string& path, int& systemError) override {
         const auto found = std::find_if(interfaces.begin(), interfaces.end(),
                                         [&path](const Interface& i) { return i.info.path == path; });
-        if (found == interfaces.end() || !found->opens) return nullptr;
+        if (found == interfaces.end()) {
+            systemError = ENOENT;
+            return nullptr;
+        }
+        if (!found->opens) {
+            systemError = found->openError;
+            return nullptr;
+        }
         opened.push_back(path);
         return std::make_unique<Handle>(*this);
     }
@@ -44,7 +58,9 @@ private:
     public:
         explicit Handle(FakeHidTransport& owner) : owner_(owner) {}
         bool SendFeature(std::span<const uint8_t> report) override {
+            std::this_thread::sleep_for(owner_.sendTime);
             owner_.sent.emplace_back(report.begin(), report.end());
+            ++owner_.sends;
             if (owner_.sendResults.empty()) return true;
             const bool result = owner_.sendResults.front();
             owner_.sendResults.pop_front();

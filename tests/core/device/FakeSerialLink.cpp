@@ -79,6 +79,7 @@ bool FakeSerialLink::IsOpen() const {
 odrik::DeviceStatus FakeSerialLink::Write(std::span<const uint8_t> bytes) {
     std::lock_guard lock(mutex_);
     if (!open_ || (hangUpAt_ && now_ >= *hangUpAt_)) return odrik::DeviceStatus::Of(odrik::DeviceStatusCode::kLost);
+    if (writeError_ != 0) return odrik::DeviceStatus::FromErrno(writeError_);
     writes_.emplace_back(bytes.begin(), bytes.end());
     if (observeMark) marksAtWrite.push_back(observeMark());
     if (const auto& responder = ports_[openName_]) {

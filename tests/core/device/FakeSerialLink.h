@@ -34,6 +34,8 @@ public:
     void HangUp(std::chrono::milliseconds after = std::chrono::milliseconds(0));
     // Moves the clock.
     void Advance(std::chrono::milliseconds time);
+    // Every write from now on fails with this system error (0: writes succeed again).
+    void FailWrites(int error) { writeError_ = error; }
 
     odrik::DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
     void Close() override;
@@ -80,6 +82,7 @@ private:
     std::deque<uint8_t> buffered_;
     std::deque<Arrival> arrivals_;  // in time order
     std::optional<Clock::time_point> hangUpAt_;
+    int writeError_ = 0;
     std::vector<std::vector<uint8_t>> writes_;
     std::vector<std::string> opened_;
     std::deque<std::vector<Chunk>> answers_;

@@ -51,14 +51,15 @@ class HidFlashTest : public testing::Test {
 protected:
     HidFlashTest() {
         transport.AddLogger("/dev/hidraw1");
-        hid.Find();
+        EXPECT_TRUE(hid.Find());
     }
 
-    HidFlashOutcome Flash(size_t size) {
+    HidFlashOutcome Flash(size_t size, const std::function<void(size_t, size_t)>& progress = {},
+                          const std::stop_token& stop = {}) {
         std::string image(size, '\0');
         for (size_t i = 0; i < size; ++i) image[i] = static_cast<char>(i + 1);
         WriteFile(folder.File("image.bin"), image);
-        return FlashOverHid(hid, reporter, folder.File("image.bin"));
+        return FlashOverHid(hid, reporter, folder.File("image.bin"), progress, stop);
     }
 
     std::vector<std::string> Said() const {
@@ -100,14 +101,21 @@ TEST_F(HidFlashTest, EachReportHasThreeAttempts) {
         std::string message;
     };
     const Case cases[] = {
-        {{false, false, true}, HidFlashOutcome::kDone, 3, "Update fireware complete!\r\n"},
-        {{false, false, false}, HidFlashOutcome::kFailed, 3, "Can't find update fireware!"},
+        {{false, false, true}, HidFlashOutcome::kDone, 4, "Update fireware complete!\r\n"},
+        {{false, false, false},
+         HidFlashOutcome::kFailed,
+         3,
+         "Can't find update fireware! (failed at block 1 after 3 attempts)"},
+        {{true, false, false, false},
+         HidFlashOutcome::kFailed,
+         4,
+         "Can't find update fireware! (failed at block 2 after 3 attempts)"},
     };
     for (const Case& c : cases) {
         transport.sent.clear();
         reporter.messages.clear();
         transport.sendResults = c.results;
-        EXPECT_EQ(Flash(20), c.outcome);
+        EXPECT_EQ(Flash(40), c.outcome);
         EXPECT_EQ(transport.sent.size(), c.writes);
         EXPECT_EQ(Said(), std::vector<std::string>{c.message});
     }
@@ -126,12 +134,36 @@ TEST_F(HidFlashTest, ImageThatWouldWrapTheAddressesIsRefusedBeforeAnythingIsSent
     EXPECT_EQ(transport.sent.back()[5], 0xE0);
 }
 
-TEST_F(HidFlashTest, NoDeviceOrAnEmptyImageFails) {
+// Each way there is nothing to flash says its own cause after the message.
+TEST_F(HidFlashTest, EachFailureBeforeTheFirstBlockSaysItsCause) {
     EXPECT_EQ(Flash(0), HidFlashOutcome::kFailed);
-    hid.OnRemoval("/dev/hidraw1");
+    EXPECT_EQ(FlashOverHid(hid, reporter, folder.File("missing.bin")), HidFlashOutcome::kFailed);
+    EXPECT_TRUE(hid.OnRemoval("/dev/hidraw1"));
+    EXPECT_EQ(Flash(64), HidFlashOutcome::kFailed);
+    transport.interfaces.back().opens = false;  // present again, but closed to this user
+    EXPECT_FALSE(hid.Find());
     EXPECT_EQ(Flash(64), HidFlashOutcome::kFailed);
     EXPECT_TRUE(transport.sent.empty());
-    EXPECT_EQ(Said(), (std::vector<std::string>{"Can't find update fireware!", "Can't find update fireware!"}));
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{
+                  "Can't find update fireware! (the image file " + folder.File("image.bin") + " is empty)",
+                  "Can't find update fireware! (the image file " + folder.File("missing.bin") + " cannot be read)",
+                  "Can't find update fireware! (no logger found on USB HID)",
+                  "Can't find update fireware! (no access to /dev/hidraw1: Permission denied)"}));
+}
+
+TEST_F(HidFlashTest, ProgressCountsBlocksAndAStopTakesEffectBeforeTheNextBlock) {
+    std::stop_source cancel;
+    std::vector<std::pair<size_t, size_t>> steps;
+    const auto progress = [&](size_t sent, size_t blocks) {
+        steps.emplace_back(sent, blocks);
+        if (sent == 5) cancel.request_stop();
+    };
+    EXPECT_EQ(Flash(300, progress, cancel.get_token()), HidFlashOutcome::kStopped);
+    EXPECT_EQ(steps, (std::vector<std::pair<size_t, size_t>>{{1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}}));
+    EXPECT_EQ(transport.sent.size(), 5u);
+    EXPECT_EQ(Said(), std::vector<std::string>{"The update was cancelled after 5 of 10 blocks. The logger keeps no "
+                                               "program until an update completes."});
 }
 
 }  // namespace

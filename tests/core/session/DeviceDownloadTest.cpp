@@ -172,7 +172,7 @@ TEST_F(DeviceDownloadTest, NothingIsReadWhenTheChecksBeforeTheRunFail) {
          },
          "Failed to enter user mode!"},
         {"no serial number", [](ScriptedLogger& l) { l.port.QueueSilence(); },
-         "Get SN: Invalid data! Failed to process the data!"},
+         "Get SN: Invalid data! Failed to process the data! (no answer within 3.1 s)"},
         {"no used sector", [](ScriptedLogger& l) { l.AnswerSummary(0); }, "No data found in the device!"},
     };
     for (const Case& c : cases) {

@@ -21,6 +21,7 @@ protected:
 
     test::TempDir dir;
     AppSettings settings;
+    test::RecordingReporter reporter;
 };
 
 TEST_F(SettingDialogsTest, ThresholdsShowInTheirUnitSystemAndSurviveOkUnchanged) {
@@ -29,7 +30,7 @@ TEST_F(SettingDialogsTest, ThresholdsShowInTheirUnitSystemAndSurviveOkUnchanged)
     EXPECT_EQ(dialog.UnitText(), "m/s2");
     EXPECT_EQ(dialog.Fields()[0], "2.94");  // converted: at the unit's precision
     EXPECT_EQ(dialog.Fields()[1], "4.41");
-    dialog.Ok(dialog.Fields());
+    EXPECT_TRUE(dialog.Ok(dialog.Fields(), reporter));
     EXPECT_EQ(settings.accelerationHard, 0.3f);
     EXPECT_EQ(settings.accelerationExtreme, 0.45f);
     EXPECT_EQ(Written("Acceleration", "Hard"), "0.300000");
@@ -42,13 +43,38 @@ TEST_F(SettingDialogsTest, ThresholdsShowInTheirUnitSystemAndSurviveOkUnchanged)
     EXPECT_EQ(braking.Captions()[1], "Extreme Deceleration");
 }
 
-TEST_F(SettingDialogsTest, ThresholdEntriesConvertAndNonNumbersKeepTheStoredValue) {
+TEST_F(SettingDialogsTest, ThresholdEntriesConvertAndANonNumberIsNamedWithNothingStored) {
     settings.Metric = 0;
     ThresholdDialogModel dialog(settings, ThresholdDialogModel::Kind::Braking);
-    dialog.Ok({"9.80665", "lots"});
+    EXPECT_FALSE(dialog.Ok({"9.80665", "lots"}, reporter));
+    EXPECT_EQ(settings.brakingHard, 0.35f);
+    EXPECT_EQ(Written("Braking", "Hard"), "missing");
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].text, "Extreme Deceleration: \"lots\" is not a number. Nothing was saved.");
+    EXPECT_TRUE(dialog.Ok({"9.80665", "  19.6133 "}, reporter));
     EXPECT_FLOAT_EQ(settings.brakingHard, 1.0f);
-    EXPECT_EQ(settings.brakingExtreme, 0.5f);
+    EXPECT_FLOAT_EQ(settings.brakingExtreme, 2.0f);
     EXPECT_EQ(Written("Braking", "Hard"), "1.000000");
+}
+
+// Every dialog: a file that cannot be written is said with its path and cause, and nothing is held.
+TEST_F(SettingDialogsTest, AFileThatCannotBeWrittenIsSaidAndNothingIsHeld) {
+    settings.configPath = dir.File("gone/Odrik.ini");
+    const std::string said = "The settings could not be written to " + settings.configPath +
+                             ": No such file or directory. Nothing was saved.";
+    ThresholdDialogModel thresholds(settings, ThresholdDialogModel::Kind::Acceleration);
+    EXPECT_FALSE(thresholds.Ok({"0.5", "0.6"}, reporter));
+    EXPECT_EQ(settings.accelerationHard, 0.3f);
+    SpeedBandDialogModel bands(settings);
+    EXPECT_FALSE(bands.Ok({"10", "20", "30"}, reporter));
+    EXPECT_EQ(settings.speedBand1, 60.0f);
+    EXPECT_EQ(bands.ToFields()[0], "60");
+    UnitsDialogModel units(settings);
+    units.Click();
+    EXPECT_FALSE(units.Close(reporter));
+    EXPECT_EQ(settings.Metric, 1);
+    ASSERT_EQ(reporter.messages.size(), 3u);
+    for (const auto& message : reporter.messages) EXPECT_EQ(message.text, said);
 }
 
 TEST_F(SettingDialogsTest, ThresholdDefaultsFollowTheUnitSystem) {
@@ -65,7 +91,7 @@ TEST_F(SettingDialogsTest, ThresholdDefaultsFollowTheUnitSystem) {
         settings.Metric = c.metric;
         ThresholdDialogModel dialog(settings, c.kind);
         EXPECT_EQ(dialog.DefaultFields(), c.fields);
-        dialog.Ok(dialog.DefaultFields());
+        EXPECT_TRUE(dialog.Ok(dialog.DefaultFields(), reporter));
         const float hard =
             c.kind == ThresholdDialogModel::Kind::Braking ? settings.brakingHard : settings.accelerationHard;
         EXPECT_FLOAT_EQ(hard, c.hard) << c.metric;
@@ -77,7 +103,7 @@ TEST_F(SettingDialogsTest, SpeedBandsRepeatEachLimitAsTheNextFromAndDefaultInBot
     EXPECT_EQ(metric.UnitText(), "KPH");
     EXPECT_EQ(metric.ToFields(), (std::array<std::string, 3>{"60", "80", "120"}));
     EXPECT_EQ(metric.FromFields(), (std::array<std::string, 4>{"0", "60", "80", "120"}));
-    metric.Ok(metric.DefaultFields());
+    EXPECT_TRUE(metric.Ok(metric.DefaultFields(), reporter));
     EXPECT_EQ(metric.FromFields(), (std::array<std::string, 4>{"0", "60", "90", "120"}));
     EXPECT_EQ(settings.speedBand2, 90.0f);
     EXPECT_EQ(Written("Speed", "Band2"), "90.000000");
@@ -87,17 +113,20 @@ TEST_F(SettingDialogsTest, SpeedBandsRepeatEachLimitAsTheNextFromAndDefaultInBot
     EXPECT_EQ(si.UnitText(), "MPH");
     EXPECT_EQ(si.ToFields()[0], "37.3");  // 60 km/h, at a tenth of a mile per hour
     EXPECT_EQ(si.DefaultFields(), (std::array<std::string, 3>{"37.3", "55.9", "74.6"}));
-    si.Ok({"50", "x", "74.6"});
+    EXPECT_FALSE(si.Ok({"50", "x", "74.6"}, reporter));
+    EXPECT_EQ(settings.speedBand1, 60.0f);  // one field without a number: nothing stored
+    EXPECT_EQ(reporter.messages.at(0).text, "Speed Band 2: \"x\" is not a number. Nothing was saved.");
+    EXPECT_TRUE(si.Ok({"50", si.ToFields()[1], "74.6"}, reporter));
     EXPECT_NEAR(settings.speedBand1, 80.4672, 1e-4);
-    EXPECT_EQ(settings.speedBand2, 90.0f);   // no number: kept
+    EXPECT_EQ(settings.speedBand2, 90.0f);   // as shown: kept exactly
     EXPECT_EQ(settings.speedBand3, 120.0f);  // the shown default stands for the exact default
     EXPECT_EQ(si.FromFields()[1], "50");
     EXPECT_EQ(si.FromFields()[2], "55.9");  // the stored limit, shown again
     SpeedBandDialogModel again(settings);
     const float firstBand = settings.speedBand1;
-    again.Ok(again.ToFields());  // unchanged fields keep their stored values exactly
+    EXPECT_TRUE(again.Ok(again.ToFields(), reporter));  // unchanged fields keep their stored values exactly
     EXPECT_EQ(settings.speedBand1, firstBand);
-    again.Ok(again.DefaultFields());
+    EXPECT_TRUE(again.Ok(again.DefaultFields(), reporter));
     EXPECT_EQ(settings.speedBand1, 60.0f);
     EXPECT_EQ(settings.speedBand2, 90.0f);
 }
@@ -109,7 +138,7 @@ TEST_F(SettingDialogsTest, UnitsClickInvertsAndClosingWritesEitherWay) {
     EXPECT_FALSE(dialog.MetricSelected());
     dialog.Click();  // "Metric", or "Imperial" again: a click always inverts
     dialog.Click();
-    dialog.Close();  // Cancel closes the same way
+    EXPECT_TRUE(dialog.Close(reporter));  // Cancel closes the same way
     EXPECT_EQ(settings.Metric, 0);
     EXPECT_EQ(Written("Units", "Metric"), "0");
     settings.Metric = 7;  // any value but 0 is metric

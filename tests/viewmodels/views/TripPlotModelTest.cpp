@@ -155,8 +155,16 @@ TEST_F(TripPlotModelTest, Player) {
     EXPECT_EQ(chart.viewEnd(), 119);
     model.SliderMoved(50);  // within the window's width: the window goes to the start
     EXPECT_EQ(model.sliderPosition(), 99);
-    model.SetSpeedText("fast");
-    EXPECT_EQ(model.IntervalMs(), 0);
+    // A typed step never spins the timer: no number is the usual step, a number stays within the steps.
+    for (const auto& [typed, ms] : {std::pair{"fast", 100},
+                                    {"0ms", 10},
+                                    {"-5", 10},
+                                    {" 250 ms", 250},
+                                    {"5000", 1000},
+                                    {"99999999999999999999", 1000}}) {
+        model.SetSpeedText(typed);
+        EXPECT_EQ(model.IntervalMs(), ms) << typed;
+    }
 }
 
 TEST_F(TripPlotModelTest, DeleteShowsTheTripNowAtThePositionOrKeepsTheLastView) {
