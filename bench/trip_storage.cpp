@@ -105,7 +105,7 @@ BENCHMARK(BM_QueryTripSummaryOneYear)->Unit(benchmark::kMillisecond);
 
 void BM_QueryTripSamplesLongTrip(benchmark::State& state) {
     BenchDatabase& bench = Database();
-    std::vector<TripSample> samples;
+    TripSampleList samples;
     for (auto _ : state) QueryTripSamples(bench.db, samples, bench.longTripId);
     state.counters["samples"] = static_cast<double>(samples.size());
 }

@@ -146,7 +146,7 @@ private slots:
         QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("deleteButton")), Qt::LeftButton);
         TripRecord gone;
         QVERIFY(!QueryTrip(context.database(), trip.ID, gone));
-        std::vector<TripSample> samples;
+        TripSampleList samples;
         QVERIFY(QueryTripSamples(context.database(), samples, trip.ID));
         QVERIFY(samples.empty());
         QCOMPARE(list->model()->rowCount(), 2);

@@ -159,11 +159,10 @@ bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, con
 }
 
 // SQLite keeps no insertion order by itself: the row ID, which grows with every insert, gives it.
-bool QueryTripSamples(CTripDatabase& db, std::vector<TripSample>& list, int32_t tripId) {
-    return Fill<TripSample>(db, list, "SELECT * FROM TripFlow WHERE tripID = ? ORDER BY rowid", {Int(tripId)},
-                            [](const RowReader& row) {
-                                return TripSample{row.Int("Speed"), 0.0f, row.Text("Flow", width::kFlow)};
-                            });
+bool QueryTripSamples(CTripDatabase& db, TripSampleList& list, int32_t tripId) {
+    list.clear();
+    return db.Query(DbConnection::Trip, "SELECT * FROM TripFlow WHERE tripID = ? ORDER BY rowid", {Int(tripId)},
+                    [&](const RowReader& row) { list.Append(row.Int("Speed"), 0.0f, row.Text("Flow", width::kFlow)); });
 }
 
 bool QueryFreezeFrames(CTripDatabase& db, std::vector<FreezeFrameRecord>& list, int32_t tripId) {

@@ -44,7 +44,7 @@ bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, con
 
 // The rows of one trip in the order they were stored, which is the trip's own order. A sample's MAF
 // is not stored and reads as 0.
-bool QueryTripSamples(CTripDatabase& db, std::vector<TripSample>& list, int32_t tripId);
+bool QueryTripSamples(CTripDatabase& db, TripSampleList& list, int32_t tripId);
 bool QueryFreezeFrames(CTripDatabase& db, std::vector<FreezeFrameRecord>& list, int32_t tripId);
 bool QueryDtcFrames(CTripDatabase& db, std::vector<DtcFrameRecord>& list, int32_t tripId);
 

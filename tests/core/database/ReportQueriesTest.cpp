@@ -130,7 +130,7 @@ TEST_F(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
     ASSERT_TRUE(StoreTrip(db, first));
     ASSERT_TRUE(StoreTrip(db, second));
 
-    std::vector<TripSample> samples(5);
+    TripSampleList samples = {{1, 0.0f, "01 "}};
     ASSERT_TRUE(QueryTripSamples(db, samples, first.ID));
     ASSERT_EQ(samples.size(), 300u);
     for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i].Flow, first.samples[i].Flow) << i;
