@@ -86,6 +86,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         gui::TripLogPage* page = window.tripLogPage();
+        // The detail views (the plot among them) are made when a trip is first opened.
+        QVERIFY(!page->findChild<gui::CTripInfoDlg*>());
+        QVERIFY(!page->detailShown());
         gui::TextTableView* list = page->listPage()->list();
         QCOMPARE(list->model()->rowCount(), 3);
         const QRect second = list->visualRect(list->model()->index(1, 2));
