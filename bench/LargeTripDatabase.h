@@ -34,12 +34,12 @@ inline std::string DataFlowList() {
 }
 
 // A sample as a moving car gives it: slowly changing values, speed at byte 7.
-inline TripSample MakeSample(std::mt19937& random, int index) {
+inline void AppendSample(TripSampleList& samples, std::mt19937& random, int index) {
     std::vector<uint8_t> bytes(26);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((index / (i + 1) + random() % 4) & 0xFF);
     const int speed = 30 + (index / 10) % 90;
     bytes[7] = static_cast<uint8_t>(speed);
-    return TripSample{speed, 0.0f, BytesToHexText(bytes)};
+    samples.AppendBytes(speed, 0.0f, bytes.data(), bytes.size());
 }
 
 inline TripRecord MakeTrip(std::mt19937& random, int32_t dateF, int32_t timeF, int samples) {
@@ -68,7 +68,7 @@ inline TripRecord MakeTrip(std::mt19937& random, int32_t dateF, int32_t timeF, i
     trip.IdleTime = static_cast<int32_t>(random() % 600);
     trip.Fuel = 6.0f + static_cast<float>(random() % 300) / 100.0f;
     trip.FuelMPG = 235.2f / trip.Fuel;
-    for (int i = 0; i < samples; ++i) trip.samples.push_back(MakeSample(random, i));
+    for (int i = 0; i < samples; ++i) AppendSample(trip.samples, random, i);
     trip.dtcFrames = {{dateF, timeF + 60, "01 33 ", ""}};
     return trip;
 }
@@ -126,7 +126,7 @@ public:
     int64_t Insert(const TripRecord& trip) {
         Check(sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), handle_);
         int index = 0;
-        auto text = [&](sqlite3_stmt* statement, const std::string& value) {
+        auto text = [&](sqlite3_stmt* statement, std::string_view value) {
             ++index;
             if (value.empty()) return sqlite3_bind_null(statement, index);
             return sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);

@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -96,10 +98,31 @@ std::vector<TripRecord> DecodeAll(const sim::FlashImage& flash, const TripDecodi
     return trips;
 }
 
+// The least work the decoder's output needs: every sample byte written as its three HexText
+// characters from a table of its own into one buffer made before the clock starts.
+class HexFloor {
+public:
+    HexFloor() {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        for (int byte = 0; byte < 256; ++byte) table_[byte] = {kDigits[byte >> 4], kDigits[byte & 15], ' '};
+    }
+    void Encode(const std::vector<std::vector<uint8_t>>& samples, std::string& buffer) const {
+        char* out = buffer.data();
+        for (const auto& bytes : samples) {
+            for (const uint8_t byte : bytes) {
+                std::memcpy(out, table_[byte].data(), 3);
+                out += 3;
+            }
+        }
+    }
+
+private:
+    std::array<std::array<char, 3>, 256> table_{};
+};
+
 // Decoding and finishing every trip of the blocks (A) beside the least work its output needs (B):
-// each sample's bytes written as the HexText it is stored as, by the decoder's own encoder, the
-// texts kept as the decoder keeps its own. Both sides free what they made outside their time. The
-// air flow table is the program's, made once per catalogue. MB/s count the sample bytes, not the
+// HexFloor over the same sample bytes. Both sides free what they made outside their time. The air
+// flow table is the program's, made once per catalogue. MB/s count the sample bytes, not the
 // records' framing or the sectors' erased tails.
 void BM_DecodeBesideHexFloor(benchmark::State& state) {
     ProgramContext& program = Home().program();
@@ -116,6 +139,7 @@ void BM_DecodeBesideHexFloor(benchmark::State& state) {
             sampleBytes += samples.back().size();
         }
     }
+    const HexFloor floor;
     bench::RunPaired(
         state, "decode", "floor",
         [&] {
@@ -125,12 +149,9 @@ void BM_DecodeBesideHexFloor(benchmark::State& state) {
             return times;
         },
         [&] {
-            std::vector<std::string> texts;
-            texts.reserve(samples.size());
-            const bench::Times times = bench::TimesOf([&] {
-                for (const auto& bytes : samples) texts.push_back(BytesToHexText(bytes));
-            });
-            benchmark::DoNotOptimize(texts.data());
+            std::string buffer(3 * sampleBytes, '\0');
+            const bench::Times times = bench::TimesOf([&] { floor.Encode(samples, buffer); });
+            benchmark::DoNotOptimize(buffer.data());
             return times;
         });
     state.counters["decode_sample_MBps"] = static_cast<double>(sampleBytes) / (state.counters["decode_ms"] * 1e3);

@@ -80,7 +80,7 @@ void BM_TripLoad(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<TripRecord> trips = trip.trips;
         report.Open(trips, 0);
-        benchmark::DoNotOptimize(trips.front().samples.data());
+        benchmark::DoNotOptimize(trips.front().samples.Figures());
         state.PauseTiming();
         if (trips.front().samples.size() != static_cast<size_t>(bench::kLongTripSamples)) {
             state.SkipWithError("the samples were not read");

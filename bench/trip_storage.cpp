@@ -95,6 +95,90 @@ void BM_QueryTripsOneMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryTripsOneMonth)->Unit(benchmark::kMillisecond);
 
+// The least a month's trip log needs: one prepared statement, each column read by its index with
+// the engine's typed call into the record's field.
+class TypedTripLogReader {
+public:
+    explicit TypedTripLogReader(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+        const char* sql =
+            "SELECT ID, Vehicle, Device, Driver, BusType, DateF, TimeF, Circle, protocol, vin, im, Accelerator1, "
+            "Accelerator2, Decelerator1, Decelerator2, SpeedBands1, SpeedBands2, SpeedBands3, DataFlowList, DateE, "
+            "TimeE, FuleUsed, Distance, MaxSpeed, AvgSpeed, DecelerationHard, DecelerationExtreme, AccelerationHard, "
+            "AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG FROM TripLog WHERE DateF >= ? AND DateF <= ? "
+            "ORDER BY DateF, TimeF";
+        if (sqlite3_prepare_v2(handle_, sql, -1, &statement_, nullptr) != SQLITE_OK) std::abort();
+    }
+    ~TypedTripLogReader() {
+        sqlite3_finalize(statement_);
+        sqlite3_close(handle_);
+    }
+
+    void Read(int32_t from, int32_t to, std::vector<TripRecord>& trips) {
+        trips.clear();
+        sqlite3_bind_int(statement_, 1, from);
+        sqlite3_bind_int(statement_, 2, to);
+        while (sqlite3_step(statement_) == SQLITE_ROW) {
+            int column = 0;
+            auto integer = [&] { return sqlite3_column_int(statement_, column++); };
+            auto real = [&] { return static_cast<float>(sqlite3_column_double(statement_, column++)); };
+            auto text = [&] {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+                const int length = sqlite3_column_bytes(statement_, column++);
+                return value ? std::string(value, static_cast<size_t>(length)) : std::string();
+            };
+            TripRecord& trip = trips.emplace_back();
+            trip.ID = integer();
+            trip.Vehicle = text();
+            trip.Device = text();
+            trip.Driver = text();
+            trip.BusType = integer();
+            trip.DateF = integer();
+            trip.TimeF = integer();
+            trip.Circle = real();
+            trip.protocol = integer();
+            trip.vin = text();
+            trip.im = text();
+            for (int32_t* field : {&trip.Accelerator1, &trip.Accelerator2, &trip.Decelerator1, &trip.Decelerator2,
+                                   &trip.SpeedBands1, &trip.SpeedBands2, &trip.SpeedBands3}) {
+                *field = integer();
+            }
+            trip.DataFlowList = text();
+            trip.DateE = integer();
+            trip.TimeE = integer();
+            trip.FuleUsed = real();
+            trip.Distance = real();
+            for (int32_t* field :
+                 {&trip.MaxSpeed, &trip.AvgSpeed, &trip.DecelerationHard, &trip.DecelerationExtreme,
+                  &trip.AccelerationHard, &trip.AccelerationExtreme, &trip.IdleTime, &trip.SpeedOverTime}) {
+                *field = integer();
+            }
+            trip.Fuel = real();
+            trip.FuelMPG = real();
+        }
+        sqlite3_reset(statement_);
+    }
+
+private:
+    sqlite3* handle_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// QueryTrips of a month (A) beside the typed plain reads of the same rows (B), in turn.
+void BM_QueryTripsOneMonthBesideTypedReads(benchmark::State& state) {
+    BenchDatabase& bench = Database();
+    TypedTripLogReader reader(bench.path);
+    std::vector<TripRecord> trips;
+    std::vector<TripRecord> plain;
+    bench::RunPaired(
+        state, "trip_log", "typed_reads",
+        [&] { return bench::TimesOf([&] { QueryTrips(bench.db, trips, "All", "", "", 20110601, 20110630); }); },
+        [&] { return bench::TimesOf([&] { reader.Read(20110601, 20110630, plain); }); });
+    if (trips.size() != plain.size()) std::abort();
+    state.counters["trips"] = static_cast<double>(trips.size());
+}
+BENCHMARK(BM_QueryTripsOneMonthBesideTypedReads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
+
 void BM_QueryTripSummaryOneYear(benchmark::State& state) {
     BenchDatabase& bench = Database();
     std::vector<TripRecord> groups;
@@ -105,7 +189,7 @@ BENCHMARK(BM_QueryTripSummaryOneYear)->Unit(benchmark::kMillisecond);
 
 void BM_QueryTripSamplesLongTrip(benchmark::State& state) {
     BenchDatabase& bench = Database();
-    std::vector<TripSample> samples;
+    TripSampleList samples;
     for (auto _ : state) QueryTripSamples(bench.db, samples, bench.longTripId);
     state.counters["samples"] = static_cast<double>(samples.size());
 }

@@ -19,6 +19,8 @@ public:
         : trace_(tracePath.empty() ? nullptr : std::make_unique<TracingLink>(port_, tracePath)),
           link_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
                 [config = home.ConfigPath()] { return ListDevicePorts(config); }) {
+        // Each command is a new process: the mode the logger answered in last time lives in a file.
+        link_.KeepPortModesIn(home.TmpDir() + "/port-modes");
         if (trace_ && !trace_->Ok()) std::fprintf(stderr, "odrik-cli: cannot write the trace %s\n", tracePath.c_str());
     }
 

@@ -118,8 +118,8 @@ void PrintTripHeader(const TripRecord& trip, size_t sampleCount, bool csv) {
 
 // One row per sample: its number, its time, its speed and the value of every logged PID in the
 // program's units. A sample that cannot be decoded keeps the cells it has.
-void PrintSamples(const TripRecord& trip, const std::vector<TripSample>& samples, const PidCatalogue& catalogue,
-                  int metric, bool csv) {
+void PrintSamples(const TripRecord& trip, const TripSampleList& samples, const PidCatalogue& catalogue, int metric,
+                  bool csv) {
     std::vector<uint8_t> pids;
     if (!HexTextToBytes(trip.DataFlowList, pids)) {
         std::fprintf(stderr, "odrik-cli: the trip's PID list \"%s\" cannot be read\n", trip.DataFlowList.c_str());
@@ -159,7 +159,7 @@ int ShowTrip(CliContext& context, CliArgs& args) {
     if (!ExpectWords(args, 2, kTripUsage)) return kExitUsage;
     TripRecord trip;
     if (const int status = ReadTrip(context, args.words[1], trip); status != kExitOk) return status;
-    std::vector<TripSample> samples;
+    TripSampleList samples;
     const bool read = QueryTripSamples(context.program().database(), samples, trip.ID);
     PrintTripHeader(trip, samples.size(), csv);
     std::fputs("\n", stdout);

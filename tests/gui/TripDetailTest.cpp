@@ -87,6 +87,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         gui::TripLogPage* page = window.tripLogPage();
+        // The detail views (the plot among them) are made when a trip is first opened.
+        QVERIFY(!page->findChild<gui::CTripInfoDlg*>());
+        QVERIFY(!page->detailShown());
         gui::TextTableView* list = page->listPage()->list();
         QCOMPARE(list->model()->rowCount(), 3);
         const QRect second = list->visualRect(list->model()->index(1, 2));
@@ -148,7 +151,7 @@ private slots:
         QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("deleteButton")), Qt::LeftButton);
         TripRecord gone;
         QVERIFY(!QueryTrip(context.database(), trip.ID, gone));
-        std::vector<TripSample> samples;
+        TripSampleList samples;
         QVERIFY(QueryTripSamples(context.database(), samples, trip.ID));
         QVERIFY(samples.empty());
         QCOMPARE(list->model()->rowCount(), 2);

@@ -112,9 +112,14 @@ void LinkServer::Unplug() {
 }
 
 bool LinkServer::Serve(int timeoutMs, int wakeFd) {
-    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {master_, static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0}};
+    const int64_t before = SteadyMs();
+    // A terminal is nearly always writable: asking for room before the paced sender's next slot
+    // would wake the loop at once, again and again, until the slot came. The timeout wakes it then.
+    const bool waitingForSlot = pace_ && static_cast<double>(before) < nextSendMs_;
+    const bool wantsRoom = !pending_.empty() && !waitingForSlot;
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {master_, static_cast<short>(POLLIN | (wantsRoom ? POLLOUT : 0)), 0}};
     const int count = Plugged() ? 2 : 1;
-    const int ready = ::poll(fds, static_cast<nfds_t>(count), PollTimeout(timeoutMs, SteadyMs()));
+    const int ready = ::poll(fds, static_cast<nfds_t>(count), PollTimeout(timeoutMs, before));
     if (ready < 0 && errno != EINTR) {
         return false;
     }

@@ -129,12 +129,18 @@ constexpr std::array<HexEntry, 256> kHexEntries = [] {
 
 std::string BytesToHexText(const uint8_t* bytes, size_t count) {
     std::string text;
-    if (count == 0) return text;
-    // One spare character: every entry is stored whole, the last one's padding is cut off after.
-    text.resize(3 * count + 1);
-    for (size_t i = 0; i < count; ++i) std::memcpy(&text[3 * i], kHexEntries[bytes[i]].data(), sizeof(HexEntry));
-    text.resize(3 * count);
+    AppendHexText(bytes, count, text);
     return text;
+}
+
+void AppendHexText(const uint8_t* bytes, size_t count, std::string& text) {
+    if (count == 0) return;
+    const size_t start = text.size();
+    // One spare character: every entry is stored whole, the last one's padding is cut off after.
+    text.resize(start + 3 * count + 1);
+    char* out = text.data() + start;
+    for (size_t i = 0; i < count; ++i) std::memcpy(out + 3 * i, kHexEntries[bytes[i]].data(), sizeof(HexEntry));
+    text.resize(start + 3 * count);
 }
 
 bool HexTextToBytes(std::string_view text, std::vector<uint8_t>& bytes) {

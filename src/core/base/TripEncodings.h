@@ -33,6 +33,8 @@ std::string BytesToHexText(const uint8_t* bytes, size_t count);
 inline std::string BytesToHexText(const std::vector<uint8_t>& bytes) {
     return BytesToHexText(bytes.data(), bytes.size());
 }
+// The HexText of the bytes added to the end of `text`.
+void AppendHexText(const uint8_t* bytes, size_t count, std::string& text);
 
 // Fails on a length that is no multiple of 3 (after allowing for a missing final blank) or a
 // character that is no hex digit; bytes decoded before the bad one stay in `bytes`.

@@ -64,6 +64,7 @@ void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list) {
             pid.Func1 = SplitTerms(row.Text("Func1", SIZE_MAX), pid.formula, false);
             const std::string second = row.Text("Func2", SIZE_MAX);
             if (!second.empty() && second != "no") pid.Func2 = SplitTerms(second, pid.formula, true);
+            CompilePidFormulas(pid);
         }
         return pid;
     });

@@ -1,5 +1,6 @@
 #include "core/database/ReportQueries.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "core/app/Messages.h"
@@ -173,27 +174,56 @@ bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, con
 }
 
 // SQLite keeps no insertion order by itself: the row ID, which grows with every insert, gives it.
-bool QueryTripSamples(CTripDatabase& db, std::vector<TripSample>& list, int32_t tripId) {
-    return Fill<TripSample>(db, list, "SELECT * FROM TripFlow WHERE tripID = ? ORDER BY rowid", {Int(tripId)},
-                            [](const RowReader& row) {
-                                return TripSample{row.Int("Speed"), 0.0f, row.Text("Flow", width::kFlow)};
-                            });
+bool QueryTripSamples(CTripDatabase& db, TripSampleList& list, int32_t tripId) {
+    list.clear();
+    return db.Query(DbConnection::Trip, "SELECT * FROM TripFlow WHERE tripID = ? ORDER BY rowid", {Int(tripId)},
+                    [&](const RowReader& row) { list.Append(row.Int("Speed"), 0.0f, row.Text("Flow", width::kFlow)); });
 }
 
+namespace {
+
+DtcFrameRecord ReadDtcFrameRow(const RowReader& row) {
+    return DtcFrameRecord{row.Int("DateF"), row.Int("TimeF"), row.Text("SaveFrame", kFrameWidth),
+                          row.Text("PendingFrame", kFrameWidth)};
+}
+
+FreezeFrameRecord ReadFreezeFrameRow(const RowReader& row) {
+    return FreezeFrameRecord{row.Int("DateF"), row.Int("TimeF"), row.Text("framelist", width::kFrameList),
+                             row.Text("frameval", kFrameWidth)};
+}
+
+}  // namespace
+
 bool QueryFreezeFrames(CTripDatabase& db, std::vector<FreezeFrameRecord>& list, int32_t tripId) {
-    return Fill<FreezeFrameRecord>(
-        db, list, "SELECT * FROM FreezeFrame WHERE tripID = ? ORDER BY rowid", {Int(tripId)}, [](const RowReader& row) {
-            return FreezeFrameRecord{row.Int("DateF"), row.Int("TimeF"), row.Text("framelist", width::kFrameList),
-                                     row.Text("frameval", kFrameWidth)};
-        });
+    return Fill(db, list, "SELECT * FROM FreezeFrame WHERE tripID = ? ORDER BY rowid", {Int(tripId)},
+                ReadFreezeFrameRow);
 }
 
 bool QueryDtcFrames(CTripDatabase& db, std::vector<DtcFrameRecord>& list, int32_t tripId) {
-    return Fill<DtcFrameRecord>(
-        db, list, "SELECT * FROM DtcFrame WHERE tripID = ? ORDER BY rowid", {Int(tripId)}, [](const RowReader& row) {
-            return DtcFrameRecord{row.Int("DateF"), row.Int("TimeF"), row.Text("SaveFrame", kFrameWidth),
-                                  row.Text("PendingFrame", kFrameWidth)};
-        });
+    return Fill(db, list, "SELECT * FROM DtcFrame WHERE tripID = ? ORDER BY rowid", {Int(tripId)}, ReadDtcFrameRow);
+}
+
+bool QueryTripsWithFrames(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
+                          const std::string& driver, const std::string& device, int32_t from, int32_t to) {
+    if (!QueryTrips(db, list, vehicle, driver, device, from, to)) return false;
+    std::unordered_map<int32_t, TripRecord*> byId;
+    for (TripRecord& trip : list) byId[trip.ID] = &trip;
+    // The frames of the same trips: the filters again, as a subquery; a trip stored meanwhile is not
+    // in the list and its frames are passed over.
+    const auto [trips, params] = FilteredStatement("SELECT ID FROM TripLog", from, to,
+                                                   {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}}, "");
+    auto framesOf = [&](const char* table) {
+        return std::string("SELECT * FROM ") + table + " WHERE tripID IN (" + trips + ") ORDER BY tripID, rowid";
+    };
+    auto tripOf = [&byId](const RowReader& row) {
+        const auto found = byId.find(row.Int("tripID"));
+        return found == byId.end() ? nullptr : found->second;
+    };
+    return db.Query(DbConnection::Trip, framesOf("DtcFrame"), params, [&](const RowReader& row) {
+        if (TripRecord* trip = tripOf(row)) trip->dtcFrames.push_back(ReadDtcFrameRow(row));
+    }) && db.Query(DbConnection::Trip, framesOf("FreezeFrame"), params, [&](const RowReader& row) {
+        if (TripRecord* trip = tripOf(row)) trip->freezeFrames.push_back(ReadFreezeFrameRow(row));
+    });
 }
 
 }  // namespace odrik

@@ -51,8 +51,12 @@ bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, con
 
 // The rows of one trip in the order they were stored, which is the trip's own order. A sample's MAF
 // is not stored and reads as 0.
-bool QueryTripSamples(CTripDatabase& db, std::vector<TripSample>& list, int32_t tripId);
+bool QueryTripSamples(CTripDatabase& db, TripSampleList& list, int32_t tripId);
 bool QueryFreezeFrames(CTripDatabase& db, std::vector<FreezeFrameRecord>& list, int32_t tripId);
 bool QueryDtcFrames(CTripDatabase& db, std::vector<DtcFrameRecord>& list, int32_t tripId);
+// QueryTrips with every trip's trouble-code and freeze frames, in three statements whatever the
+// number of trips (a statement per trip made a list of a year wait on thousands of them).
+bool QueryTripsWithFrames(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
+                          const std::string& driver, const std::string& device, int32_t from, int32_t to);
 
 }  // namespace odrik

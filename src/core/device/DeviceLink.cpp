@@ -1,5 +1,11 @@
 #include "core/device/DeviceLink.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
 #include "core/device/CommandBuilders.h"
 #include "core/device/LinkReading.h"
 #include "core/device/PortHolders.h"
@@ -46,19 +52,51 @@ bool DeviceLink::TryPort(const PortLock& lock, const std::string& portName, cons
         openFailure_ = PortFailure{portName, opened};
         return false;
     }
-    if (ProbeBootLoader(lock, stop)) {
-        inBootMode_ = true;
-        return true;
-    }
-    if (ProbeApplication(lock, stop)) {
-        inBootMode_ = false;
-        return true;
+    const auto remembered = bootModes_.find(portName);
+    const bool bootFirst = remembered == bootModes_.end() || remembered->second;
+    for (const bool boot : {bootFirst, !bootFirst}) {
+        if (boot ? ProbeBootLoader(lock, stop) : ProbeApplication(lock, stop)) {
+            inBootMode_ = boot;
+            connectedPort_ = portName;
+            RememberMode(portName, boot);
+            return true;
+        }
+        if (stop.stop_requested()) break;
     }
     // A port that answers neither probe is no logger: it is not kept, so that the device behind it
     // stays free for its own programs, and it is left alone for a while.
     port_.Close();
     quietPorts_[portName] = {port_.Now(), DeviceNodeIdentity(portName)};
     return false;
+}
+
+void DeviceLink::KeepPortModesIn(std::string path) {
+    auto lock = LockPort();
+    modesPath_ = std::move(path);
+    std::ifstream in(modesPath_);
+    std::string mode;
+    std::string portName;
+    while (in >> mode && std::getline(in >> std::ws, portName)) {
+        if (mode == "boot" || mode == "application") bootModes_[portName] = mode == "boot";
+    }
+}
+
+void DeviceLink::RememberMode(const std::string& portName, bool bootMode) {
+    if (portName.empty()) return;
+    const auto known = bootModes_.find(portName);
+    if (known != bootModes_.end() && known->second == bootMode) return;
+    bootModes_[portName] = bootMode;
+    if (modesPath_.empty()) return;
+    // Written whole beside the file and moved over it, so that two programs at once leave one
+    // whole file or the other.
+    const std::string partial = modesPath_ + "." + std::to_string(::getpid());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(modesPath_).parent_path(), ec);
+    std::ofstream out(partial, std::ios::trunc);
+    for (const auto& [name, boot] : bootModes_) out << (boot ? "boot " : "application ") << name << '\n';
+    out.close();
+    if (out) std::filesystem::rename(partial, modesPath_, ec);
+    if (!out || ec) std::filesystem::remove(partial, ec);
 }
 
 bool DeviceLink::LeaveAlone(const std::string& portName) {
@@ -104,6 +142,7 @@ bool DeviceLink::ProbeConnected(const PortLock& lock, const std::stop_token& sto
     if (bootFirst ? ProbeBootLoader(lock, stop) : ProbeApplication(lock, stop)) return true;
     if (bootFirst ? ProbeApplication(lock, stop) : ProbeBootLoader(lock, stop)) {
         inBootMode_ = !bootFirst;
+        RememberMode(connectedPort_, !bootFirst);
         return true;
     }
     return false;

@@ -90,6 +90,11 @@ public:
     bool ProbeBootLoader(const PortLock&, const std::stop_token& stop = {});
     bool ProbeApplication(const PortLock&, const std::stop_token& stop = {});
 
+    // Keeps the mode each port last answered in (see TryPort) in `path` as well, so that the next
+    // run of a short-lived program starts with it; read at once. A file that cannot be read or
+    // written costs only the wait of the other probe first.
+    void KeepPortModesIn(std::string path);
+
     // Lists the ports and tries them from the last to the first; the first that answers is kept
     // open and marks the link connected, in boot mode when its boot loader answered. A port that
     // answered neither probe is skipped until kQuietPortRetry has passed or its device node is
@@ -108,7 +113,11 @@ public:
     std::optional<PortFailure> openFailure() const;
 
 private:
+    // Probes in the mode the port last answered in first (the boot loader for a port never seen
+    // answering: a logger just plugged in starts in it), then in the other: a logger in its
+    // application is found without waiting out the boot loader's window.
     bool TryPort(const PortLock& lock, const std::string& portName, const std::stop_token& stop);
+    void RememberMode(const std::string& portName, bool bootMode);
     bool LeaveAlone(const std::string& portName);
 
     // Ports that answered neither probe: when, and which device node it was then.
@@ -117,6 +126,9 @@ private:
         std::string node;
     };
     std::map<std::string, QuietPort> quietPorts_;  // under the port lock
+    std::map<std::string, bool> bootModes_;        // under the port lock: true, the boot loader
+    std::string modesPath_;
+    std::string connectedPort_;  // under the port lock: the port the last search kept
 
     SerialLink& port_;
     PortLister listPorts_;

@@ -30,6 +30,7 @@ enum class TokenKind { End, Number, Function, Mod, Plus, Minus, Star, Slash, Car
 struct Token {
     TokenKind kind = TokenKind::End;
     float value = 0.0f;
+    int slot = -1;  // a number token that names a variable
     Function function = Function::Abs;
 };
 
@@ -68,19 +69,20 @@ float ReadDecimal(std::string_view text) {
     return negativeExponent ? 0.0f : HUGE_VALF;
 }
 
-}  // namespace
-
 // A recursive-descent parser over the formula's grammar that keeps count of the entries the
 // grammar's shift-reduce parse would hold, so that the stack limit cuts off exactly the same
 // formulas. Every parse function receives `base`, the entries below the phrase it parses; a
-// phrase, once reduced, takes one entry. The first failure ends the evaluation.
+// phrase, once reduced, takes one entry. It writes the steps that compute the formula in the
+// order the grammar reduces it, so running them does the same operations in the same order; a
+// step that fails at run time ends the evaluation as a failure while parsing would have.
 class FormulaParser {
 public:
-    explicit FormulaParser(const CFormulaEval& eval) : eval_(eval), text_(eval.formula_) {}
+    FormulaParser(std::string_view text, const FormulaSlots& slotOf, std::vector<FormulaStep>& steps)
+        : text_(text), slotOf_(slotOf), steps_(steps) {}
 
-    bool Run(float& value) {
+    bool Run() {
         Next();
-        return Expr(1, value) && token_.kind == TokenKind::End;  // 1: the start entry
+        return Expr(1) && token_.kind == TokenKind::End;  // 1: the start entry
     }
 
 private:
@@ -143,14 +145,9 @@ private:
             token_.kind = TokenKind::Mod;
             return;
         }
-        for (const auto& variable : eval_.variables_) {
-            if (SameIgnoringCase(name, variable.name)) {
-                token_.kind = TokenKind::Number;
-                token_.value = variable.value;
-                return;
-            }
-        }
-        token_.kind = TokenKind::Invalid;
+        const int slot = slotOf_(name);
+        token_.kind = slot >= 0 ? TokenKind::Number : TokenKind::Invalid;
+        token_.slot = slot;
     }
 
     // Consumes the current token, which makes `entries` stack entries.
@@ -162,152 +159,219 @@ private:
 
     bool Expect(TokenKind kind, int entries) { return token_.kind == kind && Shift(entries); }
 
+    void Emit(FormulaOp op, float value = 0.0f, int slot = 0, Function function = Function::Abs) {
+        steps_.push_back({op, static_cast<uint8_t>(function), slot, value});
+    }
+
+    // The value of a number token: a constant, or a variable's slot.
+    void EmitNumber(bool negated) {
+        if (token_.slot < 0) return Emit(FormulaOp::Constant, negated ? -token_.value : token_.value);
+        Emit(FormulaOp::Variable, 0.0f, token_.slot);
+        if (negated) Emit(FormulaOp::Negate);
+    }
+
     // A left-associative phrase: `first`, then any number of (operator, `next`) pairs, each
-    // combined into `value` by `combine(operator, value, right)`, which may fail.
-    template <typename Combine>
-    bool LeftChain(int base, float& value, bool (FormulaParser::*first)(int, float&),
-                   bool (FormulaParser::*next)(int, float&), std::initializer_list<TokenKind> operators,
-                   Combine combine) {
-        if (!(this->*first)(base, value)) return false;
+    // combined by the step `opOf(operator)`.
+    bool LeftChain(int base, bool (FormulaParser::*first)(int), bool (FormulaParser::*next)(int),
+                   std::initializer_list<TokenKind> operators, FormulaOp (*opOf)(TokenKind)) {
+        if (!(this->*first)(base)) return false;
         while (std::find(operators.begin(), operators.end(), token_.kind) != operators.end()) {
             const TokenKind op = token_.kind;
-            float right = 0.0f;
-            if (!Shift(base + 2) || !(this->*next)(base + 2, right) || !combine(op, value, right)) return false;
+            if (!Shift(base + 2) || !(this->*next)(base + 2)) return false;
+            Emit(opOf(op));
         }
         return true;
     }
 
     // expr -> expr + term | expr - term | term
-    bool Expr(int base, float& value) {
-        return LeftChain(base, value, &FormulaParser::Term, &FormulaParser::Term, {TokenKind::Plus, TokenKind::Minus},
-                         [](TokenKind op, float& left, float right) {
-                             left = op == TokenKind::Plus ? left + right : left - right;
-                             return true;
-                         });
+    bool Expr(int base) {
+        return LeftChain(base, &FormulaParser::Term, &FormulaParser::Term, {TokenKind::Plus, TokenKind::Minus},
+                         [](TokenKind op) { return op == TokenKind::Plus ? FormulaOp::Add : FormulaOp::Subtract; });
     }
 
     // term -> term * power | term / power | modchain
-    bool Term(int base, float& value) {
-        return LeftChain(base, value, &FormulaParser::ModChain, &FormulaParser::Power,
-                         {TokenKind::Star, TokenKind::Slash}, [](TokenKind op, float& left, float right) {
-                             if (op == TokenKind::Star) {
-                                 left = left * right;
-                                 return true;
-                             }
-                             if (std::fabs(static_cast<double>(right)) < kSmallestDivisor) return false;
-                             left = left / right;
-                             return true;
-                         });
+    bool Term(int base) {
+        return LeftChain(base, &FormulaParser::ModChain, &FormulaParser::Power, {TokenKind::Star, TokenKind::Slash},
+                         [](TokenKind op) { return op == TokenKind::Star ? FormulaOp::Multiply : FormulaOp::Divide; });
     }
 
     // modchain -> modchain MOD power | power
-    bool ModChain(int base, float& value) {
-        return LeftChain(base, value, &FormulaParser::Power, &FormulaParser::Power, {TokenKind::Mod},
-                         [](TokenKind, float& left, float right) { return Modulo(left, right, left); });
+    bool ModChain(int base) {
+        return LeftChain(base, &FormulaParser::Power, &FormulaParser::Power, {TokenKind::Mod},
+                         [](TokenKind) { return FormulaOp::Modulo; });
     }
 
     // power -> unary ^ power | unary
-    bool Power(int base, float& value) {
-        if (!Unary(base, value)) return false;
+    bool Power(int base) {
+        if (!Unary(base)) return false;
         if (token_.kind != TokenKind::Caret) return true;
-        float exponent = 0.0f;
-        if (!Shift(base + 2) || !Power(base + 2, exponent)) return false;
-        if (value < 0.0f) return false;
-        const float logBase = static_cast<float>(std::log(static_cast<double>(value)));
-        const double product = static_cast<double>(logBase) * exponent;
-        if (product < -kExponentLimit || product > kExponentLimit) return false;
-        value = static_cast<float>(std::exp(product));
+        if (!Shift(base + 2) || !Power(base + 2)) return false;
+        Emit(FormulaOp::Power);
         return true;
     }
 
     // unary -> - operand | primary;  operand -> number | function ( expr )
-    bool Unary(int base, float& value) {
-        if (token_.kind != TokenKind::Minus) return Primary(base, value);
+    bool Unary(int base) {
+        if (token_.kind != TokenKind::Minus) return Primary(base);
         if (!Shift(base + 1)) return false;
         if (token_.kind == TokenKind::Number) {
-            value = -token_.value;
+            EmitNumber(true);
             return Shift(base + 2);
         }
-        if (token_.kind != TokenKind::Function || !Call(base + 1, value)) return false;
-        value = -value;
+        if (token_.kind != TokenKind::Function || !Call(base + 1)) return false;
+        Emit(FormulaOp::Negate);
         return true;
     }
 
     // primary -> number | ( expr ) | function ( expr )
-    bool Primary(int base, float& value) {
+    bool Primary(int base) {
         switch (token_.kind) {
-            case TokenKind::Number: value = token_.value; return Shift(base + 1);
-            case TokenKind::Open: return Shift(base + 1) && Expr(base + 1, value) && Expect(TokenKind::Close, base + 3);
-            case TokenKind::Function: return Call(base, value);
+            case TokenKind::Number: EmitNumber(false); return Shift(base + 1);
+            case TokenKind::Open: return Shift(base + 1) && Expr(base + 1) && Expect(TokenKind::Close, base + 3);
+            case TokenKind::Function: return Call(base);
             default: return false;
         }
     }
 
-    bool Call(int base, float& value) {
+    bool Call(int base) {
         const Function function = token_.function;
-        float argument = 0.0f;
-        return Shift(base + 1) && Expect(TokenKind::Open, base + 2) && Expr(base + 2, argument) &&
-               Expect(TokenKind::Close, base + 4) && Apply(function, argument, value);
-    }
-
-    static bool Modulo(float a, float b, float& value) {
-        if (std::fabs(static_cast<double>(b)) < kSmallestDivisor) return false;
-        const double dividend = Nearest(a);
-        const double divisor = Nearest(b);
-        const auto inRange = [](double x) { return x >= -2147483648.0 && x <= 2147483647.0; };  // NaN: false
-        if (divisor == 0.0 || !inRange(dividend) || !inRange(divisor)) return false;
-        value = static_cast<float>(static_cast<int64_t>(dividend) % static_cast<int64_t>(divisor));
+        if (!(Shift(base + 1) && Expect(TokenKind::Open, base + 2) && Expr(base + 2) &&
+              Expect(TokenKind::Close, base + 4))) {
+            return false;
+        }
+        Emit(FormulaOp::Call, 0.0f, 0, function);
         return true;
     }
 
-    static bool Apply(Function function, float x, float& value) {
-        const double wide = x;
-        switch (function) {
-            case Function::Abs: value = std::fabs(x); return true;
-            case Function::Atan: value = static_cast<float>(std::atan(wide)); return true;
-            case Function::Cos:
-                if (std::fabs(wide) > kTrigLimit) return false;
-                value = static_cast<float>(std::cos(wide));
-                return true;
-            case Function::Exp:
-                if (wide < -kExponentLimit || wide > kExponentLimit) return false;
-                value = static_cast<float>(std::exp(wide));  // past the float range: infinite
-                return true;
-            case Function::Ln:
-                if (wide <= 0.0) return false;
-                value = static_cast<float>(std::log(wide));
-                return true;
-            case Function::Round:
-                if (std::fabs(wide) > kRoundLimit) return false;
-                value = static_cast<float>(Nearest(x));
-                return true;
-            case Function::Sin:
-                if (std::fabs(wide) > kTrigLimit) return false;
-                value = static_cast<float>(std::sin(wide));
-                return true;
-            case Function::Sqrt:
-                if (wide < 0.0) return false;
-                value = static_cast<float>(std::sqrt(wide));
-                return true;
-            case Function::Sqr:  // the square root too; a negative argument gives not-a-number
-                value = static_cast<float>(std::sqrt(wide));
-                return true;
-            case Function::Trunc:
-                if (std::fabs(wide) > kRoundLimit) return false;
-                value = static_cast<float>(std::trunc(wide));
-                return true;
-            case Function::Not: value = wide > -kBoolTolerance && wide < kBoolTolerance ? 1.0f : 0.0f; return true;
-            case Function::Bool: value = wide > -kBoolTolerance && wide < kBoolTolerance ? 0.0f : 1.0f; return true;
-            case Function::Sgn: value = x > 0.0f ? 1.0f : 0.0f; return true;
-        }
-        return false;
-    }
-
-    const CFormulaEval& eval_;
     std::string_view text_;
+    const FormulaSlots& slotOf_;
+    std::vector<FormulaStep>& steps_;
     size_t position_ = 0;
     Token token_;
 };
+
+bool Modulo(float a, float b, float& value) {
+    if (std::fabs(static_cast<double>(b)) < kSmallestDivisor) return false;
+    const double dividend = Nearest(a);
+    const double divisor = Nearest(b);
+    const auto inRange = [](double x) { return x >= -2147483648.0 && x <= 2147483647.0; };  // NaN: false
+    if (divisor == 0.0 || !inRange(dividend) || !inRange(divisor)) return false;
+    value = static_cast<float>(static_cast<int64_t>(dividend) % static_cast<int64_t>(divisor));
+    return true;
+}
+
+bool Raise(float base, float exponent, float& value) {
+    if (base < 0.0f) return false;
+    const float logBase = static_cast<float>(std::log(static_cast<double>(base)));
+    const double product = static_cast<double>(logBase) * exponent;
+    if (product < -kExponentLimit || product > kExponentLimit) return false;
+    value = static_cast<float>(std::exp(product));
+    return true;
+}
+
+bool Apply(Function function, float x, float& value) {
+    const double wide = x;
+    switch (function) {
+        case Function::Abs: value = std::fabs(x); return true;
+        case Function::Atan: value = static_cast<float>(std::atan(wide)); return true;
+        case Function::Cos:
+            if (std::fabs(wide) > kTrigLimit) return false;
+            value = static_cast<float>(std::cos(wide));
+            return true;
+        case Function::Exp:
+            if (wide < -kExponentLimit || wide > kExponentLimit) return false;
+            value = static_cast<float>(std::exp(wide));  // past the float range: infinite
+            return true;
+        case Function::Ln:
+            if (wide <= 0.0) return false;
+            value = static_cast<float>(std::log(wide));
+            return true;
+        case Function::Round:
+            if (std::fabs(wide) > kRoundLimit) return false;
+            value = static_cast<float>(Nearest(x));
+            return true;
+        case Function::Sin:
+            if (std::fabs(wide) > kTrigLimit) return false;
+            value = static_cast<float>(std::sin(wide));
+            return true;
+        case Function::Sqrt:
+            if (wide < 0.0) return false;
+            value = static_cast<float>(std::sqrt(wide));
+            return true;
+        case Function::Sqr:  // the square root too; a negative argument gives not-a-number
+            value = static_cast<float>(std::sqrt(wide));
+            return true;
+        case Function::Trunc:
+            if (std::fabs(wide) > kRoundLimit) return false;
+            value = static_cast<float>(std::trunc(wide));
+            return true;
+        case Function::Not: value = wide > -kBoolTolerance && wide < kBoolTolerance ? 1.0f : 0.0f; return true;
+        case Function::Bool: value = wide > -kBoolTolerance && wide < kBoolTolerance ? 0.0f : 1.0f; return true;
+        case Function::Sgn: value = x > 0.0f ? 1.0f : 0.0f; return true;
+    }
+    return false;
+}
+
+// The slot of X<first> ... X<first + count - 1> a name gives, as AddNumberedVariables names them;
+// -1 for any other name.
+int NumberedSlot(std::string_view name, size_t count, size_t first) {
+    if (name.size() < 2 || Upper(name[0]) != 'X' || (name.size() > 2 && name[1] == '0')) return -1;
+    size_t number = 0;
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (!IsDigit(name[i]) || number > 1000000) return -1;
+        number = number * 10 + static_cast<size_t>(name[i] - '0');
+    }
+    return number >= first && number - first < count ? static_cast<int>(number - first) : -1;
+}
+
+}  // namespace
+
+CompiledFormula::CompiledFormula(std::string_view formula, const FormulaSlots& slotOf) : source_(formula) {
+    parsed_ = FormulaParser(source_, slotOf, steps_).Run();
+    if (!parsed_) steps_.clear();
+}
+
+CompiledFormula CompiledFormula::Numbered(std::string_view formula, size_t count, size_t firstNumber) {
+    return CompiledFormula(
+        formula, [count, firstNumber](std::string_view name) { return NumberedSlot(name, count, firstNumber); });
+}
+
+std::optional<float> CompiledFormula::Evaluate(const float* slots) const {
+    if (!parsed_) return std::nullopt;
+    // The parser's stack limit bounds the values pending at once: each takes an entry of its own.
+    float stack[kMaxStackEntries + 1];
+    size_t top = 0;
+    for (const FormulaStep& step : steps_) {
+        switch (step.op) {
+            case FormulaOp::Constant: stack[top++] = step.value; continue;
+            case FormulaOp::Variable: stack[top++] = slots[step.slot]; continue;
+            case FormulaOp::Negate: stack[top - 1] = -stack[top - 1]; continue;
+            case FormulaOp::Call:
+                if (!Apply(static_cast<Function>(step.function), stack[top - 1], stack[top - 1])) return std::nullopt;
+                continue;
+            default: break;
+        }
+        const float right = stack[--top];
+        float& left = stack[top - 1];
+        switch (step.op) {
+            case FormulaOp::Add: left = left + right; break;
+            case FormulaOp::Subtract: left = left - right; break;
+            case FormulaOp::Multiply: left = left * right; break;
+            case FormulaOp::Divide:
+                if (std::fabs(static_cast<double>(right)) < kSmallestDivisor) return std::nullopt;
+                left = left / right;
+                break;
+            case FormulaOp::Modulo:
+                if (!Modulo(left, right, left)) return std::nullopt;
+                break;
+            case FormulaOp::Power:
+                if (!Raise(left, right, left)) return std::nullopt;
+                break;
+            default: return std::nullopt;
+        }
+    }
+    return top == 1 ? std::optional<float>(stack[0]) : std::nullopt;
+}
 
 void AddNumberedVariables(CFormulaEval& eval, const float* values, size_t count, size_t firstNumber) {
     for (size_t i = 0; i < count; ++i) {
@@ -320,10 +384,19 @@ void AddNumberedVariables(CFormulaEval& eval, const float* values, size_t count,
 void CFormulaEval::AddVariable(std::string_view name, float value) { variables_.push_back({std::string(name), value}); }
 
 void CFormulaEval::Evaluate() {
-    float value = 0.0f;
-    const bool done = FormulaParser(*this).Run(value);
-    error_ = done ? 0 : 1;
-    result_ = done ? value : 0.0f;
+    // The first variable of a name wins; its slot is its place in the list.
+    const CompiledFormula compiled(formula_, [this](std::string_view name) {
+        for (size_t i = 0; i < variables_.size(); ++i) {
+            if (SameIgnoringCase(name, variables_[i].name)) return static_cast<int>(i);
+        }
+        return -1;
+    });
+    std::vector<float> values;
+    values.reserve(variables_.size());
+    for (const Variable& variable : variables_) values.push_back(variable.value);
+    const std::optional<float> value = compiled.Evaluate(values.data());
+    error_ = value ? 0 : 1;
+    result_ = value.value_or(0.0f);
 }
 
 }  // namespace odrik

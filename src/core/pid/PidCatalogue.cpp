@@ -38,16 +38,31 @@ std::optional<float> Evaluate(const std::string& formula, const float* values, s
     return eval.result();
 }
 
+// The same with the formula's compiled form, when it is the form of that text.
+std::optional<float> Evaluate(const CompiledFormula* compiled, const std::string& formula, const float* values,
+                              size_t count, size_t firstName) {
+    if (compiled && compiled->source() == formula) return compiled->Evaluate(values);
+    return Evaluate(formula, values, count, firstName);
+}
+
+// A formula and its conversion, with their compiled forms where the record has them.
+struct FormulaPair {
+    const std::string& formula;
+    const std::string& conversion;
+    const CompiledFormula* compiledFormula;
+    const CompiledFormula* compiledConversion;
+};
+
 // One value of a formula PID: the value text (or "error") and, when there is one, the number. In
 // the other unit system the conversion formula takes the value as X1; when it fails the number
 // stays the unconverted value.
-std::string FormulaValue(const std::string& formula, const std::string& conversion, const float* bytes, size_t count,
-                         size_t firstName, int metric, float& number) {
-    const std::optional<float> value = Evaluate(formula, bytes, count, firstName);
+std::string FormulaValue(const FormulaPair& pair, const float* bytes, size_t count, size_t firstName, int metric,
+                         float& number) {
+    const std::optional<float> value = Evaluate(pair.compiledFormula, pair.formula, bytes, count, firstName);
     if (!value) return Msg(text::kErrorCell);
     number = *value;
     if (metric != 0) return FloatText(*value);
-    const std::optional<float> converted = Evaluate(conversion, &*value, 1, 1);
+    const std::optional<float> converted = Evaluate(pair.compiledConversion, pair.conversion, &*value, 1, 1);
     if (!converted) return Msg(text::kErrorCell);
     number = *converted;
     return FloatText(*converted);
@@ -83,10 +98,15 @@ bool ComputeValue(const PidInfo& pid, const uint8_t* data, size_t dataSize, int 
         case kPidFormula: {
             float bytes[kMaxPidValueBytes] = {};
             std::copy(data, data + length, bytes);
-            text = FormulaValue(pid.Func1[0], pid.UnitFun1, bytes, n, 1, metric, numbers.first);
+            const PidFormulas* compiled = pid.compiled.get();
+            text = FormulaValue({pid.Func1[0], pid.UnitFun1, compiled ? &compiled->first : nullptr,
+                                 compiled ? &compiled->conversion1 : nullptr},
+                                bytes, n, 1, metric, numbers.first);
             if (twoValues) {
                 text += '/';
-                text += FormulaValue(pid.Func2[0], pid.UnitFun2, bytes + n, n, n + 1, metric, numbers.second);
+                text += FormulaValue({pid.Func2[0], pid.UnitFun2, compiled ? &compiled->second : nullptr,
+                                      compiled ? &compiled->conversion2 : nullptr},
+                                     bytes + n, n, n + 1, metric, numbers.second);
             }
             break;
         }
@@ -125,7 +145,8 @@ bool ComputeValue(const PidInfo& pid, const uint8_t* data, size_t dataSize, int 
                 text = value;
             } else {
                 const float raw32 = numbers.first;
-                const std::optional<float> converted = Evaluate(pid.UnitFun1, &raw32, 1, 1);
+                const std::optional<float> converted =
+                    Evaluate(pid.compiled ? &pid.compiled->conversion1 : nullptr, pid.UnitFun1, &raw32, 1, 1);
                 text = converted ? FloatText(*converted) : Msg(text::kErrorCell);
                 if (converted) numbers.first = *converted;
             }
@@ -143,11 +164,22 @@ bool ComputeValue(const PidInfo& pid, const uint8_t* data, size_t dataSize, int 
 
 // A catalogue record as the value lists carry it: everything but the formula terms.
 PidInfo WithoutTerms(const PidInfo& pid) {
-    return PidInfo{pid.ID,      pid.szDesc,   pid.szUnit,   pid.szSIUnit, pid.paraNum, pid.PointNum,
-                   pid.formula, pid.UnitFun1, pid.UnitFun2, pid.szValue,  {},          {}};
+    return PidInfo{pid.ID,       pid.szDesc,   pid.szUnit,  pid.szSIUnit, pid.paraNum, pid.PointNum, pid.formula,
+                   pid.UnitFun1, pid.UnitFun2, pid.szValue, {},           {},          nullptr};
 }
 
 }  // namespace
+
+void CompilePidFormulas(PidInfo& pid) {
+    auto formulas = std::make_shared<PidFormulas>();
+    const size_t length = static_cast<size_t>(std::clamp<int32_t>(pid.paraNum, 0, kMaxPidValueBytes));
+    const size_t n = pid.Func2.empty() ? length : length / 2;
+    if (!pid.Func1.empty()) formulas->first = CompiledFormula::Numbered(pid.Func1[0], n, 1);
+    if (!pid.Func2.empty()) formulas->second = CompiledFormula::Numbered(pid.Func2[0], n, n + 1);
+    formulas->conversion1 = CompiledFormula::Numbered(pid.UnitFun1, 1, 1);
+    formulas->conversion2 = CompiledFormula::Numbered(pid.UnitFun2, 1, 1);
+    pid.compiled = std::move(formulas);
+}
 
 bool IsOxygenSensorPid(uint8_t id) {
     return (id >= 0x14 && id <= 0x1B) || (id >= 0x24 && id <= 0x2B) || (id >= 0x34 && id <= 0x3B);

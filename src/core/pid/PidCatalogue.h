@@ -1,12 +1,24 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/pid/FormulaEval.h"
 
 namespace odrik {
 
 // One OBD mode 01 parameter of the catalogue, with the formulas that turn its raw bytes into values.
+// A PID's formulas, parsed once when the catalogue is read: a trip's samples evaluate them tens of
+// thousands of times.
+struct PidFormulas {
+    CompiledFormula first;        // Func1[0] over X1..Xn
+    CompiledFormula second;       // Func2[0] over Xn+1..X2n
+    CompiledFormula conversion1;  // UnitFun1 over X1
+    CompiledFormula conversion2;  // UnitFun2 over X1
+};
+
 struct PidInfo {
     uint8_t ID = 0;
     std::string szDesc;    // 100; oxygen sensors: two alternatives separated by '|'
@@ -20,7 +32,13 @@ struct PidInfo {
     std::string szValue;   // 30, written by CalcPidValue
     std::vector<std::string> Func1;
     std::vector<std::string> Func2;  // not empty: a two-value PID
+    // Set by CompilePidFormulas; a formula whose text no longer matches its compiled form (or a
+    // record made without them) is parsed where it is evaluated.
+    std::shared_ptr<const PidFormulas> compiled;
 };
+
+// Parses the formulas of a catalogue record once (after its terms are read).
+void CompilePidFormulas(PidInfo& pid);
 
 struct DtcInfo {
     int32_t BusType = 0;

@@ -147,11 +147,12 @@ std::string PageContent(const std::vector<PageItem>& items, double height, int p
 
 std::string SheetCsvText(const ReportSheet& sheet) {
     std::string csv;
+    const SheetGrid grid(sheet);
     for (const auto& [row, format] : sheet.rowFormats()) {
         std::string line;
         bool first = true;
         for (int column = 1; column <= format.columns; ++column) {
-            const CellRange* merge = sheet.MergeOf({row, column});
+            const CellRange* merge = grid.MergeOf(sheet, {row, column});
             if (merge && merge->first != CellRef{row, column}) continue;
             if (!first) line += ',';
             first = false;

@@ -1,6 +1,7 @@
 #include "core/reports/SheetPages.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/app/Messages.h"
 
@@ -71,7 +72,9 @@ SheetPages LayOutPages(const ReportSheet& sheet) {
     if (sheet.page.orientation == PageOrientation::Landscape) std::swap(pages.paperWidth, pages.paperHeight);
     const CellRef extent = sheet.Extent();
     pages.lastColumn = extent.column;
-    const double contentWidth = ColumnLeftPoints(sheet, extent.column + 1);
+    pages.grid = std::make_shared<const SheetGrid>(sheet);
+    const SheetGrid& grid = *pages.grid;
+    const double contentWidth = grid.ColumnLeft(extent.column + 1);
     const double printable = PrintableWidth(sheet, pages);
     if (sheet.page.fitToWidth && contentWidth > printable && contentWidth > 0) pages.scale = printable / contentWidth;
     const double pageHeight = PrintableHeight(sheet, pages) / pages.scale;
@@ -83,7 +86,7 @@ SheetPages LayOutPages(const ReportSheet& sheet) {
         if (used + height > pageHeight && current.last >= current.first) {
             // A picture that fits on a page is not cut: its page starts with its first row.
             if (picture && row > picture->range.first.row && row <= picture->range.last.row &&
-                RangeRect(sheet, picture->range).height <= pageHeight && picture->range.first.row > current.first) {
+                grid.Range(picture->range).height <= pageHeight && picture->range.first.row > current.first) {
                 current.last = picture->range.first.row - 1;
                 row = picture->range.first.row;
             }
@@ -102,21 +105,24 @@ std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& page
     std::vector<PageItem> items;
     if (index >= pages.pages.size()) return items;
     const SheetPages::Rows rows = pages.pages[index];
+    std::optional<SheetGrid> own;  // pages made by hand carry no grid
+    if (!pages.grid) own.emplace(sheet);
+    const SheetGrid& grid = pages.grid ? *pages.grid : *own;
     const double s = pages.scale;
     const double originX = sheet.page.marginLeft * kPointsPerInch;
-    const double originY = sheet.page.marginTop * kPointsPerInch - RowTopPoints(sheet, rows.first) * s;
+    const double originY = sheet.page.marginTop * kPointsPerInch - grid.RowTop(rows.first) * s;
     auto onPage = [&](const SheetRect& r) {
         return SheetRect{originX + r.left * s, originY + r.top * s, r.width * s, r.height * s};
     };
     auto cellRect = [&](CellRef cell) {
-        const CellRange* merge = sheet.MergeOf(cell);
-        return onPage(RangeRect(sheet, merge ? *merge : CellRange{cell, cell}));
+        const CellRange* merge = grid.MergeOf(sheet, cell);
+        return onPage(grid.Range(merge ? *merge : CellRange{cell, cell}));
     };
     std::vector<PageItem> lines;
     for (int row = rows.first; row <= rows.last; ++row) {
         for (int column = 1; column <= pages.lastColumn; ++column) {
             const CellRef cell{row, column};
-            const CellRange* merge = sheet.MergeOf(cell);
+            const CellRange* merge = grid.MergeOf(sheet, cell);
             if (merge && merge->first != cell) continue;
             const SheetRect rect = cellRect(cell);
             if (const RowFormat* format = sheet.Format(row); format && column <= format->columns) {
@@ -138,7 +144,8 @@ std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& page
             if (!merge && !Framed(sheet, cell)) {
                 for (int next = column + 1; next <= pages.lastColumn; ++next) {
                     const CellRef neighbour{row, next};
-                    if (!sheet.Text(neighbour).empty() || sheet.MergeOf(neighbour) || Framed(sheet, neighbour)) break;
+                    if (!sheet.Text(neighbour).empty() || grid.MergeOf(sheet, neighbour) || Framed(sheet, neighbour))
+                        break;
                     textRect.width += cellRect(neighbour).width;
                 }
             }
@@ -152,7 +159,7 @@ std::vector<PageItem> PageItems(const ReportSheet& sheet, const SheetPages& page
     items.insert(items.end(), lines.begin(), lines.end());
     if (const auto& picture = sheet.picture();
         picture && picture->range.first.row >= rows.first && picture->range.first.row <= rows.last) {
-        items.push_back({PageItem::Picture, onPage(RangeRect(sheet, picture->range)), 0, picture->path});
+        items.push_back({PageItem::Picture, onPage(grid.Range(picture->range)), 0, picture->path});
     }
     items.push_back(FooterItem(sheet, pages, index));
     return items;

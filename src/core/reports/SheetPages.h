@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct SheetPages {
     };
     std::vector<Rows> pages;  // at least one, maybe empty
     int lastColumn = 0;
+    std::shared_ptr<const SheetGrid> grid;  // of the sheet laid out
 };
 
 SheetPages LayOutPages(const ReportSheet& sheet);

@@ -128,8 +128,9 @@ void WriteCells(lxw_worksheet* worksheet, const ReportSheet& sheet, FormatCache&
                               static_cast<lxw_row_t>(range.last.row - 1), static_cast<lxw_col_t>(range.last.column - 1),
                               sheet.Text(range.first).c_str(), formats.Get(StyleOf(sheet, range.first)));
     }
+    const SheetGrid grid(sheet);
     for (const CellRef& cell : cells) {
-        if (sheet.MergeOf(cell)) continue;
+        if (grid.MergeOf(sheet, cell)) continue;
         const auto row = static_cast<lxw_row_t>(cell.row - 1);
         const auto column = static_cast<lxw_col_t>(cell.column - 1);
         CellStyle style = StyleOf(sheet, cell);

@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "core/base/FieldWidths.h"
+#include "core/trip/TripSampleList.h"
 
 namespace odrik {
 
 constexpr uint8_t kNoOffset = 0xFF;  // the PID is not in the logged list
-
-struct TripSample {
-    int32_t Speed = 0;  // km/h, the raw byte of PID 0x0D
-    float MAF = 0.0f;   // decoded PID 0x10; used by the statistics, not stored
-    std::string Flow;   // HexText of the sample's bytes
-};
 
 struct FreezeFrameRecord {
     int32_t DateF = 0;
@@ -66,7 +61,7 @@ struct TripRecord {
     uint8_t mafOffset = kNoOffset;
     float Fuel = 0.0f;     // L/100 km
     float FuelMPG = 0.0f;  // miles per US gallon
-    std::vector<TripSample> samples;
+    TripSampleList samples;
     // `samples` holds every sample of the stored trip: the detail views read them from the
     // database once, the first time either of them shows the trip.
     bool samplesLoaded = false;

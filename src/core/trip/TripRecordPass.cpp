@@ -29,9 +29,7 @@ std::string BodyHexText(const uint8_t* body, size_t length, size_t from, size_t 
     // An offset of 0 reads as no speed, like a missing speed PID: the stored trips were read so.
     const int32_t speed = speedOffset_ > 0 ? BodyByte(body, length, speedOffset_) : 0;
     const float maf = mafOffset_ != kNoOffset ? airFlow_.First(body, length, mafOffset_) : 0.0f;
-    // Made whole in its place: a default sample whose text is then assigned costs a second string
-    // and a check for a text to free, for every sample.
-    trip_.samples.push_back(TripSample{speed, maf, BytesToHexText(body, length)});
+    trip_.samples.AppendBytes(speed, maf, body, length);
     return true;
 }
 
@@ -60,10 +58,9 @@ PassOutcome RecordPass::Run(const uint8_t* data, size_t size, size_t stopFrom) {
 
 void RecordPass::ReserveSamples(const uint8_t* data, size_t size) {
     if (size < 2 || data[0] != kSampleRecord) return;
-    const size_t expected = trip_.samples.size() + size / (2 + static_cast<size_t>(data[1]));
-    std::vector<TripSample>& samples = trip_.samples;
-    // Growing at least twofold keeps a trip of many blocks from being moved for every block.
-    if (expected > samples.capacity()) samples.reserve(std::max(expected, 2 * samples.capacity()));
+    const size_t recordLength = static_cast<size_t>(data[1]);
+    const size_t expected = size / (2 + recordLength);
+    trip_.samples.ReserveMore(expected, 3 * recordLength * expected);
 }
 
 bool RecordPass::DecodeOtherRecord(uint8_t type, const uint8_t* body, size_t length) {

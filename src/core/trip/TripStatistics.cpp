@@ -126,7 +126,7 @@ void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
     int32_t fuelCount = 0;
     int32_t previousSpeed = 0;
     const size_t count = trip.samples.size();
-    const TripSample* samples = trip.samples.data();
+    const SampleFigures* samples = trip.samples.Figures();
     for (size_t i = 0; i < count; ++i) {
         const int32_t speed = samples[i].Speed;
         const float maf = samples[i].MAF;

@@ -239,30 +239,33 @@ void COdrikDlg::ConnectPrintButtons() {
     connectPrint(tripLogPage_->listPage(), model_.tripLog().table(), vm::TripLogReport);
     connectPrint(diagnosticPage_->listPage(), model_.diagnostic().table(), vm::DiagnosticSummaryReport);
     connectPrint(fuelEntryPage_->listPage(), model_.fuelEntry().table(), vm::FuelEntriesReport);
-    // The trip detail report of the frame it shows.
-    CTripReportDlg* tripReport = tripLogPage_->detailView()->report();
-    connect(tripReport, &CTripReportDlg::exportRequested, this, [this, tripReport](bool print) {
-        const vm::Report report = vm::TripReportReport(vm::TripReportTextsOf(tripReport->model()));
-        if (print) {
-            reports_->Print(report);
-        } else {
-            reports_->Save(report, QStringLiteral("Trip Detail Report View_"));
-        }
-    });
-    // The trip plot, with the picture it has just written.
-    auto* tripPlot = qobject_cast<CTripPlotDlg*>(tripLogPage_->detailView()->tabs()->widget(CTripInfoDlg::kPlotTab));
-    if (tripPlot) {
-        const auto exportPlot = [this, tripPlot](bool print) {
-            const vm::Report report = vm::TripPlotReport(vm::TripPlotTextsOf(tripPlot->model()));
+    // The trip detail views' Save and Print, once the views are made.
+    connect(tripLogPage_, &TripLogPage::detailViewMade, this, [this](CTripInfoDlg* detail) {
+        // The trip detail report of the frame it shows.
+        CTripReportDlg* tripReport = detail->report();
+        connect(tripReport, &CTripReportDlg::exportRequested, this, [this, tripReport](bool print) {
+            const vm::Report report = vm::TripReportReport(vm::TripReportTextsOf(tripReport->model()));
             if (print) {
                 reports_->Print(report);
             } else {
-                reports_->Save(report, QStringLiteral("Trip Detail Plot View_"));
+                reports_->Save(report, QStringLiteral("Trip Detail Report View_"));
             }
-        };
-        connect(tripPlot, &CTripPlotDlg::saveRequested, this, [exportPlot] { exportPlot(false); });
-        connect(tripPlot, &CTripPlotDlg::printRequested, this, [exportPlot] { exportPlot(true); });
-    }
+        });
+        // The trip plot, with the picture it has just written.
+        auto* tripPlot = qobject_cast<CTripPlotDlg*>(detail->tabs()->widget(CTripInfoDlg::kPlotTab));
+        if (tripPlot) {
+            const auto exportPlot = [this, tripPlot](bool print) {
+                const vm::Report report = vm::TripPlotReport(vm::TripPlotTextsOf(tripPlot->model()));
+                if (print) {
+                    reports_->Print(report);
+                } else {
+                    reports_->Save(report, QStringLiteral("Trip Detail Plot View_"));
+                }
+            };
+            connect(tripPlot, &CTripPlotDlg::saveRequested, this, [exportPlot] { exportPlot(false); });
+            connect(tripPlot, &CTripPlotDlg::printRequested, this, [exportPlot] { exportPlot(true); });
+        }
+    });
 }
 
 QWidget* COdrikDlg::page(Page page) const { return pages_->widget(page); }

@@ -16,12 +16,8 @@
 namespace odrik::gui {
 
 TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
-    : QStackedWidget(parent),
-      model_(model),
-      listPage_(new ListPage(model, MessageText(text::kTrips), this)),
-      detail_(new CTripInfoDlg(model.program(), this)) {
+    : QStackedWidget(parent), model_(model), listPage_(new ListPage(model, MessageText(text::kTrips), this)) {
     addWidget(listPage_);
-    addWidget(detail_);
     TextTableView* list = listPage_->list();
     connect(list, &QAbstractItemView::activated, this, &TripLogPage::OpenDetail);
     auto* remove = new QAction(MessageText(kDeleteMessage), list);
@@ -30,17 +26,25 @@ TripLogPage::TripLogPage(vm::TripLogModel& model, QWidget* parent)
     list->addAction(remove);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(remove, &QAction::triggered, this, &TripLogPage::DeleteSelected);
-    connect(detail_, &CTripInfoDlg::back, this, &TripLogPage::ShowList);
-    connect(detail_, &CTripInfoDlg::tripsChanged, this, &TripLogPage::TripsChanged);
 }
 
-bool TripLogPage::detailShown() const { return currentWidget() == detail_; }
+CTripInfoDlg* TripLogPage::detailView() {
+    if (detail_) return detail_;
+    detail_ = new CTripInfoDlg(model_.program(), this);
+    addWidget(detail_);
+    connect(detail_, &CTripInfoDlg::back, this, &TripLogPage::ShowList);
+    connect(detail_, &CTripInfoDlg::tripsChanged, this, &TripLogPage::TripsChanged);
+    emit detailViewMade(detail_);
+    return detail_;
+}
+
+bool TripLogPage::detailShown() const { return detail_ && currentWidget() == detail_; }
 
 void TripLogPage::OpenDetail() {
     const std::vector<size_t> selected = listPage_->list()->SelectedRows();
     const auto position = model_.DetailPosition(selected.empty() ? std::nullopt : std::optional(selected.front()));
     if (!position) return;
-    detail_->Open(model_.detailTrips(), *position);
+    detailView()->Open(model_.detailTrips(), *position);
     setCurrentWidget(detail_);
     detail_->report()->tripBox()->setFocus();
 }

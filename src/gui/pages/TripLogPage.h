@@ -16,12 +16,18 @@ public:
     explicit TripLogPage(vm::TripLogModel& model, QWidget* parent = nullptr);
 
     ListPage* listPage() const { return listPage_; }
-    CTripInfoDlg* detailView() const { return detail_; }
+    // The trip detail views, made the first time they are asked for: most starts never open them,
+    // and they (the plot above all) took a quarter of the window's making.
+    CTripInfoDlg* detailView();
     bool detailShown() const;
 
     void OpenDetail();
     void DeleteSelected();
     void ShowList();
+
+signals:
+    // The detail views were just made: whoever connects to them does it now.
+    void detailViewMade(CTripInfoDlg* detail);
 
 private:
     // The detail views changed the page's trips: the list shows them as they are now.
@@ -29,7 +35,7 @@ private:
 
     vm::TripLogModel& model_;
     ListPage* listPage_;
-    CTripInfoDlg* detail_;
+    CTripInfoDlg* detail_ = nullptr;
 };
 
 }  // namespace odrik::gui

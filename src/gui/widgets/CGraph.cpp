@@ -134,12 +134,11 @@ void CGraph::DrawChart(QPainter& painter, const vm::PlotLayout& layout) {
     for (size_t k = 0; k < layout.bands.size(); ++k) {
         const vm::SeriesBand& band = layout.bands[k];
         const vm::SeriesTransform transform = vm::TransformOf(chart_, band, area);
-        line_.resize(transform.drawn ? transform.last - transform.first + 1 : 0);
-        QPoint* point = line_.data();
-        vm::ForEachSamplePixel(transform, chart_.slot(band.slot).values,
-                               [&point](int x, int y) { *point++ = QPoint(x, y); });
-        // Fewer values than samples draw nothing.
-        if (point == line_.data() + line_.size() && !line_.isEmpty()) {
+        line_.clear();
+        // Fewer values than samples give no points, and draw nothing.
+        vm::ForEachDrawnPoint(transform, chart_.slot(band.slot).values, area.r - area.l,
+                              [this](int x, int y) { line_.push_back(QPoint(x, y)); });
+        if (!line_.isEmpty()) {
             painter.setPen(QPen(ToColour(vm::kPlotSlotColours[static_cast<size_t>(band.slot)]), 1));
             painter.drawPolyline(line_);
         }

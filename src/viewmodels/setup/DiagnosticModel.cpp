@@ -11,17 +11,6 @@ constexpr int kHeadingsMessage = 227;
 // The ID, Freeze Frame and Driver columns are hidden.
 const std::vector<int> kColumnWidths = {0, 60, 115, 115, 100, 120, 120, 0, 0};
 
-// The trips of the filters, each with its trouble-code and freeze-frame frames.
-bool QueryDiagnosticTrips(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
-                          const std::string& driver, const std::string& device, int32_t from, int32_t to) {
-    bool read = QueryTrips(db, list, vehicle, driver, device, from, to);
-    for (TripRecord& trip : list) {
-        if (!read) break;
-        read = QueryDtcFrames(db, trip.dtcFrames, trip.ID) && QueryFreezeFrames(db, trip.freezeFrames, trip.ID);
-    }
-    return read;
-}
-
 }  // namespace
 
 std::string DtcCountText(const TripRecord& trip) {
@@ -29,7 +18,7 @@ std::string DtcCountText(const TripRecord& trip) {
 }
 
 DiagnosticModel::DiagnosticModel(ProgramContext& program, DateRange dates)
-    : TripListPage(program, QueryDiagnosticTrips, {.vehicle = true, .driver = true}, dates,
+    : TripListPage(program, QueryTripsWithFrames, {.vehicle = true, .driver = true}, dates,
                    MakeColumns(Msg(kHeadingsMessage), EmptyHeadings::DropLast, kColumnWidths)) {
     RefillFilters();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -83,6 +84,48 @@ void ForEachSamplePixel(const SeriesTransform& t, const std::vector<double>& val
         sink(static_cast<int>(x), SampleY(t, values[static_cast<size_t>(j)]));
         x += t.xStep;
     }
+}
+
+// The points of the line that draws the window's samples: every sample's, as ForEachSamplePixel
+// gives them, while the window holds at most two samples per pixel column of the plot; beyond that,
+// in each pixel column only the highest and the lowest point of its samples, in the order the
+// samples came. A line through them covers the same pixels of each column, so a one-sample peak or
+// dip stays, at a cost that no longer grows with the samples a column holds.
+template <class Emit>
+void ForEachDrawnPoint(const SeriesTransform& t, const std::vector<double>& values, int plotWidth, Emit&& sink) {
+    if (!t.drawn || t.last >= static_cast<int>(values.size())) return;
+    if (t.last - t.first + 1 <= 2 * std::max(plotWidth, 0)) return ForEachSamplePixel(t, values, sink);
+    struct Column {
+        int x = 0;
+        int lowY = 0, highY = 0;    // the least and the greatest y
+        int lowAt = 0, highAt = 0;  // the samples they came from
+    } column;
+    auto flush = [&sink](const Column& c) {
+        if (c.lowAt == c.highAt) return sink(c.x, c.lowY);
+        const bool lowFirst = c.lowAt < c.highAt;
+        sink(c.x, lowFirst ? c.lowY : c.highY);
+        sink(c.x, lowFirst ? c.highY : c.lowY);
+    };
+    float x = t.x0;
+    for (int j = t.first; j <= t.last; ++j) {
+        const int px = static_cast<int>(x);
+        const int y = SampleY(t, values[static_cast<size_t>(j)]);
+        x += t.xStep;
+        if (j == t.first || px != column.x) {
+            if (j != t.first) flush(column);
+            column = {px, y, y, j, j};
+            continue;
+        }
+        if (y < column.lowY) {
+            column.lowY = y;
+            column.lowAt = j;
+        }
+        if (y > column.highY) {
+            column.highY = y;
+            column.highAt = j;
+        }
+    }
+    flush(column);
 }
 
 // A value label right-aligned at `right`, its top at `top`; `tick`: from (L, y) to (L - 4, y).

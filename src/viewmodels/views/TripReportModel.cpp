@@ -123,7 +123,7 @@ void TripReportModel::ShowFrame() {
     table_.ClearRows();
     const TripRecord* shown = trip();
     if (!shown || !pidListValid_) return;
-    const std::vector<TripSample>& samples = shown->samples;
+    const TripSampleList& samples = shown->samples;
     if (samples.empty()) {
         header_.framePosition = FramePositionText(0, 0);
         return;

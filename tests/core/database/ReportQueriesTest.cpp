@@ -130,7 +130,7 @@ TEST_F(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
     ASSERT_TRUE(StoreTrip(db, first));
     ASSERT_TRUE(StoreTrip(db, second));
 
-    std::vector<TripSample> samples(5);
+    TripSampleList samples = {{1, 0.0f, "01 "}};
     ASSERT_TRUE(QueryTripSamples(db, samples, first.ID));
     ASSERT_EQ(samples.size(), 300u);
     for (size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(samples[i].Flow, first.samples[i].Flow) << i;
@@ -145,6 +145,31 @@ TEST_F(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
 
     ASSERT_TRUE(QueryTripSamples(db, samples, first.ID + second.ID + 1));
     EXPECT_TRUE(samples.empty());
+}
+
+// The frames of a whole list come in two statements, each trip's in stored order and on its own
+// trip; a trip outside the filters brings none.
+TEST_F(ReportQueriesTest, TripsWithFramesGetTheFramesOfEachTrip) {
+    TripRecord first = MakeTrip(20120529, 100, "", 1);
+    TripRecord second = MakeTrip(20120529, 200, "", 1);
+    TripRecord outside = MakeTrip(20120601, 100, "", 1);
+    first.dtcFrames = {{1, 1, "01 33 ", ""}, {1, 2, "", "02 44 03 55 "}};
+    second.freezeFrames = {{1, 1, "0D ", "20 "}, {1, 2, "0D ", "10 "}};
+    outside.freezeFrames = {{1, 3, "0D ", "30 "}};
+    outside.dtcFrames = {{1, 3, "04 66 ", ""}};
+    for (TripRecord* trip : {&first, &second, &outside}) ASSERT_TRUE(StoreTrip(db, *trip));
+
+    std::vector<TripRecord> trips;
+    ASSERT_TRUE(QueryTripsWithFrames(db, trips, "", "", "", 20120529, 20120531));
+    ASSERT_EQ(trips.size(), 2u);
+    ASSERT_EQ(trips[0].dtcFrames.size(), 2u);
+    EXPECT_EQ(trips[0].dtcFrames[0].SaveFrame, "01 33 ");
+    EXPECT_EQ(trips[0].dtcFrames[1].PendingFrame, "02 44 03 55 ");
+    EXPECT_TRUE(trips[0].freezeFrames.empty());
+    EXPECT_TRUE(trips[1].dtcFrames.empty());
+    ASSERT_EQ(trips[1].freezeFrames.size(), 2u);
+    EXPECT_EQ(trips[1].freezeFrames[0].frameval, "20 ");
+    EXPECT_EQ(trips[1].freezeFrames[1].TimeF, 2);
 }
 
 TEST_F(ReportQueriesTest, FuelEntriesFilteredByVehicleInDateOrder) {

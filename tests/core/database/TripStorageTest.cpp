@@ -35,7 +35,7 @@ TEST_F(TripStorageTest, NewTripIsStoredWithAllItsRowsInListOrder) {
     // Names the identification left empty are stored as NULL.
     EXPECT_EQ(CountRows("TripLog", "Vehicle IS NULL AND Driver IS NULL"), 1);
 
-    std::vector<TripSample> samples;
+    TripSampleList samples;
     QueryTripSamples(db, samples, trip.ID);
     ASSERT_EQ(samples.size(), 3u);
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -189,7 +189,12 @@ TEST_F(TripStorageTest, SequenceByteFFIsNoRemovalMark) {
 
 TEST_F(TripStorageTest, StoreFailingHalfWayLeavesNoTraceAndReportsOnce) {
     TripRecord broken = MakeTrip(20120529, 100, kVin, 6);
-    broken.samples[3].Flow = std::string(771, 'A');  // longer than the Flow column
+    TripSampleList samples;
+    for (size_t i = 0; i < broken.samples.size(); ++i) {
+        samples.push_back(i == 3 ? TripSample{0, 0.0f, std::string(771, 'A')}
+                                 : broken.samples[i]);  // longer than the Flow column
+    }
+    broken.samples = samples;
     TripRecord next = MakeTrip(20120529, 200, kVin, 2);
 
     EXPECT_FALSE(StoreTrip(db, broken));

@@ -142,6 +142,49 @@ TEST_F(DiscoveryTest, ApplicationFoundByItsProbeIsInUserMode) {
     EXPECT_EQ(port.Writes(), (std::vector<std::vector<uint8_t>>{Bytes("55 AA 82 00 00 7D 03"), Bytes("5A 02 0C 68")}));
 }
 
+// The port is probed first in the mode it last answered in, by this link or (through the file) by
+// an earlier program, so a logger in its application costs no boot loader window; a logger that
+// went back to its boot loader is still found by the other probe.
+TEST_F(DiscoveryTest, SearchProbesTheModeThePortLastAnsweredInFirst) {
+    TempDir dir;
+    const std::string modes = dir.File("tmp/port-modes");
+    const std::vector<uint8_t> bootProbe = Bytes("55 AA 82 00 00 7D 03");
+    const std::vector<uint8_t> applicationProbe = Bytes("5A 02 0C 68");
+    listed = {"/dev/ttyACM0"};
+    port.AddPort("/dev/ttyACM0", logger.Responder());
+    link.KeepPortModesIn(modes);
+    {
+        auto lock = link.LockPort();
+        ASSERT_TRUE(link.FindDevice(lock));
+    }
+    EXPECT_EQ(port.Writes(), (std::vector<std::vector<uint8_t>>{bootProbe, applicationProbe}));
+    EXPECT_EQ(ReadFile(modes), "application /dev/ttyACM0\n");
+
+    // A later program with the same file.
+    FakeSerialLink laterPort;
+    laterPort.AddPort("/dev/ttyACM0", logger.Responder());
+    DeviceLink later(laterPort, [this] { return listed; });
+    later.KeepPortModesIn(modes);
+    {
+        auto lock = later.LockPort();
+        ASSERT_TRUE(later.FindDevice(lock));
+    }
+    EXPECT_EQ(laterPort.Writes(), (std::vector<std::vector<uint8_t>>{applicationProbe}));
+    EXPECT_EQ(laterPort.Elapsed(), milliseconds(0));
+    EXPECT_FALSE(later.inBootMode());
+
+    // Plugged in again, in its boot loader: found all the same, and remembered so.
+    logger.inBootLoader = true;
+    laterPort.ClearWrites();
+    {
+        auto lock = later.LockPort();
+        ASSERT_TRUE(later.FindDevice(lock));
+    }
+    EXPECT_EQ(laterPort.Writes(), (std::vector<std::vector<uint8_t>>{applicationProbe, bootProbe}));
+    EXPECT_TRUE(later.inBootMode());
+    EXPECT_EQ(ReadFile(modes), "boot /dev/ttyACM0\n");
+}
+
 TEST_F(DiscoveryTest, ProbeWhileConnectedFollowsTheModeTheDeviceAnswersIn) {
     port.AddPort("/dev/ttyACM0", logger.Responder());
     auto lock = link.LockPort();

@@ -139,6 +139,30 @@ TEST(FormulaEval, VariablesAreFoundWithoutCaseAndTheFirstAddedWins) {
     EXPECT_FALSE(Evaluated("SIN", {{"SIN", 1.0f}}));
 }
 
+// A formula compiled over numbered variables finds the names AddNumberedVariables gives, and no
+// other, and fails where the evaluator fails.
+TEST(CompiledFormula, NumberedVariablesAsTheEvaluatorNamesThem) {
+    const float values[] = {3.0f, 5.0f};
+    const std::vector<std::pair<std::string, std::optional<float>>> cases = {
+        {"x4 * 2 + X5", 11.0f},  // names without case
+        {"X04", std::nullopt},   // X4 is no X04
+        {"X3", std::nullopt},    // before the first
+        {"X6", std::nullopt},    // after the last
+        {"X", std::nullopt},       {"X4 / (X5 - 5)", std::nullopt},
+        {"-X4 ^ 2", std::nullopt},  // a negative base
+        {"-(X4)", std::nullopt},    // the unary minus takes no parenthesis
+        {"-SQRT(X4 * 3)", -3.0f},  {"X5 MOD X4", 2.0f},
+    };
+    for (const auto& [formula, expected] : cases) {
+        CFormulaEval eval(formula);
+        AddNumberedVariables(eval, values, 2, 4);
+        eval.Evaluate();
+        const std::optional<float> evaluated = eval.error() == 0 ? std::optional<float>(eval.result()) : std::nullopt;
+        EXPECT_EQ(evaluated, expected) << formula;
+        EXPECT_EQ(CompiledFormula::Numbered(formula, 2, 4).Evaluate(values), expected) << formula;
+    }
+}
+
 TEST(FormulaEval, ModRejectsOperandsOutsideTheIntegerRange) {
     EXPECT_FALSE(Evaluated("3000000000 MOD 7"));
     EXPECT_FALSE(Evaluated("7 MOD 3000000000"));

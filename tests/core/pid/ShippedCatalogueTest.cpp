@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -208,6 +209,41 @@ TEST_F(ShippedCatalogue, EveryFormulaPidShowsWhatAScanToolShows) {
             EXPECT_TRUE(covered.count(pid.ID)) << "no reading for PID " << int(pid.ID);
         }
     }
+}
+
+// The formulas compiled once when the catalogue is read give, to the bit and to the character,
+// what parsing them for every value gives: every PID over each byte's range, in both unit systems.
+TEST_F(ShippedCatalogue, CompiledFormulasGiveWhatParsingEachValueGives) {
+    size_t compared = 0;
+    for (const PidInfo& pid : *pids_) {
+        if (pid.formula <= 0) continue;
+        ASSERT_TRUE(pid.compiled) << int(pid.ID);
+        PidInfo fromCompiled = pid;
+        PidInfo fromParsed = pid;
+        fromParsed.compiled.reset();
+        const size_t length = SampleBytes(pid);
+        std::vector<uint8_t> input(length);
+        // Every value of each byte, the other bytes all 0 or all FF.
+        for (size_t byte = 0; byte < std::max<size_t>(length, 1); ++byte) {
+            for (const uint8_t others : {0x00, 0xFF}) {
+                for (int value = 0; value < 256; ++value) {
+                    std::fill(input.begin(), input.end(), others);
+                    if (length > 0) input[byte] = static_cast<uint8_t>(value);
+                    for (const int metric : {kMetric, kOther}) {
+                        fromCompiled.szValue = fromParsed.szValue = pid.szValue;
+                        PidNumbers compiledNumbers;
+                        PidNumbers parsedNumbers;
+                        const bool ok = CalcPidValue(fromCompiled, input.data(), length, metric, compiledNumbers);
+                        ASSERT_EQ(ok, CalcPidValue(fromParsed, input.data(), length, metric, parsedNumbers));
+                        ASSERT_EQ(fromCompiled.szValue, fromParsed.szValue) << int(pid.ID) << " metric " << metric;
+                        ASSERT_EQ(std::memcmp(&compiledNumbers, &parsedNumbers, sizeof(PidNumbers)), 0) << int(pid.ID);
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 10000u);
 }
 
 TEST_F(ShippedCatalogue, ValueTextsOfWorkedExamples) {

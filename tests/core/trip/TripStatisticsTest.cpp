@@ -97,11 +97,11 @@ TEST(FinishTrip, EndTimeFromFloatPeriodAndSampleCount) {
 }
 
 TEST(FinishTrip, FuelFiguresAverageOnlySamplesThatMoveWithAirFlow) {
-    TripRecord trip = SpeedTrip({36, 72, 0, 50});
-    trip.samples[0].MAF = 10.0f;
-    trip.samples[1].MAF = 20.0f;
-    trip.samples[2].MAF = 5.0f;     // standing: no part in the figures
-    trip.samples[3].MAF = 0.0001f;  // at the floor: no part either
+    TripRecord trip = SpeedTrip({});
+    trip.samples = {{36, 10.0f, "24 "},
+                    {72, 20.0f, "48 "},
+                    {0, 5.0f, "00 "},       // standing: no part in the figures
+                    {50, 0.0001f, "32 "}};  // at the floor: no part either
     FinishTrip(trip, TripTestCatalogue(), TripTestSettings());
     // L/100 km: (10 x 33 / 36 + 20 x 33 / 72) / 2; mpg: (36 x 7.107 / 10 + 72 x 7.107 / 20) / 2.
     EXPECT_NEAR(trip.Fuel, 9.16667f, 1e-4);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "viewmodels/views/BmpFile.h"
@@ -260,6 +262,53 @@ TEST(PlotGeometryTest, SamplesLandOnPixelsWithinTheBand) {
     ForEachSamplePixel(TransformOf(chart, layout.bands[1], layout.area), chart.slot(1).values, collect);
     ASSERT_EQ(points.size(), 6u);
     EXPECT_EQ(points[0].y, 204);  // 272 - 1 * 135 / 2
+}
+
+// 36,000 samples on 395 pixel columns: each column draws its lowest and highest point only, in the
+// order they came, so a one-sample spike and a one-sample dip stay; the line covers in every column
+// exactly the pixels all its samples' points cover. A window of at most two samples per column
+// draws every sample.
+TEST(PlotGeometryTest, ManySamplesDrawTheLowestAndHighestOfEachPixelColumn) {
+    constexpr int kSamples = 36000;
+    PlotChart chart;
+    chart.SetClientSize(445, 300);
+    chart.SetTimeBase(kSamples, 0, 1.0f);
+    std::vector<double> values(kSamples);
+    for (size_t j = 0; j < values.size(); ++j) values[j] = 40.0 + static_cast<double>(j % 7);
+    values[12345] = 100.0;  // a spike
+    values[23456] = 0.0;    // a dip
+    chart.SetSeries(0, values, {}, 0.0, 100.0, "");
+    chart.Reset();
+    const PlotLayout layout = LayOutPlot(chart);
+    const SeriesTransform transform = TransformOf(chart, layout.bands[0], layout.area);
+    const int width = layout.area.r - layout.area.l;
+
+    std::map<int, std::pair<int, int>> everySample;  // column: least and greatest y
+    ForEachSamplePixel(transform, values, [&](int x, int y) {
+        auto [it, added] = everySample.try_emplace(x, y, y);
+        it->second = {std::min(it->second.first, y), std::max(it->second.second, y)};
+    });
+    std::vector<PlotPoint> drawn;
+    ForEachDrawnPoint(transform, values, width, [&](int x, int y) { drawn.push_back({x, y}); });
+    EXPECT_LE(drawn.size(), 2 * everySample.size());
+    std::map<int, std::pair<int, int>> drawnColumns;
+    for (const PlotPoint& p : drawn) {
+        auto [it, added] = drawnColumns.try_emplace(p.x, p.y, p.y);
+        it->second = {std::min(it->second.first, p.y), std::max(it->second.second, p.y)};
+    }
+    EXPECT_EQ(drawnColumns, everySample);
+    const int spikeY = SampleY(transform, 100.0);
+    const int dipY = SampleY(transform, 0.0);
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const PlotPoint& p) { return p.y == spikeY; }));
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const PlotPoint& p) { return p.y == dipY; }));
+    // Column after column, left to right.
+    for (size_t i = 1; i < drawn.size(); ++i) EXPECT_LE(drawn[i - 1].x, drawn[i].x);
+
+    std::vector<PlotPoint> few;
+    std::vector<PlotPoint> fewDrawn;
+    ForEachSamplePixel(transform, values, [&](int x, int y) { few.push_back({x, y}); });
+    ForEachDrawnPoint(transform, values, kSamples / 2, [&](int x, int y) { fewDrawn.push_back({x, y}); });
+    EXPECT_EQ(fewDrawn, few);
 }
 
 TEST(PlotGeometryTest, ReadoutAndCursorLine) {

@@ -177,7 +177,7 @@ TEST_F(TripPlotModelTest, DeleteShowsTheTripNowAtThePositionOrKeepsTheLastView) 
     EXPECT_EQ(model.tripIndex(), 0u);
     EXPECT_EQ(model.positionText(), "120/120");
     EXPECT_EQ(model.tripCountText(), "1");
-    std::vector<TripSample> left;
+    TripSampleList left;
     ASSERT_TRUE(QueryTripSamples(program.database(), left, trips[0].ID));
     EXPECT_EQ(left.size(), 120u);
     EXPECT_TRUE(model.DeleteTrip());

@@ -160,7 +160,7 @@ TEST_F(TripReportTest, TextsThatCannotBeReadEmptyTheTable) {
 
     report.ShowTrip(2);
     ASSERT_EQ(report.table().rows.size(), 1u);
-    trips[2].samples[0].Flow = "1";  // a sample text that is no hex text
+    trips[2].samples = {{0, 0.0f, "1"}};  // a sample text that is no hex text
     report.ShowFrame();
     EXPECT_TRUE(report.table().rows.empty());
 }

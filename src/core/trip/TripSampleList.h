@@ -1,0 +1,88 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace odrik {
+
+// One sample as read from its trip's list: the view of its text lives as long as the list is not
+// changed.
+struct TripSample {
+    int32_t Speed = 0;      // km/h, the raw byte of PID 0x0D
+    float MAF = 0.0f;       // decoded PID 0x10; used by the statistics, not stored
+    std::string_view Flow;  // HexText of the sample's bytes
+};
+
+// The figures of a sample the statistics run over, apart from its text.
+struct SampleFigures {
+    int32_t Speed = 0;
+    float MAF = 0.0f;
+};
+
+// A trip's samples. A long trip has tens of thousands; a heap text each cost as much as the
+// decoding itself and five times the memory of the text, so the texts lie back to back in one
+// buffer and each sample keeps where its text ends.
+class TripSampleList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TripSample;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TripSample;
+
+        const_iterator() = default;
+        const_iterator(const TripSampleList* list, size_t index) : list_(list), index_(index) {}
+        TripSample operator*() const { return (*list_)[index_]; }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+        bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+
+    private:
+        const TripSampleList* list_ = nullptr;
+        size_t index_ = 0;
+    };
+
+    TripSampleList() = default;
+    TripSampleList(std::initializer_list<TripSample> samples) {
+        for (const TripSample& sample : samples) push_back(sample);
+    }
+
+    size_t size() const { return figures_.size(); }
+    bool empty() const { return figures_.empty(); }
+    TripSample operator[](size_t index) const {
+        const size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return {figures_[index].Speed, figures_[index].MAF,
+                std::string_view(text_).substr(begin, ends_[index] - begin)};
+    }
+    TripSample back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const SampleFigures* Figures() const { return figures_.data(); }
+
+    // A sample whose text is already made (read back from the database).
+    void Append(int32_t speed, float maf, std::string_view flow);
+    void push_back(const TripSample& sample) { Append(sample.Speed, sample.MAF, sample.Flow); }
+    // A sample from the device's bytes, written as HexText straight into the buffer.
+    void AppendBytes(int32_t speed, float maf, const uint8_t* bytes, size_t count);
+    void pop_back();
+    void clear();
+    // Room for `samples` more samples of `textBytes` more text, growing at least twofold so that a
+    // trip of many blocks is not moved for every block.
+    void ReserveMore(size_t samples, size_t textBytes);
+
+private:
+    std::vector<SampleFigures> figures_;
+    std::vector<size_t> ends_;  // where each sample's text ends in `text_`
+    std::string text_;
+};
+
+}  // namespace odrik
