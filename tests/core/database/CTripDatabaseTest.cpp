@@ -20,7 +20,7 @@ namespace {
 
 using CTripDatabaseTest = TripDatabaseTest;
 
-TEST_F(CTripDatabaseTest, NameWithASingleQuoteIsStoredFoundAndDeleted) {
+TEST_P(CTripDatabaseTest, NameWithASingleQuoteIsStoredFoundAndDeleted) {
     TripRecord trip = MakeTrip(20120529, 100, "", 1);
     trip.Vehicle = "Shop's van";
     ASSERT_TRUE(StoreTrip(db, trip));
@@ -34,7 +34,7 @@ TEST_F(CTripDatabaseTest, NameWithASingleQuoteIsStoredFoundAndDeleted) {
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(CTripDatabaseTest, NullColumnsReadAsZeroAndEmptyText) {
+TEST_P(CTripDatabaseTest, NullColumnsReadAsZeroAndEmptyText) {
     ASSERT_EQ(db.ExecuteStatement("INSERT INTO TripLog (DateF) VALUES (20120529)"), 1);
     std::vector<TripRecord> trips;
     QueryTrips(db, trips, "", "", "", 20120529, 20120529);
@@ -50,9 +50,11 @@ TEST_F(CTripDatabaseTest, NullColumnsReadAsZeroAndEmptyText) {
     EXPECT_EQ(trip.DataFlowList, "");
 }
 
-TEST_F(CTripDatabaseTest, TextLongerThanItsFieldIsReadCut) {
+TEST_P(CTripDatabaseTest, TextLongerThanItsFieldIsReadCut) {
     // Another tool may have written the row without the length checks of this program.
-    ASSERT_EQ(db.ExecuteStatement("PRAGMA ignore_check_constraints = 1"), 1);
+    ASSERT_EQ(db.ExecuteStatement(EngineSql("PRAGMA ignore_check_constraints = 1",
+                                            "ALTER TABLE Driver DROP CONSTRAINT driver_name_check")),
+              1);
     const std::string longName(60, 'n');
     ASSERT_EQ(InsertDriver(db, "D1", longName), 1);
     DriverList drivers;
@@ -92,7 +94,7 @@ TEST(CTripDatabaseOpen, AnotherProgramsDatabaseIsRefusedAndLeftByteForByte) {
 TEST(CTripDatabaseOpen, EarlierTripDatabaseTakesAHundredPids) {
     TempDir dir;
     const std::string path = dir.File("trip.db");
-    std::string earlier = TripDatabaseSchemaSql();
+    std::string earlier = TripDatabaseSchemaSql(SqlEngineKind::SQLite);
     for (const auto& [now, then] :
          {std::pair<std::string, std::string>{"length(DataFlowList) <= 300", "length(DataFlowList) <= 254"},
           {"length(framelist) <= 300", "length(framelist) <= 99"}}) {
@@ -214,6 +216,8 @@ TEST(CTripDatabaseReports, ErrorsAreReportedAfterTheLockIsReleasedEvenInsideATra
     EXPECT_TRUE(reporter.madeUnderLock.empty());
     EXPECT_EQ(reporter.reported.size(), 4u);
 }
+
+ODRIK_ON_BOTH_ENGINES(CTripDatabaseTest);
 
 }  // namespace
 }  // namespace odrik::test
