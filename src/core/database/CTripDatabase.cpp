@@ -112,6 +112,11 @@ std::string CTripDatabase::TripLocation() const {
     return trip_.where;
 }
 
+bool CTripDatabase::TripConnectionLost() const {
+    std::lock_guard guard(lock_);
+    return trip_.engine && !trip_.engine->Connected();
+}
+
 std::string CTripDatabase::TripEngineVersion() {
     const Hold hold(*this);
     return trip_.engine ? trip_.engine->Version() : std::string();

@@ -81,6 +81,8 @@ public:
     // the file's path; also for a database that failed to open).
     SqlEngineKind TripEngine() const;
     std::string TripLocation() const;
+    // True when the trip database is a server whose connection was lost (until it is connected again).
+    bool TripConnectionLost() const;
     // The engine's product and version; empty when closed.
     std::string TripEngineVersion();
 

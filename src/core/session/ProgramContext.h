@@ -28,6 +28,9 @@ public:
     AppSettings& settings() { return settings_; }
     const AppSettings& settings() const { return settings_; }
     CTripDatabase& database() { return database_; }
+    const CTripDatabase& database() const { return database_; }
+    // False when the trip database of Odrik.ini or --database was refused (said at start-up).
+    bool DatabaseChosen() const { return databaseChosen_; }
     // Where this run keeps its trips (chosen at start-up; a file's path for a refused choice).
     const DatabaseChoice& databaseChoice() const { return databaseChoice_; }
     // Opens the trip database again after it failed at start-up (a server not reachable) and loads

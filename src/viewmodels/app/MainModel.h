@@ -32,6 +32,9 @@ public:
     // The title after the logger's HID interface came (true) or went.
     std::string HidTitle(bool present) const;
     std::string HelpPath() const;
+    // Where the trips shown are, for the status line: "Trips: " and the file's path, or
+    // "Trips: server host/dbname" for a fleet's server.
+    std::string DatabaseText() const;
 
     // Refills the filters of every page from the program's lists, after a dialog changed them. The
     // order is the one the pages have always been refilled in: Diagnostic, Activity Log, Trip Log
