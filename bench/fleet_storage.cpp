@@ -66,9 +66,15 @@ public:
 
     int64_t Insert(const TripRecord& trip) {
         Exec(connection_, "BEGIN");
-        const std::string texts[] = {trip.Vehicle, trip.Device, trip.Driver, std::to_string(trip.DateF),
-                                     std::to_string(trip.TimeF), trip.vin, trip.DataFlowList,
-                                     std::to_string(trip.DateE), std::to_string(trip.TimeE),
+        const std::string texts[] = {trip.Vehicle,
+                                     trip.Device,
+                                     trip.Driver,
+                                     std::to_string(trip.DateF),
+                                     std::to_string(trip.TimeF),
+                                     trip.vin,
+                                     trip.DataFlowList,
+                                     std::to_string(trip.DateE),
+                                     std::to_string(trip.TimeE),
                                      std::to_string(trip.Distance)};
         const char* values[10];
         for (int i = 0; i < 10; ++i) values[i] = texts[i].c_str();
@@ -150,8 +156,9 @@ struct ServerDatabase {
             const int32_t timeF = 6 * 3600 + (i % 18) * 900;
             inserter.Insert(MakeTrip(random, DayToDateF(i * days / kTrips), timeF, sampleCounts[i]));
         }
-        Exec(admin, "SET search_path = " + schema + "; VACUUM ANALYZE TripLog; VACUUM ANALYZE TripFlow; "
-                    "VACUUM ANALYZE DtcFrame; SET search_path = public");
+        Exec(admin, "SET search_path = " + schema +
+                        "; VACUUM ANALYZE TripLog; VACUUM ANALYZE TripFlow; "
+                        "VACUUM ANALYZE DtcFrame; SET search_path = public");
     }
 
     StderrReporter reporter;

@@ -87,7 +87,8 @@ int RunCopy(CliContext& context, CliArgs& args) {
         interrupted);
     if (showProgress && lastShown >= 0) std::fputc('\n', stderr);
     if (!result.ok) return kExitFailed;  // reported
-    std::printf("%s\n", MsgWith(2607, {std::to_string(result.copiedTrips), std::to_string(result.skippedTrips)}).c_str());
+    std::printf("%s\n",
+                MsgWith(2607, {std::to_string(result.copiedTrips), std::to_string(result.skippedTrips)}).c_str());
     std::printf("%s\n", MsgWith(2608, {std::to_string(result.vehicles), std::to_string(result.drivers),
                                        std::to_string(result.devices), std::to_string(result.busTypes),
                                        std::to_string(result.fuelEntries), std::to_string(result.activities)})
@@ -113,7 +114,8 @@ int RunInfo(CliContext& context, CliArgs& args) {
     std::printf("version\t%s\n", db.TripEngineVersion().c_str());
     if (server) {
         int version = 0;
-        db.Query(DbConnection::Trip, SchemaVersionQuery(), {}, [&](const RowReader& row) { version = row.Int("Version"); });
+        db.Query(DbConnection::Trip, SchemaVersionQuery(), {},
+                 [&](const RowReader& row) { version = row.Int("Version"); });
         std::printf("schema version\t%d\n", version);
     }
     bool ok = true;

@@ -101,8 +101,9 @@ TEST_F(FleetDatabaseTest, TwoProcessesStoringTheSameTripsAtOnceStoreEachOnce) {
     WriteShortTrips(kTrips, 30);
     const std::string import = Cli(server.connection()) + "import '" + tripFile + "' --vehicle Van --driver Ann";
     for (int round = 0; round < kRounds; ++round) {
-        ASSERT_TRUE(server.Execute("DROP TABLE IF EXISTS TripLog, TripFlow, FreezeFrame, DtcFrame, Vehicle, Driver, "
-                                   "Device, BusType, ActivityLog, FuelEntry, SchemaVersion"));
+        ASSERT_TRUE(
+            server.Execute("DROP TABLE IF EXISTS TripLog, TripFlow, FreezeFrame, DtcFrame, Vehicle, Driver, "
+                           "Device, BusType, ActivityLog, FuelEntry, SchemaVersion"));
         const CommandRun both =
             RunCommand("(" + import + "; echo status $?) & (" + import + "; echo status $?) & wait");
         EXPECT_EQ(both.out.find("status 1"), std::string::npos) << both.out;
@@ -177,7 +178,8 @@ TEST_F(FleetDatabaseTest, CopyOfAHomeMovesEveryTableOnceAndASecondRunAddsNothing
     const CommandRun first = OnFile("database copy --to \"" + server.connection() + "\"");
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("Copied 11 trips; 1 were on the server already."), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("Records added: 0 vehicles, 0 drivers, 1 devices, 0 bus types, 2 fuel entries, 2 activity rows."),
+    EXPECT_NE(first.out.find(
+                  "Records added: 0 vehicles, 0 drivers, 1 devices, 0 bus types, 2 fuel entries, 2 activity rows."),
               std::string::npos)
         << first.out;
     for (const char* table : {"TripLog", "TripFlow", "FreezeFrame", "DtcFrame", "Vehicle", "Driver", "Device",
@@ -186,7 +188,9 @@ TEST_F(FleetDatabaseTest, CopyOfAHomeMovesEveryTableOnceAndASecondRunAddsNothing
         const std::string line = std::string(table) + " rows\t";
         const CommandRun fileInfo = OnFile("database info");
         const CommandRun serverInfo = OnServer("database info");
-        const auto count = [&](const std::string& out) { return out.substr(out.find(line), out.find('\n', out.find(line)) - out.find(line)); };
+        const auto count = [&](const std::string& out) {
+            return out.substr(out.find(line), out.find('\n', out.find(line)) - out.find(line));
+        };
         EXPECT_EQ(count(serverInfo.out), count(fileInfo.out));
     }
     const CommandRun second = OnFile("database copy --to \"" + server.connection() + "\"");

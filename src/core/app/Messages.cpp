@@ -199,8 +199,13 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2206, "Laying out the pages of the report..."},
         {2207, "A row has no %s: fill it in, or delete the row, before saving."},
         // Messages of the fleet database.
-        {2600, "The trip database's connection holds a password. A password is never kept in Odrik.ini or given on the command line: put it in ~/.pgpass (or the file PGPASSFILE names) or in a service file, and leave it out of the connection."},
-        {2601, "Odrik.ini sets [Database] Engine=PostgreSQL without a Connection=: give the server's connection string, for example host=server dbname=odrik."},
+        {2600,
+         "The trip database's connection holds a password. A password is never kept in Odrik.ini or given on the "
+         "command line: put it in ~/.pgpass (or the file PGPASSFILE names) or in a service file, and leave it out of "
+         "the connection."},
+        {2601,
+         "Odrik.ini sets [Database] Engine=PostgreSQL without a Connection=: give the server's connection string, for "
+         "example host=server dbname=odrik."},
         {2602, "Odrik.ini names the unknown database engine %s in [Database] Engine=: use SQLite or PostgreSQL."},
         {2603, "Trips: %s"},
         {2604, "Trips: server %s"},
@@ -211,7 +216,9 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2609, "Cancelled after %d whole trips: run the copy again to copy the rest."},
         {2610, "%d trips of the file are not on the server (or differ there): the copy is incomplete."},
         {2611, "The source and the destination are the same database: nothing was copied."},
-        {2612, "The trips were stored up to trip %d of %d; the connection to the trip database failed. Save again to store the rest."},
+        {2612,
+         "The trips were stored up to trip %d of %d; the connection to the trip database failed. Save again to store "
+         "the rest."},
     };
     return table;
 }

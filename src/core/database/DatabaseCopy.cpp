@@ -42,11 +42,10 @@ bool LoadTripBusTypes(CTripDatabase& db, BusTypeList& list) {
 
 // Adds the records of `source` that `present` does not hold by `key`; counts them into `added`.
 template <typename Record, typename Key, typename Insert>
-bool MergeRecords(const std::vector<Record>& source, std::vector<Record> present, Key key, Insert insert,
-                  int& added) {
+bool MergeRecords(const std::vector<Record>& source, std::vector<Record> present, Key key, Insert insert, int& added) {
     for (const Record& record : source) {
-        const bool there = std::any_of(present.begin(), present.end(),
-                                       [&](const Record& other) { return key(other) == key(record); });
+        const bool there =
+            std::any_of(present.begin(), present.end(), [&](const Record& other) { return key(other) == key(record); });
         if (there) continue;
         if (!insert(record)) return false;
         present.push_back(record);

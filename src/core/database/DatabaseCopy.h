@@ -9,7 +9,7 @@ class CTripDatabase;
 
 // What a copy of one trip database into another did.
 struct CopyResult {
-    bool ok = false;        // every step ran (a database error is reported)
+    bool ok = false;         // every step ran (a database error is reported)
     bool cancelled = false;  // stopped between two trips at the caller's request
     int sourceTrips = 0;
     int copiedTrips = 0;

@@ -133,8 +133,8 @@ public:
             texts.push_back(ValueText(param));
             values.push_back(std::holds_alternative<std::monostate>(param) ? nullptr : texts.back().c_str());
         }
-        const Result result(PQexecPrepared(connection_, name->c_str(), static_cast<int>(values.size()),
-                                           values.data(), nullptr, nullptr, 0));
+        const Result result(PQexecPrepared(connection_, name->c_str(), static_cast<int>(values.size()), values.data(),
+                                           nullptr, nullptr, 0));
         if (!Succeeded(result.get())) return false;
         changedRows_ = ParseLeadingInt(PQcmdTuples(result.get()));
         if (onRow && PQresultStatus(result.get()) == PGRES_TUPLES_OK) {
@@ -194,7 +194,8 @@ public:
                 buffer.clear();
             }
         }
-        if (!buffer.empty()) sent = sent && PQputCopyData(connection_, buffer.data(), static_cast<int>(buffer.size())) == 1;
+        if (!buffer.empty())
+            sent = sent && PQputCopyData(connection_, buffer.data(), static_cast<int>(buffer.size())) == 1;
         sent = PQputCopyEnd(connection_, sent ? nullptr : "the rows could not be sent") == 1 && sent;
         bool ok = sent;
         while (PGresult* raw = PQgetResult(connection_)) {
@@ -256,7 +257,8 @@ std::string NamedHost(const std::string& connection) {
     if (PQconninfoOption* options = PQconninfoParse(connection.c_str(), &error)) {
         for (PQconninfoOption* option = options; option->keyword; ++option) {
             if (option->val && *option->val &&
-                (std::strcmp(option->keyword, "host") == 0 || (host.empty() && std::strcmp(option->keyword, "hostaddr") == 0)))
+                (std::strcmp(option->keyword, "host") == 0 ||
+                 (host.empty() && std::strcmp(option->keyword, "hostaddr") == 0)))
                 host = option->val;
         }
         PQconninfoFree(options);

@@ -144,7 +144,8 @@ bool QueryTripSummary(CTripDatabase& db, std::vector<TripRecord>& list, const st
 
 bool QueryActivities(CTripDatabase& db, std::vector<ActivityRecord>& list, const std::string& device, int32_t from,
                      int32_t to) {
-    const auto [sql, params] = FilteredStatement("SELECT * FROM ActivityLog", from, to, {{"Device", device}}, " ORDER BY DateF, TimeF, rowid");
+    const auto [sql, params] =
+        FilteredStatement("SELECT * FROM ActivityLog", from, to, {{"Device", device}}, " ORDER BY DateF, TimeF, rowid");
     return Fill<ActivityRecord>(db, list, sql, params, [](const RowReader& row) {
         return ActivityRecord{row.Int("ID"), row.Int("DateF"), row.Int("TimeF"), row.Int("iActive"),
                               row.Text("Device", width::kName)};

@@ -158,8 +158,8 @@ private:
             } else if (const auto* real = std::get_if<double>(&params[i])) {
                 rc = sqlite3_bind_double(statement, index, *real);
             } else if (const auto* text = std::get_if<std::string>(&params[i])) {
-                rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
-                                       SQLITE_TRANSIENT);
+                rc =
+                    sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
             } else {
                 rc = sqlite3_bind_null(statement, index);
             }

@@ -93,7 +93,8 @@ std::vector<SqlValue> FreezeFrameRow(const FreezeFrameRecord& frame, int32_t tri
     return {Int(tripId), Int(frame.DateF), Int(frame.TimeF), TextOrNull(frame.framelist), TextOrNull(frame.frameval)};
 }
 std::vector<SqlValue> DtcFrameRow(const DtcFrameRecord& frame, int32_t tripId) {
-    return {Int(tripId), Int(frame.DateF), Int(frame.TimeF), TextOrNull(frame.SaveFrame), TextOrNull(frame.PendingFrame)};
+    return {Int(tripId), Int(frame.DateF), Int(frame.TimeF), TextOrNull(frame.SaveFrame),
+            TextOrNull(frame.PendingFrame)};
 }
 
 template <typename Record>
@@ -111,8 +112,8 @@ bool InsertTripRows(CTripDatabase& db, const TripRecord& trip, int32_t tripId) {
     return AppendAll(db, "TripFlow", {"tripID", "Speed", "Flow"}, trip.samples, tripId, SampleRow) &&
            AppendAll(db, "FreezeFrame", {"tripID", "DateF", "TimeF", "framelist", "frameval"}, trip.freezeFrames,
                      tripId, FreezeFrameRow) &&
-           AppendAll(db, "DtcFrame", {"tripID", "DateF", "TimeF", "SaveFrame", "PendingFrame"}, trip.dtcFrames,
-                     tripId, DtcFrameRow);
+           AppendAll(db, "DtcFrame", {"tripID", "DateF", "TimeF", "SaveFrame", "PendingFrame"}, trip.dtcFrames, tripId,
+                     DtcFrameRow);
 }
 
 // A trip's identity as a lock key. Two trips that share a key only wait for each other.
@@ -148,38 +149,38 @@ bool FindStoredTrip(CTripDatabase& db, TripRecord& trip) {
 
 int32_t InsertTrip(CTripDatabase& db, const TripRecord& trip) {
     return static_cast<int32_t>(db.InsertReturningId(kInsertTrip, {TextOrNull(trip.Vehicle),
-                                             TextOrNull(trip.Device),
-                                             TextOrNull(trip.Driver),
-                                             Int(trip.BusType),
-                                             Int(trip.DateF),
-                                             Int(trip.TimeF),
-                                             Real(trip.Circle),
-                                             Int(trip.protocol),
-                                             TextOrNull(trip.vin),
-                                             TextOrNull(trip.im),
-                                             Int(trip.Accelerator1),
-                                             Int(trip.Accelerator2),
-                                             Int(trip.Decelerator1),
-                                             Int(trip.Decelerator2),
-                                             Int(trip.SpeedBands1),
-                                             Int(trip.SpeedBands2),
-                                             Int(trip.SpeedBands3),
-                                             TextOrNull(trip.DataFlowList),
-                                             Int(trip.DateE),
-                                             Int(trip.TimeE),
-                                             Real(trip.FuleUsed),
-                                             Real(trip.Distance),
-                                             Int(trip.MaxSpeed),
-                                             Int(trip.AvgSpeed),
-                                             Int(trip.DecelerationHard),
-                                             Int(trip.DecelerationExtreme),
-                                             Int(trip.AccelerationHard),
-                                             Int(trip.AccelerationExtreme),
-                                             Int(trip.IdleTime),
-                                             Int(trip.SpeedOverTime),
-                                             Real(trip.Fuel),
-                                             Real(trip.FuelMPG),
-                                             Int(trip.incomplete ? 1 : 0)}));
+                                                                   TextOrNull(trip.Device),
+                                                                   TextOrNull(trip.Driver),
+                                                                   Int(trip.BusType),
+                                                                   Int(trip.DateF),
+                                                                   Int(trip.TimeF),
+                                                                   Real(trip.Circle),
+                                                                   Int(trip.protocol),
+                                                                   TextOrNull(trip.vin),
+                                                                   TextOrNull(trip.im),
+                                                                   Int(trip.Accelerator1),
+                                                                   Int(trip.Accelerator2),
+                                                                   Int(trip.Decelerator1),
+                                                                   Int(trip.Decelerator2),
+                                                                   Int(trip.SpeedBands1),
+                                                                   Int(trip.SpeedBands2),
+                                                                   Int(trip.SpeedBands3),
+                                                                   TextOrNull(trip.DataFlowList),
+                                                                   Int(trip.DateE),
+                                                                   Int(trip.TimeE),
+                                                                   Real(trip.FuleUsed),
+                                                                   Real(trip.Distance),
+                                                                   Int(trip.MaxSpeed),
+                                                                   Int(trip.AvgSpeed),
+                                                                   Int(trip.DecelerationHard),
+                                                                   Int(trip.DecelerationExtreme),
+                                                                   Int(trip.AccelerationHard),
+                                                                   Int(trip.AccelerationExtreme),
+                                                                   Int(trip.IdleTime),
+                                                                   Int(trip.SpeedOverTime),
+                                                                   Real(trip.Fuel),
+                                                                   Real(trip.FuelMPG),
+                                                                   Int(trip.incomplete ? 1 : 0)}));
 }
 
 int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin) {

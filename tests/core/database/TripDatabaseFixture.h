@@ -51,10 +51,10 @@ protected:
     CTripDatabase db;
 };
 
-#define ODRIK_ON_BOTH_ENGINES(suite)                                                                     \
-    INSTANTIATE_TEST_SUITE_P(Engines, suite,                                                             \
-                             ::testing::Values(SqlEngineKind::SQLite, SqlEngineKind::PostgreSQL),        \
-                             [](const ::testing::TestParamInfo<SqlEngineKind>& info) { return std::string(EngineName(info.param)); })
+#define ODRIK_ON_BOTH_ENGINES(suite)                                                         \
+    INSTANTIATE_TEST_SUITE_P(                                                                \
+        Engines, suite, ::testing::Values(SqlEngineKind::SQLite, SqlEngineKind::PostgreSQL), \
+        [](const ::testing::TestParamInfo<SqlEngineKind>& info) { return std::string(EngineName(info.param)); })
 
 // A decoded trip as the decoder and the statistics leave it, with `samples` samples.
 inline TripRecord MakeTrip(int32_t dateF, int32_t timeF, const std::string& vin, int samples = 0) {
