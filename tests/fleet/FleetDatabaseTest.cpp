@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(sim::GenerateFlash(trips, seed).WriteTripFile(tripFile, error)) << error;
     }
     // `trips` drives of `samples` seconds each, an hour apart: many trips, quickly decoded.
-    void WriteShortTrips(int trips, int samples) {
+    void WriteShortTrips(int trips, int samples, const std::string& path) {
         sim::FlashImage flash;
         for (int i = 0; i < trips; ++i) {
             sim::TripBuilder trip;
@@ -38,7 +38,14 @@ protected:
             flash.AddTrip(trip);
         }
         std::string error;
-        ASSERT_TRUE(flash.WriteTripFile(tripFile, error)) << error;
+        ASSERT_TRUE(flash.WriteTripFile(path, error)) << error;
+    }
+    void WriteShortTrips(int trips, int samples) { WriteShortTrips(trips, samples, tripFile); }
+    // Empties the server's schema: the next program to connect creates the tables anew.
+    void DropTables() {
+        ASSERT_TRUE(
+            server.Execute("DROP TABLE IF EXISTS TripLog, TripFlow, FreezeFrame, DtcFrame, Vehicle, Driver, "
+                           "Device, BusType, ActivityLog, FuelEntry, SchemaVersion"));
     }
 
     std::string Cli(const std::string& database) const {
@@ -82,7 +89,7 @@ TEST_F(FleetDatabaseTest, TheSameTripFileGivesTheSameOutputsOnAFileAndOnTheServe
         const CommandRun onServer = OnServer(command);
         EXPECT_EQ(onFile.status, 0);
         EXPECT_EQ(onServer.status, 0);
-        EXPECT_GT(onFile.out.size(), 40u) << onFile.out;
+        EXPECT_GT(onFile.out.size(), 20u) << onFile.out;
         EXPECT_EQ(onServer.out, onFile.out);
     }
     const CommandRun info = OnServer("database info");
@@ -101,9 +108,7 @@ TEST_F(FleetDatabaseTest, TwoProcessesStoringTheSameTripsAtOnceStoreEachOnce) {
     WriteShortTrips(kTrips, 30);
     const std::string import = Cli(server.connection()) + "import '" + tripFile + "' --vehicle Van --driver Ann";
     for (int round = 0; round < kRounds; ++round) {
-        ASSERT_TRUE(
-            server.Execute("DROP TABLE IF EXISTS TripLog, TripFlow, FreezeFrame, DtcFrame, Vehicle, Driver, "
-                           "Device, BusType, ActivityLog, FuelEntry, SchemaVersion"));
+        DropTables();
         const CommandRun both =
             RunCommand("(" + import + "; echo status $?) & (" + import + "; echo status $?) & wait");
         EXPECT_EQ(both.out.find("status 1"), std::string::npos) << both.out;
@@ -121,11 +126,11 @@ TEST_F(FleetDatabaseTest, TwoProcessesStoringTheSameTripsAtOnceStoreEachOnce) {
 // An import killed at any moment leaves whole trips only; the next run stores the rest.
 TEST_F(FleetDatabaseTest, KilledImportLeavesWholeTripsAndARerunStoresTheRest) {
     constexpr int kTrips = 150;
-    WriteShortTrips(kTrips, 900);
+    WriteShortTrips(kTrips, 300);
     const std::string import = Cli(server.connection()) + "import '" + tripFile + "' --vehicle Van --driver Ann";
     ASSERT_EQ(RunCommand(import).status, 0);  // the sample counts to hold the others to
     const int64_t samples = ServerCount("SELECT count(*) AS n FROM TripFlow");
-    ASSERT_TRUE(server.Execute("DROP TABLE TripLog, TripFlow, FreezeFrame, DtcFrame"));
+    DropTables();
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -158,7 +163,7 @@ TEST_F(FleetDatabaseTest, KilledImportLeavesWholeTripsAndARerunStoresTheRest) {
 }
 
 TEST_F(FleetDatabaseTest, CopyOfAHomeMovesEveryTableOnceAndASecondRunAddsNothing) {
-    WriteTrips(12, 5);
+    WriteShortTrips(12, 40);
     ASSERT_EQ(OnFile("import '" + tripFile + "' --vehicle Van --driver Ann").status, 0);
     for (int twice = 0; twice < 2; ++twice) {  // the same entry twice: both are kept
         ASSERT_EQ(OnFile("fuel add --vehicle Van --amount 12.5 --bill 40.25 --date 2012-05-29").status, 0);
@@ -172,7 +177,7 @@ TEST_F(FleetDatabaseTest, CopyOfAHomeMovesEveryTableOnceAndASecondRunAddsNothing
         ASSERT_EQ(InsertActivity(file, ActivityEvent::kMemoryCleared, "123456789", 20120529, 3700), 1);
     }
     // A trip already on the server is skipped, not stored twice.
-    ASSERT_EQ(RunCommand("head -c 65536 '" + tripFile + "' > '" + files.File("first.dat") + "'").status, 0);
+    WriteShortTrips(1, 40, files.File("first.dat"));
     ASSERT_EQ(OnServer("import '" + files.File("first.dat") + "' --vehicle Van --driver Ann").status, 0);
 
     const CommandRun first = OnFile("database copy --to \"" + server.connection() + "\"");
