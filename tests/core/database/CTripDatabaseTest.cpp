@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -166,6 +167,48 @@ TEST(CTripDatabaseOpen, DatabaseThatCannotBeOpenedReportsAndTheProgramGoesOn) {
     EXPECT_EQ(reporter.messages.size(), 6u);
     EXPECT_TRUE(trips.empty());
     EXPECT_TRUE(drivers.empty());
+}
+
+// On a server: another program's tables are refused and left as they are; PCs starting together on
+// an empty database create the tables once, under the server's schema lock.
+TEST(CTripDatabaseServer, AnotherProgramsSchemaIsRefusedAndAnEmptyOneIsMadeOnce) {
+    ServerSchema foreign;
+    if (!foreign.available()) GTEST_SKIP() << "no test server (ODRIK_TEST_PG)";
+    ASSERT_TRUE(foreign.Execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me')"));
+    RecordingReporter reporter;
+    CTripDatabase db(reporter);
+    EXPECT_FALSE(db.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, foreign.connection()}));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_NE(reporter.messages[0].text.find("not an ODRIK trip database"), std::string::npos);
+    EXPECT_EQ(reporter.messages[0].text.find("search_path"), std::string::npos) << "no connection string shown";
+    std::string error;
+    const auto check = OpenPostgresEngine(foreign.connection(), error);
+    ASSERT_TRUE(check) << error;
+    std::vector<std::pair<std::string, std::string>> tables;
+    ASSERT_TRUE(check->ListTables(tables));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].first, "notes");
+
+    ServerSchema empty;
+    constexpr int kPrograms = 6;
+    std::vector<std::thread> programs;
+    std::atomic<int> opened{0};
+    RecordingReporter quiet[kPrograms];
+    for (int i = 0; i < kPrograms; ++i) {
+        programs.emplace_back([&, i] {
+            CTripDatabase program(quiet[i]);
+            if (program.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, empty.connection()})) ++opened;
+        });
+    }
+    for (std::thread& program : programs) program.join();
+    EXPECT_EQ(opened.load(), kPrograms);
+    for (const RecordingReporter& r : quiet) EXPECT_TRUE(r.messages.empty()) << r.messages[0].text;
+    CTripDatabase after(reporter);
+    ASSERT_TRUE(after.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, empty.connection()}));
+    int versions = 0;
+    after.Query(DbConnection::Trip, "SELECT count(*) AS n FROM SchemaVersion", {},
+                [&](const RowReader& row) { versions = row.Int("n"); });
+    EXPECT_EQ(versions, 1);
 }
 
 // A reporter that, like a window, needs the database from another thread before it can go on: it
