@@ -211,6 +211,40 @@ TEST(CTripDatabaseServer, AnotherProgramsSchemaIsRefusedAndAnEmptyOneIsMadeOnce)
     EXPECT_EQ(versions, 1);
 }
 
+// The server drops the connection between two trips (a restart, a network cut): the store that
+// meets it fails whole and says so, the program knows the connection is gone, and the next store
+// connects again and stores its trip.
+TEST(CTripDatabaseServer, LostConnectionFailsOneStoreWholeAndTheNextConnectsAgain) {
+    ServerSchema server;
+    if (!server.available()) GTEST_SKIP() << "no test server (ODRIK_TEST_PG)";
+    RecordingReporter reporter;
+    CTripDatabase db(reporter);
+    ASSERT_TRUE(db.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, server.connection()}));
+    TripRecord first = MakeTrip(20120529, 100, "", 3);
+    ASSERT_TRUE(StoreTrip(db, first));
+    int backend = 0;
+    db.Query(DbConnection::Trip, "SELECT pg_backend_pid() AS n", {},
+             [&](const RowReader& row) { backend = row.Int("n"); });
+    ASSERT_TRUE(server.Execute("SELECT pg_terminate_backend(" + std::to_string(backend) + ")"));
+
+    TripRecord second = MakeTrip(20120529, 200, "", 4);
+    EXPECT_FALSE(StoreTrip(db, second));
+    EXPECT_TRUE(db.TripConnectionLost());
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].caption, "Database error: ");
+    second.ID = 0;
+    ASSERT_TRUE(StoreTrip(db, second)) << reporter.messages.back().text;
+    EXPECT_FALSE(db.TripConnectionLost());
+    int trips = 0, samples = 0;
+    db.Query(DbConnection::Trip, "SELECT count(*) AS n, (SELECT count(*) FROM TripFlow) AS s FROM TripLog", {},
+             [&](const RowReader& row) {
+                 trips = row.Int("n");
+                 samples = row.Int("s");
+             });
+    EXPECT_EQ(trips, 2);
+    EXPECT_EQ(samples, 7);
+}
+
 // A reporter that, like a window, needs the database from another thread before it can go on: it
 // only records a message when a query from another thread gets through at once.
 class QueryingReporter final : public Reporter {
