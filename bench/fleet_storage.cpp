@@ -156,9 +156,10 @@ struct ServerDatabase {
             const int32_t timeF = 6 * 3600 + (i % 18) * 900;
             inserter.Insert(MakeTrip(random, DayToDateF(i * days / kTrips), timeF, sampleCounts[i]));
         }
-        Exec(admin, "SET search_path = " + schema +
-                        "; VACUUM ANALYZE TripLog; VACUUM ANALYZE TripFlow; "
-                        "VACUUM ANALYZE DtcFrame; SET search_path = public");
+        // One statement each: VACUUM runs outside a transaction only.
+        for (const char* table : {"TripLog", "TripFlow", "DtcFrame"}) {
+            Exec(admin, "VACUUM ANALYZE " + schema + "." + table);
+        }
     }
 
     StderrReporter reporter;
