@@ -15,12 +15,8 @@ namespace {
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: odrik-cli [--home DIR] [--database CONNINFO-or-PATH] [--yes] [--trace FILE] COMMAND "
-                 "[ARGS...]
-
-commands:
-");
-    for (const auto& command : Commands()) std::fprintf(to, "  %s
-", command.usage.c_str());
+                 "[ARGS...]\n\ncommands:\n");
+    for (const auto& command : Commands()) std::fprintf(to, "  %s\n", command.usage.c_str());
 }
 
 }  // namespace
