@@ -21,39 +21,12 @@ int RunCascade(CTripDatabase& db, std::initializer_list<const char*> statements,
     return done ? 1 : 0;
 }
 
-// A key as a lock key: two keys that share one only wait for each other.
-int64_t RecordKey(std::string_view table, const std::string& key) {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (const char c : std::string(table) + '\n' + key)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<int64_t>(hash);
-}
-
-// Adds a record unless one with the same key is there already: two PCs adding the same vehicle or
-// driver at the same moment leave one. The check and the insert share a transaction, and on a server
-// a lock on the key, so the second waits for the first and then finds its record. An empty key is
-// no key (stored as NULL, as ever).
-int InsertUnlessPresent(CTripDatabase& db, const char* table, const char* keyColumn, const std::string& key,
-                        const char* insertSql, const std::vector<SqlValue>& params) {
-    if (key.empty()) return db.ExecuteStatement(insertSql, params);
-    const bool done = db.InTransaction([&] {
-        if (!db.LockKey(RecordKey(table, key))) return false;
-        bool present = false;
-        const std::string check = std::string("SELECT count(*) AS n FROM ") + table + " WHERE " + keyColumn + " = ?";
-        if (!db.Query(DbConnection::Trip, check, {TextAsIs(key)},
-                      [&](const RowReader& row) { present = row.Int("n") > 0; }))
-            return false;
-        return present || db.ExecuteStatement(insertSql, params) == 1;
-    });
-    return done ? 1 : 0;
-}
-
 }  // namespace
 
 // ---- devices, drivers, vehicles, bus types ----------------------------------------------------
 
 int InsertDevice(CTripDatabase& db, const std::string& deviceNo, const std::string& name) {
-    return InsertUnlessPresent(db, "Device", "DeviceNo", deviceNo, "INSERT INTO Device (DeviceNo, Name) VALUES (?, ?)",
+    return db.ExecuteStatement("INSERT INTO Device (DeviceNo, Name) VALUES (?, ?)",
                                {TextOrNull(deviceNo), TextOrNull(name)});
 }
 
@@ -67,7 +40,7 @@ int DeleteDevice(CTripDatabase& db, const std::string& deviceNo) {
 }
 
 int InsertDriver(CTripDatabase& db, const std::string& driverId, const std::string& name) {
-    return InsertUnlessPresent(db, "Driver", "DriverID", driverId, "INSERT INTO Driver (DriverID, Name) VALUES (?, ?)",
+    return db.ExecuteStatement("INSERT INTO Driver (DriverID, Name) VALUES (?, ?)",
                                {TextOrNull(driverId), TextOrNull(name)});
 }
 
@@ -81,9 +54,7 @@ int DeleteDriver(CTripDatabase& db, const std::string& driverId) {
 }
 
 int InsertVehicle(CTripDatabase& db, int32_t id, const std::string& vin, const std::string& name, int32_t busType) {
-    // Trips name their vehicle: the name is what must not be there twice.
-    return InsertUnlessPresent(db, "Vehicle", "Name", name,
-                               "INSERT INTO Vehicle (ID, VIN, Name, BusType) VALUES (?, ?, ?, ?)",
+    return db.ExecuteStatement("INSERT INTO Vehicle (ID, VIN, Name, BusType) VALUES (?, ?, ?, ?)",
                                {Int(id), TextOrNull(vin), TextOrNull(name), Int(busType)});
 }
 

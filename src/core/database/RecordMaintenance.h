@@ -10,9 +10,7 @@ class CTripDatabase;
 
 // The writes of the trip database other than storing trips. Each returns 1 on success and 0 after
 // a reported database error. Empty texts are bound as NULL unless said otherwise. Updating or
-// deleting rows that do not exist is no error. Inserting a device, driver or vehicle whose key (device
-// number, driver ID, vehicle name) is there already adds nothing and succeeds: another PC sharing
-// the database may have added the same one at the same moment.
+// deleting rows that do not exist is no error.
 
 int InsertDevice(CTripDatabase& db, const std::string& deviceNo, const std::string& name);
 int UpdateDevice(CTripDatabase& db, const std::string& deviceNo, const std::string& name);
