@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev
+  libsqlite3-dev libpq-dev qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev
   # Qt's own dialogs (file, print preview, message box buttons) in the window's language.
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -15,6 +15,9 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(clang libclang-rt-14-dev desktop-file-utils appstream)
   # The report tests read workbooks with unzip and render PDF pages with pdftoppm.
   packages+=(unzip poppler-utils)
+  # The fleet database tests start a throwaway PostgreSQL server (initdb, pg_ctl) and run as an
+  # unprivileged user through setpriv (util-linux).
+  packages+=(postgresql util-linux)
   # scripts/lint.sh
   packages+=(clang-format clang-tidy)
   # The demo's window test reads the window through the accessibility tree in a private D-Bus session.

@@ -125,6 +125,14 @@ shot_lang=
 from=2030-01-02 to=2030-01-02 shoot trip-log empty-list-hint.png
 shoot_demo demo-home.png
 
+# The same trips on a fleet's server (a throwaway one): the status line names the server.
+pg=/tmp/odrik-shots-pg-$$
+scripts/test-pg-server.sh start "$pg" >/dev/null
+trap 'scripts/test-pg-server.sh stop "$pg"; kill "$sim_pid" 2>/dev/null || true; cleanup' EXIT
+server="host=$pg user=odrik dbname=postgres"
+"$bin/odrik-cli" --home "$home" database copy --to "$server" >/dev/null
+shoot home fleet-server-home.png "ODRIK Vehicle Monitor" --database "$server"
+
 # A report as the command line writes it to PDF, its first page turned into a picture.
 command -v pdftoppm >/dev/null || scripts/install-deps.sh --tests
 "$bin/odrik-cli" --home "$home" report home --from "$from" --to "$to" --pdf "$work/home-report.pdf"

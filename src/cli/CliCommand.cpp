@@ -30,8 +30,11 @@ bool CliArgs::TakeFlag(const std::string& name) {
     return true;
 }
 
-CliContext::CliContext(HomeFolder home, bool assumeYes, std::string tracePath)
-    : home_(std::move(home)), reporter_(assumeYes), tracePath_(std::move(tracePath)) {}
+CliContext::CliContext(HomeFolder home, bool assumeYes, std::string tracePath, std::string databaseOption)
+    : home_(std::move(home)),
+      reporter_(assumeYes),
+      tracePath_(std::move(tracePath)),
+      databaseOption_(std::move(databaseOption)) {}
 
 std::string CliContext::TracePath() {
     if (!tracePath_.empty()) return tracePath_;
@@ -42,7 +45,7 @@ std::string CliContext::TracePath() {
 
 ProgramContext& CliContext::program() {
     if (!program_) {
-        program_ = std::make_unique<ProgramContext>(home_, reporter_);
+        program_ = std::make_unique<ProgramContext>(home_, reporter_, databaseOption_);
         program_->Start();
     }
     return *program_;

@@ -22,10 +22,11 @@ struct CliArgs {
 // What a command runs against: the resolved home folder and the program's data, started on first use.
 class CliContext {
 public:
-    CliContext(HomeFolder home, bool assumeYes, std::string tracePath = {});
+    CliContext(HomeFolder home, bool assumeYes, std::string tracePath = {}, std::string databaseOption = {});
     const HomeFolder& home() const { return home_; }
     Reporter& reporter() { return reporter_; }
     // The settings and both databases, opened on first use.
+    const std::string& databaseOption() const { return databaseOption_; }
     ProgramContext& program();
     // Where device commands trace the wire: --trace FILE, or a new file in the home folder's tmp/
     // when Debug is not 0 in Odrik.ini; empty for no trace.
@@ -35,6 +36,7 @@ private:
     HomeFolder home_;
     StderrReporter reporter_;
     std::string tracePath_;
+    std::string databaseOption_;
     std::unique_ptr<ProgramContext> program_;
 };
 

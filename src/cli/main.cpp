@@ -14,7 +14,8 @@ namespace {
 // script that reads the output never takes the usage for a result.
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: odrik-cli [--home DIR] [--yes] [--trace FILE] COMMAND [ARGS...]\n"
+                 "usage: odrik-cli [--home DIR] [--database CONNINFO-or-PATH] [--yes] [--trace FILE] COMMAND "
+                 "[ARGS...]\n"
                  "       odrik-cli --version\n\ncommands:\n");
     for (const auto& command : Commands()) std::fprintf(to, "  %s\n", command.usage.c_str());
 }
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.words.emplace_back(argv[i]);
     std::string homeOption;
     args.TakeOption("--home", homeOption);
+    std::string databaseOption;  // the trip database of this run, over Odrik.ini's
+    args.TakeOption("--database", databaseOption);
     const bool assumeYes = args.TakeFlag("--yes");
     std::string tracePath;  // every frame on the wire, for support
     args.TakeOption("--trace", tracePath);
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        CliContext context(*home, assumeYes, tracePath);
+        CliContext context(*home, assumeYes, tracePath, databaseOption);
         return command.run(context, args);
     }
     std::fprintf(stderr, "odrik-cli: unknown command '%s'\n", name.c_str());

@@ -35,6 +35,8 @@ AppSettings ReadSettings(const std::string& configPath, uint16_t languageId) {
     s.catalogueFile = ini.ReadText(languageSection, "Language", "ENGLISH.dat", 49);
     s.fuelAmountLabel = ini.ReadText("FuelEntry", "Amount", "Liter", 49);
     s.fuelBillLabel = ini.ReadText("FuelEntry", "Bill", "$", 49);
+    s.databaseEngine = ini.ReadText("Database", "Engine", "SQLite", 49);
+    s.databaseConnection = ini.ReadText("Database", "Connection", "", 1023);
     return s;
 }
 

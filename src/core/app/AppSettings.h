@@ -25,6 +25,10 @@ struct AppSettings {
     std::string catalogueFile = "ENGLISH.dat";
     std::string fuelAmountLabel = "Liter";
     std::string fuelBillLabel = "$";
+    // [Database]: where the trip database is. Engine SQLite (a file; Connection its path, the home
+    // folder's trip.db when empty) or PostgreSQL (Connection a libpq connection string).
+    std::string databaseEngine = "SQLite";
+    std::string databaseConnection;
 };
 
 // Fills the settings from the configuration file; every value missing there takes its default.

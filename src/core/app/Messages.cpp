@@ -472,6 +472,27 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2020, "%s: \"%s\" is not a number. Nothing was saved."},
         {2021, "The settings could not be written to %s: %s. Nothing was saved."},
         {2030, "Stop the update? The logger keeps no program until an update completes."},
+        // Messages of the fleet database.
+        {2600,
+         "The trip database's connection holds a password. A password is never kept in Odrik.ini or given on the "
+         "command line: put it in ~/.pgpass (or the file PGPASSFILE names) or in a service file, and leave it out of "
+         "the connection."},
+        {2601,
+         "Odrik.ini sets [Database] Engine=PostgreSQL without a Connection=: give the server's connection string, for "
+         "example host=server dbname=odrik."},
+        {2602, "Odrik.ini names the unknown database engine %s in [Database] Engine=: use SQLite or PostgreSQL."},
+        {2603, "Trips: %s"},
+        {2604, "Trips: server %s"},
+        {2605, "The trip database could not be opened, so no trip can be shown or stored. Try again, or quit?"},
+        {2606, "Copying trips: %d of %d"},
+        {2607, "Copied %d trips; %d were on the server already."},
+        {2608, "Records added: %d vehicles, %d drivers, %d devices, %d bus types, %d fuel entries, %d activity rows."},
+        {2609, "Cancelled after %d whole trips: run the copy again to copy the rest."},
+        {2610, "%d trips of the file are not on the server (or differ there): the copy is incomplete."},
+        {2611, "The source and the destination are the same database: nothing was copied."},
+        {2612,
+         "The trips were stored up to trip %d of %d; the connection to the trip database failed. Save again to store "
+         "the rest."},
     };
     return table;
 }

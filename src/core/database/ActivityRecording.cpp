@@ -17,7 +17,7 @@ int InsertActivity(CTripDatabase& db, ActivityEvent event, const std::string& de
     // The table has no counter of its own; the number is taken in the same statement that inserts.
     const int done = db.ExecuteStatement(
         "INSERT INTO ActivityLog (ID, DateF, TimeF, iActive, Device) "
-        "SELECT coalesce(max(ID), 0) + 1, ?, ?, ?, ? FROM ActivityLog",
+        "VALUES ((SELECT coalesce(max(ID), 0) + 1 FROM ActivityLog), ?, ?, ?, ?)",
         {Int(dateF), Int(timeF), Int(static_cast<int32_t>(event)), TextOrNull(CutToWidth(deviceNo, kDeviceWidth))});
     return done != 0 ? 1 : 0;
 }

@@ -1,47 +1,59 @@
 #include "core/database/CTripDatabase.h"
 
-#include <sqlite3.h>
+#include <strings.h>
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
-#include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordKeys.h"
 #include "core/database/Schema.h"
 
 namespace odrik {
 
-namespace {
-constexpr int kBusyTimeoutMs = 30000;
-}  // namespace
-
 // ---- RowReader -------------------------------------------------------------------------------
 
-const char* RowReader::RawText(const char* column) const {
-    const auto it = columns_.find(column);
-    if (it == columns_.end()) return nullptr;
-    return reinterpret_cast<const char*>(sqlite3_column_text(statement_, it->second));
+int RowReader::Column(const char* name) const {
+    if (next_ < asked_.size() && asked_[next_].name == name) return asked_[next_++].index;
+    int index = -1;
+    for (int i = 0, n = cursor_->ColumnCount(); i < n; ++i) {
+        if (strcasecmp(cursor_->ColumnName(i), name) == 0) {
+            index = i;
+            break;
+        }
+    }
+    if (next_ < asked_.size()) {
+        asked_[next_] = {name, index};
+    } else {
+        asked_.push_back({name, index});
+    }
+    ++next_;
+    return index;
 }
 
-int32_t RowReader::Int(const char* column) const {
-    const char* text = RawText(column);
-    return text ? static_cast<int32_t>(ParseLeadingInt(text)) : 0;
+int64_t RowReader::Int64(const char* column) const {
+    const int index = Column(column);
+    return index < 0 ? 0 : cursor_->Int(index);
 }
 
-float RowReader::Real(const char* column) const {
-    const char* text = RawText(column);
-    return text ? static_cast<float>(ParseLeadingDouble(text)) : 0.0f;
+int32_t RowReader::Int(const char* column) const { return static_cast<int32_t>(Int64(column)); }
+
+double RowReader::Double(const char* column) const {
+    const int index = Column(column);
+    return index < 0 ? 0.0 : cursor_->Real(index);
 }
+
+float RowReader::Real(const char* column) const { return static_cast<float>(Double(column)); }
 
 std::string RowReader::Text(const char* column, size_t fieldWidth) const {
-    const char* text = RawText(column);
+    const int index = Column(column);
+    const char* text = index < 0 ? nullptr : cursor_->Text(index);
     return text ? CutToWidth(text, fieldWidth) : std::string();
 }
 
 bool RowReader::IsNull(const char* column) const {
-    const auto it = columns_.find(column);
-    return it == columns_.end() || sqlite3_column_type(statement_, it->second) == SQLITE_NULL;
+    const int index = Column(column);
+    return index < 0 || cursor_->IsNull(index);
 }
 
 // ---- CTripDatabase ---------------------------------------------------------------------------
@@ -62,86 +74,88 @@ CTripDatabase::Hold::~Hold() {
     for (const std::string& error : errors) database_.reporter_.ShowMessage(error, Msg(text::kDatabaseErrorCaption));
 }
 
-// Always under the lock; see Hold. Two files are open: the message says which one failed.
+// Always under the lock; see Hold. Two databases are open: the message says which one failed.
 void CTripDatabase::ReportEngineError(const Connection& connection, const std::string& text) {
-    pendingErrors_.push_back(connection.path.empty() ? text : text + ": " + connection.path);
+    pendingErrors_.push_back(connection.where.empty() ? text : text + ": " + connection.where);
 }
 
 void CTripDatabase::ReportEngineError(const Connection& connection) {
-    ReportEngineError(connection, connection.handle ? sqlite3_errmsg(connection.handle) : Msg(text::kDatabaseNotOpen));
+    ReportEngineError(connection, connection.engine ? connection.engine->LastError() : Msg(text::kDatabaseNotOpen));
 }
 
-void CTripDatabase::CloseConnection(Connection& connection) {
-    for (auto& [sql, statement] : connection.statements) sqlite3_finalize(statement);
-    connection.statements.clear();
-    if (connection.handle) sqlite3_close_v2(connection.handle);
-    connection.handle = nullptr;
+bool CTripDatabase::Failed(const Connection& connection) {
+    ReportEngineError(connection);
+    if (transactionDepth_ > 0 && &connection == &trip_) transactionFailed_ = true;
+    return false;
 }
 
 void CTripDatabase::Close() {
     const Hold hold(*this);
-    CloseConnection(catalogue_);
-    CloseConnection(trip_);
+    catalogue_.engine.reset();
+    trip_.engine.reset();
 }
 
 bool CTripDatabase::IsOpen(DbConnection db) const {
     std::lock_guard guard(lock_);  // nothing to report
-    return (db == DbConnection::Trip ? trip_ : catalogue_).handle != nullptr;
+    return (db == DbConnection::Trip ? trip_ : catalogue_).engine != nullptr;
 }
 
-bool CTripDatabase::RunPlain(Connection& connection, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(connection.handle, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    ReportEngineError(connection, error ? error : sqlite3_errmsg(connection.handle));
-    sqlite3_free(error);
-    return false;
+SqlEngineKind CTripDatabase::TripEngine() const {
+    std::lock_guard guard(lock_);
+    return trip_.kind;
 }
 
-bool CTripDatabase::Open(Connection& connection, const std::string& path, bool readOnly) {
+std::string CTripDatabase::TripLocation() const {
+    std::lock_guard guard(lock_);
+    return trip_.where;
+}
+
+bool CTripDatabase::TripConnectionLost() const {
+    std::lock_guard guard(lock_);
+    return trip_.engine && !trip_.engine->Connected();
+}
+
+std::string CTripDatabase::TripEngineVersion() {
     const Hold hold(*this);
-    CloseConnection(connection);
-    connection.path = path;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
-    sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        ReportEngineError(connection, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
-        sqlite3_close_v2(handle);
+    return trip_.engine ? trip_.engine->Version() : std::string();
+}
+
+bool CTripDatabase::Open(Connection& connection, const DatabaseChoice& choice, bool readOnly) {
+    const Hold hold(*this);
+    connection.engine.reset();
+    connection.kind = choice.engine;
+    connection.where = choice.connection;
+    std::string error;
+    std::unique_ptr<SqlEngine> engine = choice.engine == SqlEngineKind::PostgreSQL
+                                            ? OpenPostgresEngine(choice.connection, error)
+                                            : OpenSqliteEngine(choice.connection, readOnly, error);
+    if (!engine) {
+        // A connection string is never repeated: the engine's message names the server.
+        if (choice.engine == SqlEngineKind::PostgreSQL) connection.where.clear();
+        ReportEngineError(connection, error);
         return false;
     }
-    // Another run storing into the same database takes the write lock trip after trip, and a waiter
-    // rarely finds it free between two: it gets it, in practice, once the other run's save is done.
-    // The time-out covers a whole save of a long download, not just one trip.
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(handle, 1);
-    connection.handle = handle;
+    connection.where = engine->Where();
+    connection.engine = std::move(engine);
     // Reading the schema proves that the file is a database at all.
-    const bool ready =
-        readOnly ? RunPlain(connection, "SELECT count(*) FROM sqlite_master;") : PrepareTripSchema(connection);
-    if (!ready) CloseConnection(connection);
+    bool ready = false;
+    if (readOnly) {
+        ready = connection.engine->Run("SELECT count(*) FROM sqlite_master", {}, nullptr);
+        if (!ready) ReportEngineError(connection);
+    } else {
+        ready = connection.kind == SqlEngineKind::PostgreSQL ? PrepareServerSchema(connection)
+                                                             : PrepareTripSchema(connection);
+    }
+    if (!ready) connection.engine.reset();
     return ready;
 }
 
 // Nothing is written before the file is known to be a trip database: the journal mode alone would
 // change another program's file.
 bool CTripDatabase::PrepareTripSchema(Connection& connection) {
+    SqlEngine& engine = *connection.engine;
     std::vector<std::pair<std::string, std::string>> tables;  // name, CREATE statement
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection.handle,
-                                "SELECT name, coalesce(sql, '') FROM sqlite_master WHERE type = 'table' AND "
-                                "name NOT LIKE 'sqlite!_%' ESCAPE '!'",
-                                -1, &statement, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                            reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
-        ReportEngineError(connection);
-        return false;
-    }
+    if (!engine.ListTables(tables)) return Failed(connection);
     std::vector<std::string> names;
     names.reserve(tables.size());
     for (const auto& table : tables) names.push_back(table.first);
@@ -151,116 +165,139 @@ bool CTripDatabase::PrepareTripSchema(Connection& connection) {
     }
     std::string upgrade;
     for (const auto& [name, sql] : tables) upgrade += SchemaUpgradeSql(name, sql);
-    if (!RunPlain(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return false;
-    if (!upgrade.empty() && !RunInTransaction(connection, upgrade)) return false;
+    if (!engine.RunScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return Failed(connection);
+    const auto inTransaction = [&](const std::string& sql) {
+        if (engine.Begin() && engine.RunScript(sql) && engine.Commit()) return true;
+        engine.Rollback();
+        return Failed(connection);
+    };
+    if (!upgrade.empty() && !inTransaction(upgrade)) return false;
     // Missing tables come all at once: another program creating the same new file at the same
     // moment must see either no table or every one, never a half-made schema that is no trip
     // database. A complete file takes no write lock here (another program may hold it a while).
-    if (!HasEveryTripTable(names)) return RunInTransaction(connection, TripDatabaseSchemaSql());
-    return RunPlain(connection, TripDatabaseSchemaSql().c_str());
+    const std::string& schema = TripDatabaseSchemaSql(SqlEngineKind::SQLite);
+    if (!HasEveryTripTable(names)) return inTransaction(schema);
+    return engine.RunScript(schema) || Failed(connection);
 }
 
-bool CTripDatabase::RunInTransaction(Connection& connection, const std::string& sql) {
-    if (RunPlain(connection, ("BEGIN IMMEDIATE;\n" + sql + "COMMIT;").c_str())) return true;
-    if (!sqlite3_get_autocommit(connection.handle)) RunPlain(connection, "ROLLBACK");
-    return false;
+// Every PC of a fleet may start at the same moment: the check and whatever it creates or upgrades
+// run once, under the server's session lock, in one transaction. A killed program's lock goes with
+// its connection, so none is left behind to block the others.
+bool CTripDatabase::PrepareServerSchema(Connection& connection) {
+    SqlEngine& engine = *connection.engine;
+    if (!engine.LockSchema()) return Failed(connection);
+    bool ready = false;
+    std::vector<std::pair<std::string, std::string>> tables;
+    if (!engine.Begin() || !engine.ListTables(tables)) {
+        Failed(connection);
+    } else {
+        std::vector<std::string> names;
+        for (const auto& table : tables) names.push_back(table.first);
+        if (!IsTripDatabaseSchema(names)) {
+            ReportEngineError(connection, Msg(text::kNotATripDatabase));
+        } else {
+            const std::string upgrade = ServerSchemaUpgradeSql(names);
+            ready = (upgrade.empty() || engine.RunScript(upgrade)) && engine.Commit();
+            if (!ready) Failed(connection);
+        }
+    }
+    if (!ready) engine.Rollback();
+    engine.UnlockSchema();
+    return ready;
 }
 
-bool CTripDatabase::OpenCatalogueDatabase(const std::string& path) { return Open(catalogue_, path, true); }
+bool CTripDatabase::OpenCatalogueDatabase(const std::string& path) {
+    return Open(catalogue_, {SqlEngineKind::SQLite, path}, true);
+}
 
 bool CTripDatabase::OpenTripDatabase(const std::string& path) {
-    if (!Open(trip_, path, false)) return false;
+    return OpenTripDatabase(DatabaseChoice{SqlEngineKind::SQLite, path});
+}
+
+bool CTripDatabase::OpenTripDatabase(const DatabaseChoice& choice) {
+    if (!Open(trip_, choice, false)) return false;
     // A database whose records could not be united stays usable; the failure was reported.
     UniteDuplicateRecords(*this);
     return true;
 }
 
-sqlite3_stmt* CTripDatabase::Prepare(Connection& connection, std::string_view sql) {
-    if (!connection.handle) {
+SqlEngine* CTripDatabase::Usable(Connection& connection) {
+    SqlEngine* engine = connection.engine.get();
+    if (!engine) {
         ReportEngineError(connection);
         return nullptr;
     }
-    std::string key(sql);
-    if (auto it = connection.statements.find(key); it != connection.statements.end()) {
-        sqlite3_reset(it->second);
-        sqlite3_clear_bindings(it->second);
-        return it->second;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection.handle, key.c_str(), static_cast<int>(key.size()), &statement, nullptr) !=
-        SQLITE_OK) {
-        ReportEngineError(connection);
-        sqlite3_finalize(statement);
+    // A server that went away between two transactions is asked again once; within a transaction
+    // the work is lost with the connection, and the transaction fails whole.
+    if (!engine->Connected() && (transactionDepth_ > 0 || !engine->Reconnect())) {
+        Failed(connection);
         return nullptr;
     }
-    connection.statements.emplace(std::move(key), statement);
-    return statement;
-}
-
-bool CTripDatabase::Bind(Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params) {
-    for (size_t i = 0; i < params.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        int rc = SQLITE_OK;
-        if (const auto* integer = std::get_if<int64_t>(&params[i])) {
-            rc = sqlite3_bind_int64(statement, index, *integer);
-        } else if (const auto* real = std::get_if<double>(&params[i])) {
-            rc = sqlite3_bind_double(statement, index, *real);
-        } else if (const auto* text = std::get_if<std::string>(&params[i])) {
-            rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_null(statement, index);
-        }
-        if (rc != SQLITE_OK) {
-            ReportEngineError(connection);
-            return false;
-        }
-    }
-    return true;
+    return engine;
 }
 
 int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlValue>& params) {
     const Hold hold(*this);
-    sqlite3_stmt* statement = Prepare(trip_, sql);
-    bool ok = statement && Bind(trip_, statement, params);
-    if (ok) {
-        int rc = sqlite3_step(statement);
-        while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE) {
-            ReportEngineError(trip_);
-            ok = false;
-        }
-        sqlite3_reset(statement);
+    SqlEngine* engine = Usable(trip_);
+    if (!engine || !engine->Run(sql, params, nullptr)) {
+        if (engine) Failed(trip_);
+        if (transactionDepth_ > 0) transactionFailed_ = true;
+        return 0;
     }
-    if (!ok && transactionDepth_ > 0) transactionFailed_ = true;
-    return ok ? 1 : 0;
+    return 1;
 }
 
 bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vector<SqlValue>& params,
                           const std::function<void(const RowReader&)>& onRow) {
     const Hold hold(*this);
     Connection& connection = Of(db);
-    sqlite3_stmt* statement = Prepare(connection, sql);
-    if (!statement || !Bind(connection, statement, params)) return false;
-    std::unordered_map<std::string, int> columns;
-    for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i)
-        columns.emplace(sqlite3_column_name(statement, i), i);
-    const RowReader row(statement, columns);
-    int rc = sqlite3_step(statement);
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) onRow(row);
-    const bool ok = rc == SQLITE_DONE;
-    if (!ok) ReportEngineError(connection);
-    sqlite3_reset(statement);
-    return ok;
+    SqlEngine* engine = Usable(connection);
+    if (!engine) {
+        if (transactionDepth_ > 0 && db == DbConnection::Trip) transactionFailed_ = true;
+        return false;
+    }
+    std::unique_ptr<RowReader> reader;
+    const SqlCursor* readerCursor = nullptr;
+    const bool ok = engine->Run(sql, params, [&](const SqlCursor& cursor) {
+        if (&cursor != readerCursor) {
+            reader = std::make_unique<RowReader>(cursor);
+            readerCursor = &cursor;
+        }
+        reader->Rewind();
+        onRow(*reader);
+    });
+    return ok || Failed(connection);
+}
+
+int64_t CTripDatabase::InsertReturningId(std::string_view sql, const std::vector<SqlValue>& params) {
+    int64_t id = 0;
+    if (!Query(DbConnection::Trip, sql, params, [&](const RowReader& row) { id = row.Int64("ID"); })) return 0;
+    return id;
+}
+
+bool CTripDatabase::AppendRows(const char* table, const std::vector<const char*>& columns,
+                               const std::vector<std::vector<SqlValue>>& rows) {
+    const Hold hold(*this);
+    SqlEngine* engine = Usable(trip_);
+    if (!engine) {
+        if (transactionDepth_ > 0) transactionFailed_ = true;
+        return false;
+    }
+    return engine->AppendRows(table, columns, rows) || Failed(trip_);
+}
+
+bool CTripDatabase::LockKey(int64_t key) {
+    const Hold hold(*this);
+    SqlEngine* engine = Usable(trip_);
+    return engine && (engine->LockKey(key) || Failed(trip_));
 }
 
 bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
     const Hold hold(*this);
     if (transactionDepth_ == 0) {
-        if (!trip_.handle) {
-            ReportEngineError(trip_);
-            return false;
-        }
-        if (!RunPlain(trip_, "BEGIN IMMEDIATE")) return false;
+        SqlEngine* engine = Usable(trip_);
+        if (!engine) return false;
+        if (!engine->Begin()) return Failed(trip_);
         transactionFailed_ = false;
     }
     ++transactionDepth_;
@@ -268,25 +305,22 @@ bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
     --transactionDepth_;
     if (!done) transactionFailed_ = true;
     if (transactionDepth_ > 0) return done && !transactionFailed_;
+    SqlEngine& engine = *trip_.engine;
     if (transactionFailed_) {
-        RunPlain(trip_, "ROLLBACK");
+        engine.Rollback();
         return false;
     }
-    if (!RunPlain(trip_, "COMMIT")) {
-        RunPlain(trip_, "ROLLBACK");
+    if (!engine.Commit()) {
+        Failed(trip_);
+        engine.Rollback();
         return false;
     }
     return true;
 }
 
-int64_t CTripDatabase::LastInsertId() {
-    const Hold hold(*this);
-    return trip_.handle ? sqlite3_last_insert_rowid(trip_.handle) : 0;
-}
-
 int64_t CTripDatabase::ChangedRows() {
     const Hold hold(*this);
-    return trip_.handle ? sqlite3_changes64(trip_.handle) : 0;
+    return trip_.engine ? trip_.engine->ChangedRows() : 0;
 }
 
 }  // namespace odrik

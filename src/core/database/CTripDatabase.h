@@ -1,15 +1,15 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "core/database/DatabaseChoice.h"
+#include "core/database/SqlEngine.h"
 #include "core/database/SqlValue.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace odrik {
 
@@ -18,33 +18,45 @@ class Reporter;
 // The two databases the program keeps.
 enum class DbConnection { Catalogue, Trip };
 
-// One row of a query, read by column name. Every value is read as text and converted the way the
-// program always has: integers from their leading digits, reals by a decimal parse, NULL as 0 or
-// an empty text.
+// One row of a query, read by column name (matched without regard to case: a server folds names to
+// lower case). Numbers come through the engine's typed calls; a number kept as text reads as its
+// leading digits, NULL as 0 or an empty text. A name is looked up once per statement: the reader
+// remembers the order in which a row's columns were asked for, and the next row asks in the same order.
 class RowReader {
 public:
-    RowReader(sqlite3_stmt* statement, const std::unordered_map<std::string, int>& columns)
-        : statement_(statement), columns_(columns) {}
+    explicit RowReader(const SqlCursor& cursor) : cursor_(&cursor) {}
 
     int32_t Int(const char* column) const;
+    int64_t Int64(const char* column) const;
     float Real(const char* column) const;
+    double Double(const char* column) const;
     // The text cut to `fieldWidth - 1` bytes: the width of the record field that receives it.
     std::string Text(const char* column, size_t fieldWidth) const;
     bool IsNull(const char* column) const;
 
+    // Before each row: the columns are asked for in the same order again.
+    void Rewind() const { next_ = 0; }
+
 private:
-    const char* RawText(const char* column) const;
-    sqlite3_stmt* statement_;
-    const std::unordered_map<std::string, int>& columns_;
+    int Column(const char* name) const;
+
+    struct Asked {
+        const char* name;
+        int index;
+    };
+    const SqlCursor* cursor_;
+    mutable std::vector<Asked> asked_;
+    mutable size_t next_ = 0;
 };
 
 // Owns both database connections for the whole run and is the only code that talks to a database.
-// Every engine error is reported through the Reporter ("Database error: ", the engine's text and
-// the file it came from)
-// and the operation returns as described at each member. Safe to call from several threads: one
-// lock serialises statements, and a transaction holds it from its start to its end. Errors are
-// reported once the calling thread lets go of the lock (after the outermost transaction), never
-// while it is held: a reporter that waits on another thread cannot then wait on this lock too.
+// The catalogue is always a local read-only file; the trip database is a file or a server
+// (SqlEngine holds what differs). Every engine error is reported through the Reporter ("Database
+// error: ", the engine's text and where it came from) and the operation returns as described at
+// each member. Safe to call from several threads: one lock serialises statements, and a transaction
+// holds it from its start to its end. Errors are reported once the calling thread lets go of the
+// lock (after the outermost transaction), never while it is held: a reporter that waits on another
+// thread cannot then wait on this lock too.
 class CTripDatabase {
 public:
     explicit CTripDatabase(Reporter& reporter);
@@ -54,14 +66,25 @@ public:
 
     // Opens the catalogue database read-only. A failure is reported and leaves it closed.
     bool OpenCatalogueDatabase(const std::string& path);
-    // Opens the trip database, creating the file with its schema when it is missing, and bringing
+    // Opens the trip database file, creating it with its schema when it is missing, and bringing
     // one written by an earlier version up to the current checks. A database of another program
     // (one with tables but no trip table) is refused without being changed. A failure is reported
     // and leaves it closed.
     bool OpenTripDatabase(const std::string& path);
+    // The same on the chosen engine: a file, or a server (its tables created on an empty database,
+    // upgrades run once under the server's schema lock).
+    bool OpenTripDatabase(const DatabaseChoice& choice);
     void Close();
 
     bool IsOpen(DbConnection db) const;
+    // The engine of the trip database, and where its trips are ("host/dbname" on a server, else
+    // the file's path; also for a database that failed to open).
+    SqlEngineKind TripEngine() const;
+    std::string TripLocation() const;
+    // True when the trip database is a server whose connection was lost (until it is connected again).
+    bool TripConnectionLost() const;
+    // The engine's product and version; empty when closed.
+    std::string TripEngineVersion();
 
     // Runs one statement without result rows on the trip database: 1 on success, 0 after an error
     // was reported.
@@ -72,13 +95,22 @@ public:
     bool Query(DbConnection db, std::string_view sql, const std::vector<SqlValue>& params,
                const std::function<void(const RowReader&)>& onRow);
 
+    // Runs an INSERT ending in "RETURNING ID" and gives the ID the new row was given: 0 after an
+    // error was reported.
+    int64_t InsertReturningId(std::string_view sql, const std::vector<SqlValue>& params);
+
+    // Appends many rows to a table of the trip database, inside a transaction.
+    bool AppendRows(const char* table, const std::vector<const char*>& columns,
+                    const std::vector<std::vector<SqlValue>>& rows);
+
+    // Inside a transaction: waits while another program holds the same key (a trip's identity).
+    bool LockKey(int64_t key);
+
     // Runs `work` as one transaction on the trip database: everything it executed takes effect
     // when it returns true, nothing when it returns false or a statement failed. Nests: only the
     // outermost call commits. False when the work was rolled back.
     bool InTransaction(const std::function<bool()>& work);
 
-    // The row ID the last insert on the trip database was given.
-    int64_t LastInsertId();
     // The rows the last insert, update or delete on the trip database changed. Read it inside the
     // transaction that ran the statement: another thread's statement may come between otherwise.
     int64_t ChangedRows();
@@ -87,9 +119,9 @@ public:
 
 private:
     struct Connection {
-        sqlite3* handle = nullptr;
-        std::string path;
-        std::unordered_map<std::string, sqlite3_stmt*> statements;  // prepared once, reused
+        std::unique_ptr<SqlEngine> engine;
+        SqlEngineKind kind = SqlEngineKind::SQLite;
+        std::string where;  // for messages, also when the engine failed to open
     };
 
     // Holds the lock for one call; the errors met under it are reported when the thread's outermost
@@ -105,15 +137,15 @@ private:
         CTripDatabase& database_;
     };
 
-    bool Open(Connection& connection, const std::string& path, bool readOnly);
-    static void CloseConnection(Connection& connection);
-    sqlite3_stmt* Prepare(Connection& connection, std::string_view sql);
-    bool Bind(Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params);
+    bool Open(Connection& connection, const DatabaseChoice& choice, bool readOnly);
+    // The engine, connected again when a server connection was lost between transactions; null
+    // after reporting why there is none.
+    SqlEngine* Usable(Connection& connection);
     void ReportEngineError(const Connection& connection, const std::string& text);
     void ReportEngineError(const Connection& connection);
-    bool RunPlain(Connection& connection, const char* sql);
+    bool Failed(const Connection& connection);
     bool PrepareTripSchema(Connection& connection);
-    bool RunInTransaction(Connection& connection, const std::string& sql);
+    bool PrepareServerSchema(Connection& connection);
     Connection& Of(DbConnection db) { return db == DbConnection::Trip ? trip_ : catalogue_; }
 
     Reporter& reporter_;

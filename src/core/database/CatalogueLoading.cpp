@@ -72,13 +72,13 @@ void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list) {
 
 bool LoadDrivers(CTripDatabase& db, DriverList& list) {
     return Load<DriverRecord>(
-        db, DbConnection::Trip, "select * from Driver order by Name", list, [](const RowReader& row) {
+        db, DbConnection::Trip, "select * from Driver order by Name nulls first", list, [](const RowReader& row) {
             return DriverRecord{row.Text("DriverID", width::kDriverId), row.Text("Name", width::kName)};
         });
 }
 
 bool LoadVehicles(CTripDatabase& db, VehicleList& list) {
-    return Load<VehicleRecord>(db, DbConnection::Trip, "select * from Vehicle order by Name", list,
+    return Load<VehicleRecord>(db, DbConnection::Trip, "select * from Vehicle order by Name nulls first", list,
                                [](const RowReader& row) {
                                    return VehicleRecord{row.Int("ID"), row.Text("VIN", width::kVin),
                                                         row.Text("Name", width::kName), row.Int("BusType")};
@@ -87,7 +87,7 @@ bool LoadVehicles(CTripDatabase& db, VehicleList& list) {
 
 bool LoadDevices(CTripDatabase& db, DeviceList& list) {
     return Load<DeviceRecord>(
-        db, DbConnection::Trip, "select * from Device order by Name", list, [](const RowReader& row) {
+        db, DbConnection::Trip, "select * from Device order by Name nulls first", list, [](const RowReader& row) {
             return DeviceRecord{row.Text("DeviceNo", width::kDeviceNo), row.Text("Name", width::kName)};
         });
 }

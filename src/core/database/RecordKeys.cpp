@@ -136,11 +136,19 @@ bool AddUniqueIndexes(CTripDatabase& db) {
                        [&](const char* sql) { return db.ExecuteStatement(sql) == 1; });
 }
 
+// The server's transaction lock that record creations take, one key for every record table.
+constexpr int64_t kRecordCreationLock = 0x4F44524B52454301;
+
 // Runs `lookUp` and, when it found nothing, `create`, in one write transaction.
 RecordCreation LookUpOrCreate(CTripDatabase& db, const std::function<std::optional<bool>()>& lookUp,
                               const std::function<bool()>& create) {
     RecordCreation result = RecordCreation::Failed;
     const bool done = db.InTransaction([&] {
+        // Two PCs naming the same new record at once: on a server both transactions would find
+        // nothing and the second insert would hit the unique key, so the look-up and the creation
+        // are serialised by a lock held to the end of the transaction (the embedded engine's write
+        // transaction already serialises them).
+        if (!db.LockKey(kRecordCreationLock)) return false;
         const std::optional<bool> found = lookUp();
         if (!found) return false;
         result = *found ? RecordCreation::Existing : RecordCreation::Created;

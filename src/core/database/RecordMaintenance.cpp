@@ -134,17 +134,10 @@ int SaveFuelEntry(CTripDatabase& db, const FuelEntryRecord& entry) {
     if (entry.ID != 0) return 1;
     // The insert and the reading of its number go together: an entry whose number could not be
     // read is offered again at the next save, so it must not stay inserted.
-    int newId = 0;
-    const bool saved = db.InTransaction([&] {
-        if (!db.ExecuteStatement("INSERT INTO FuelEntry (DateF, Vehicle, Bill, Amount) VALUES (?, ?, ?, ?)",
-                                 {Int(entry.DateF), TextOrNull(entry.Vehicle), Real(entry.Bill), Real(entry.Amount)})) {
-            return false;
-        }
-        const bool read = db.Query(DbConnection::Trip, "Select max(ID) as ID_MAX  From FuelEntry   ", {},
-                                   [&](const RowReader& row) { newId = row.Int("ID_MAX"); });
-        return read && newId > 0;
-    });
-    return saved ? newId : 0;
+    // The number this insert was given, not the highest one: another PC may insert at the same moment.
+    return static_cast<int>(
+        db.InsertReturningId("INSERT INTO FuelEntry (DateF, Vehicle, Bill, Amount) VALUES (?, ?, ?, ?) RETURNING ID",
+                             {Int(entry.DateF), TextOrNull(entry.Vehicle), Real(entry.Bill), Real(entry.Amount)}));
 }
 
 std::string UniqueDriverId(const DriverList& drivers, const std::string& name) {

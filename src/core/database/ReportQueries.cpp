@@ -97,8 +97,12 @@ TripRecord ReadSummaryRow(const RowReader& row) {
 template <typename Record>
 bool Fill(CTripDatabase& db, std::vector<Record>& list, const std::string& sql, const std::vector<SqlValue>& params,
           Record (*read)(const RowReader&)) {
-    list.clear();
-    return db.Query(DbConnection::Trip, sql, params, [&](const RowReader& row) { list.push_back(read(row)); });
+    // A query that fails half-way (a server gone) leaves the list as it was.
+    std::vector<Record> rows;
+    if (!db.Query(DbConnection::Trip, sql, params, [&](const RowReader& row) { rows.push_back(read(row)); }))
+        return false;
+    list = std::move(rows);
+    return true;
 }
 
 }  // namespace
@@ -113,7 +117,7 @@ bool QueryTrips(CTripDatabase& db, std::vector<TripRecord>& list, const std::str
                 const std::string& device, int32_t from, int32_t to) {
     const auto [sql, params] =
         FilteredStatement("SELECT * FROM TripLog", from, to,
-                          {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}}, " ORDER BY DateF, TimeF");
+                          {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}}, " ORDER BY DateF, TimeF, ID");
     return Fill(db, list, sql, params, ReadTripLogRow);
 }
 
@@ -149,13 +153,14 @@ bool QueryTripSummary(CTripDatabase& db, std::vector<TripRecord>& list, const st
         "sum(AccelerationExtreme) AS AccelerationExtreme1, sum(IdleTime) AS IdleTime1, "
         "sum(SpeedOverTime) AS SpeedOverTime1, avg(Fuel) AS Fuel1, avg(FuelMPG) AS FuelMPG1 FROM TripLog",
         from, to, {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}},
-        " GROUP BY vin, Vehicle, Driver ORDER BY vin, Vehicle, Driver");
+        " GROUP BY vin, Vehicle, Driver ORDER BY vin NULLS FIRST, Vehicle NULLS FIRST, Driver NULLS FIRST");
     return Fill(db, list, sql, params, ReadSummaryRow);
 }
 
 bool QueryActivities(CTripDatabase& db, std::vector<ActivityRecord>& list, const std::string& device, int32_t from,
                      int32_t to) {
-    const auto [sql, params] = FilteredStatement("SELECT * FROM ActivityLog", from, to, {{"Device", device}}, "");
+    const auto [sql, params] =
+        FilteredStatement("SELECT * FROM ActivityLog", from, to, {{"Device", device}}, " ORDER BY DateF, TimeF, rowid");
     return Fill<ActivityRecord>(db, list, sql, params, [](const RowReader& row) {
         return ActivityRecord{row.Int("ID"), row.Int("DateF"), row.Int("TimeF"), row.Int("iActive"),
                               row.Text("Device", width::kName)};

@@ -1,6 +1,7 @@
 #include "core/database/TripStorage.h"
 
 #include <optional>
+#include <vector>
 
 #include "core/database/CTripDatabase.h"
 #include "core/database/RecordMaintenance.h"
@@ -24,7 +25,8 @@ constexpr const char* kInsertTrip =
     "Accelerator1, Accelerator2, Decelerator1, Decelerator2, SpeedBands1, SpeedBands2, SpeedBands3, "
     "DataFlowList, DateE, TimeE, FuleUsed, Distance, MaxSpeed, AvgSpeed, DecelerationHard, "
     "DecelerationExtreme, AccelerationHard, AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG, Incomplete) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "RETURNING ID";
 constexpr const char* kUpdateIdentity = "UPDATE TripLog SET Vehicle = ?, Driver = ?, BusType = ? WHERE ID = ?";
 constexpr const char* kInsertSample = "INSERT INTO TripFlow (tripID, Speed, Flow) VALUES (?, ?, ?)";
 constexpr const char* kInsertFreezeFrame =
@@ -84,17 +86,46 @@ std::optional<int32_t> StoredTripId(CTripDatabase& db, int32_t dateF, int32_t ti
 
 // The rows of a new trip, in the order of its lists. Stops at the first failing row: the trip's
 // transaction is rolled back then, so the rows after it would be lost anyway.
+std::vector<SqlValue> SampleRow(const TripSample& sample, int32_t tripId) {
+    return {Int(tripId), Int(sample.Speed), TextOrNull(sample.Flow)};
+}
+std::vector<SqlValue> FreezeFrameRow(const FreezeFrameRecord& frame, int32_t tripId) {
+    return {Int(tripId), Int(frame.DateF), Int(frame.TimeF), TextOrNull(frame.framelist), TextOrNull(frame.frameval)};
+}
+std::vector<SqlValue> DtcFrameRow(const DtcFrameRecord& frame, int32_t tripId) {
+    return {Int(tripId), Int(frame.DateF), Int(frame.TimeF), TextOrNull(frame.SaveFrame),
+            TextOrNull(frame.PendingFrame)};
+}
+
+template <typename Record>
+bool AppendAll(CTripDatabase& db, const char* table, const std::vector<const char*>& columns,
+               const std::vector<Record>& records, int32_t tripId,
+               std::vector<SqlValue> (*row)(const Record&, int32_t)) {
+    std::vector<std::vector<SqlValue>> rows;
+    rows.reserve(records.size());
+    for (const Record& record : records) rows.push_back(row(record, tripId));
+    return db.AppendRows(table, columns, rows);
+}
+
+// The trip's rows in the order they came, each table in one go.
 bool InsertTripRows(CTripDatabase& db, const TripRecord& trip, int32_t tripId) {
-    for (const TripSample& sample : trip.samples) {
-        if (!InsertTripSample(db, sample, tripId)) return false;
-    }
-    for (const FreezeFrameRecord& frame : trip.freezeFrames) {
-        if (!InsertFreezeFrame(db, frame, tripId)) return false;
-    }
-    for (const DtcFrameRecord& frame : trip.dtcFrames) {
-        if (!InsertDtcFrame(db, frame, tripId)) return false;
-    }
-    return true;
+    return AppendAll(db, "TripFlow", {"tripID", "Speed", "Flow"}, trip.samples, tripId, SampleRow) &&
+           AppendAll(db, "FreezeFrame", {"tripID", "DateF", "TimeF", "framelist", "frameval"}, trip.freezeFrames,
+                     tripId, FreezeFrameRow) &&
+           AppendAll(db, "DtcFrame", {"tripID", "DateF", "TimeF", "SaveFrame", "PendingFrame"}, trip.dtcFrames, tripId,
+                     DtcFrameRow);
+}
+
+// A trip's identity as a lock key. Two trips that share a key only wait for each other.
+int64_t IdentityKey(int32_t dateF, int32_t timeF, const std::string& vin) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    const auto mix = [&](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    };
+    mix(&dateF, sizeof dateF);
+    mix(&timeF, sizeof timeF);
+    mix(vin.data(), vin.size());
+    return static_cast<int64_t>(hash);
 }
 
 }  // namespace
@@ -116,40 +147,40 @@ bool FindStoredTrip(CTripDatabase& db, TripRecord& trip) {
     return found;
 }
 
-int InsertTrip(CTripDatabase& db, const TripRecord& trip) {
-    return db.ExecuteStatement(kInsertTrip, {TextOrNull(trip.Vehicle),
-                                             TextOrNull(trip.Device),
-                                             TextOrNull(trip.Driver),
-                                             Int(trip.BusType),
-                                             Int(trip.DateF),
-                                             Int(trip.TimeF),
-                                             Real(trip.Circle),
-                                             Int(trip.protocol),
-                                             TextOrNull(trip.vin),
-                                             TextOrNull(trip.im),
-                                             Int(trip.Accelerator1),
-                                             Int(trip.Accelerator2),
-                                             Int(trip.Decelerator1),
-                                             Int(trip.Decelerator2),
-                                             Int(trip.SpeedBands1),
-                                             Int(trip.SpeedBands2),
-                                             Int(trip.SpeedBands3),
-                                             TextOrNull(trip.DataFlowList),
-                                             Int(trip.DateE),
-                                             Int(trip.TimeE),
-                                             Real(trip.FuleUsed),
-                                             Real(trip.Distance),
-                                             Int(trip.MaxSpeed),
-                                             Int(trip.AvgSpeed),
-                                             Int(trip.DecelerationHard),
-                                             Int(trip.DecelerationExtreme),
-                                             Int(trip.AccelerationHard),
-                                             Int(trip.AccelerationExtreme),
-                                             Int(trip.IdleTime),
-                                             Int(trip.SpeedOverTime),
-                                             Real(trip.Fuel),
-                                             Real(trip.FuelMPG),
-                                             Int(trip.incomplete ? 1 : 0)});
+int32_t InsertTrip(CTripDatabase& db, const TripRecord& trip) {
+    return static_cast<int32_t>(db.InsertReturningId(kInsertTrip, {TextOrNull(trip.Vehicle),
+                                                                   TextOrNull(trip.Device),
+                                                                   TextOrNull(trip.Driver),
+                                                                   Int(trip.BusType),
+                                                                   Int(trip.DateF),
+                                                                   Int(trip.TimeF),
+                                                                   Real(trip.Circle),
+                                                                   Int(trip.protocol),
+                                                                   TextOrNull(trip.vin),
+                                                                   TextOrNull(trip.im),
+                                                                   Int(trip.Accelerator1),
+                                                                   Int(trip.Accelerator2),
+                                                                   Int(trip.Decelerator1),
+                                                                   Int(trip.Decelerator2),
+                                                                   Int(trip.SpeedBands1),
+                                                                   Int(trip.SpeedBands2),
+                                                                   Int(trip.SpeedBands3),
+                                                                   TextOrNull(trip.DataFlowList),
+                                                                   Int(trip.DateE),
+                                                                   Int(trip.TimeE),
+                                                                   Real(trip.FuleUsed),
+                                                                   Real(trip.Distance),
+                                                                   Int(trip.MaxSpeed),
+                                                                   Int(trip.AvgSpeed),
+                                                                   Int(trip.DecelerationHard),
+                                                                   Int(trip.DecelerationExtreme),
+                                                                   Int(trip.AccelerationHard),
+                                                                   Int(trip.AccelerationExtreme),
+                                                                   Int(trip.IdleTime),
+                                                                   Int(trip.SpeedOverTime),
+                                                                   Real(trip.Fuel),
+                                                                   Real(trip.FuelMPG),
+                                                                   Int(trip.incomplete ? 1 : 0)}));
 }
 
 int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin) {
@@ -163,17 +194,15 @@ int UpdateTripIdentity(CTripDatabase& db, int32_t tripId, const std::string& veh
 }
 
 int InsertTripSample(CTripDatabase& db, const TripSample& sample, int32_t tripId) {
-    return db.ExecuteStatement(kInsertSample, {Int(tripId), Int(sample.Speed), TextOrNull(sample.Flow)});
+    return db.ExecuteStatement(kInsertSample, SampleRow(sample, tripId));
 }
 
 int InsertFreezeFrame(CTripDatabase& db, const FreezeFrameRecord& frame, int32_t tripId) {
-    return db.ExecuteStatement(kInsertFreezeFrame, {Int(tripId), Int(frame.DateF), Int(frame.TimeF),
-                                                    TextOrNull(frame.framelist), TextOrNull(frame.frameval)});
+    return db.ExecuteStatement(kInsertFreezeFrame, FreezeFrameRow(frame, tripId));
 }
 
 int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripId) {
-    return db.ExecuteStatement(kInsertDtcFrame, {Int(tripId), Int(frame.DateF), Int(frame.TimeF),
-                                                 TextOrNull(frame.SaveFrame), TextOrNull(frame.PendingFrame)});
+    return db.ExecuteStatement(kInsertDtcFrame, DtcFrameRow(frame, tripId));
 }
 
 StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip) {
@@ -190,6 +219,9 @@ StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip) {
     int32_t tripId = 0;
     StoreAction action = StoreAction::None;
     const bool stored = db.InTransaction([&] {
+        // On a server another PC may store the same trip at this moment: the check below waits
+        // for its transaction. The embedded engine's write lock already does.
+        if (!db.LockKey(IdentityKey(trip.DateF, trip.TimeF, trip.vin))) return false;
         if (trip.ID > 0) {
             if (!UpdateTripIdentity(db, trip.ID, trip.Vehicle, trip.Driver, trip.BusType)) return false;
             if (db.ChangedRows() > 0) {
@@ -216,10 +248,8 @@ StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip) {
             if (!DeleteTrip(db, existing->id)) return false;
             action = StoreAction::Completed;
         }
-        if (!InsertTrip(db, trip)) return false;
-        // Inside the transaction the row just inserted is the newest of its start and VIN, the one
-        // GetTripId would find; its row ID names it without a second lookup.
-        tripId = static_cast<int32_t>(db.LastInsertId());
+        tripId = InsertTrip(db, trip);
+        if (tripId <= 0) return false;
         return InsertTripRows(db, trip, tripId);
     });
     trip.ID = stored ? tripId : 0;

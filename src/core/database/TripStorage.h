@@ -15,7 +15,8 @@ class CTripDatabase;
 // ID, Vehicle, Device, Driver, DateE and TimeE of the newest matching row into `trip` and returns true.
 bool FindStoredTrip(CTripDatabase& db, TripRecord& trip);
 
-int InsertTrip(CTripDatabase& db, const TripRecord& trip);
+// Inserts the trip's TripLog row alone and gives the trip number it was given; 0 after an error.
+int32_t InsertTrip(CTripDatabase& db, const TripRecord& trip);
 int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin);
 int UpdateTripIdentity(CTripDatabase& db, int32_t tripId, const std::string& vehicle, const std::string& driver,
                        int32_t busType);

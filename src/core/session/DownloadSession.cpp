@@ -219,6 +219,13 @@ void DownloadSession::SaveRecords(std::stop_token stop, std::stop_token userStop
         if (userStop.stop_requested()) break;
         // A failure is reported where it happens; the next trip is stored all the same.
         const StoreOutcome outcome = StoreTrip(services_.database, trip);
+        if (!outcome && services_.database.TripConnectionLost()) {
+            // The server went away: the trip was rolled back whole. Each further trip would only
+            // fail the same way; a later save stores the rest.
+            ++failedStores_;
+            services_.reporter.ShowMessage(MsgWith(2612, {std::to_string(index), std::to_string(records_.size())}));
+            break;
+        }
         if (!outcome) ++failedStores_;
         const bool stored =
             outcome && (outcome.action == StoreAction::Inserted || outcome.action == StoreAction::Completed);

@@ -1,12 +1,13 @@
 #include "core/session/ProgramContext.h"
 
 #include "core/app/LanguageId.h"
+#include "core/app/Reporter.h"
 #include "core/database/CatalogueLoading.h"
 
 namespace odrik {
 
-ProgramContext::ProgramContext(HomeFolder home, Reporter& reporter)
-    : home_(std::move(home)), reporter_(reporter), database_(reporter) {}
+ProgramContext::ProgramContext(HomeFolder home, Reporter& reporter, std::string databaseOption)
+    : home_(std::move(home)), reporter_(reporter), databaseOption_(std::move(databaseOption)), database_(reporter) {}
 
 void ProgramContext::Start() {
     settings_ = ReadSettings(home_.ConfigPath(), GetLanguageId(home_.ConfigPath()));
@@ -14,11 +15,31 @@ void ProgramContext::Start() {
     LoadDtcCatalogue(database_, dtcs_);
     LoadBusTypes(database_, busTypes_);
     LoadPidCatalogue(database_, pids_);
-    database_.OpenTripDatabase(home_.TripDatabasePath());
+    std::string error;
+    const auto choice = ChooseDatabase(settings_.databaseEngine, settings_.databaseConnection, databaseOption_,
+                                       home_.TripDatabasePath(), error);
+    databaseChosen_ = choice.has_value();
+    // A refused choice opens nothing, not even the home folder's file: the user meant other trips.
+    databaseChoice_ = choice.value_or(DatabaseChoice{SqlEngineKind::SQLite, home_.TripDatabasePath()});
+    if (!databaseChosen_) {
+        reporter_.ShowMessage(error);
+        return;
+    }
+    OpenTripDatabase();
+}
+
+bool ProgramContext::OpenTripDatabase() {
+    if (!database_.OpenTripDatabase(databaseChoice_)) return false;
     const bool drivers = LoadDrivers(database_, drivers_);
     const bool vehicles = LoadVehicles(database_, vehicles_);
     const bool devices = LoadDevices(database_, devices_);
     tripListsLoaded_ = drivers && vehicles && devices;
+    return true;
+}
+
+bool ProgramContext::RetryTripDatabase() {
+    if (database_.IsOpen(DbConnection::Trip)) return true;
+    return databaseChosen_ && OpenTripDatabase();
 }
 
 }  // namespace odrik

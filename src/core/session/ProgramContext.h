@@ -16,7 +16,8 @@ class Reporter;
 // the settings, both databases, and the catalogues and lists loaded from them at start-up.
 class ProgramContext {
 public:
-    ProgramContext(HomeFolder home, Reporter& reporter);
+    // `databaseOption`: the trip database of this run (--database), over the one Odrik.ini names.
+    ProgramContext(HomeFolder home, Reporter& reporter, std::string databaseOption = {});
 
     // The start-up of the program's data, in order: the settings from Odrik.ini, the catalogue
     // database and its three lists, the trip database and its three lists. A failure is reported by the step that met
@@ -27,6 +28,14 @@ public:
     AppSettings& settings() { return settings_; }
     const AppSettings& settings() const { return settings_; }
     CTripDatabase& database() { return database_; }
+    const CTripDatabase& database() const { return database_; }
+    // False when the trip database of Odrik.ini or --database was refused (said at start-up).
+    bool DatabaseChosen() const { return databaseChosen_; }
+    // Where this run keeps its trips (chosen at start-up; a file's path for a refused choice).
+    const DatabaseChoice& databaseChoice() const { return databaseChoice_; }
+    // Opens the trip database again after it failed at start-up (a server not reachable) and loads
+    // its lists. True when it is open.
+    bool RetryTripDatabase();
     Reporter& reporter() { return reporter_; }
 
     // Written at start-up only; read without locks afterwards (the decoder thread included).
@@ -44,8 +53,13 @@ public:
     int32_t& vehicleCounter() { return vehicleCounter_; }
 
 private:
+    bool OpenTripDatabase();
+
     HomeFolder home_;
     Reporter& reporter_;
+    std::string databaseOption_;
+    DatabaseChoice databaseChoice_;
+    bool databaseChosen_ = false;
     AppSettings settings_;
     CTripDatabase database_;
     PidCatalogue pids_;

@@ -148,8 +148,19 @@ int COdrikApp::Run(int argc, char** argv) {
         return 1;
     }
 
-    ProgramContext context(*home, reporter);
+    ProgramContext context(*home, reporter, Option(argc, argv, "--database"));
     context.Start();
+    if (!context.DatabaseChosen()) return 1;  // said why; no other trips are shown in their place
+    // A server that did not answer was reported with its reason; the window offers to try again
+    // rather than show some other, local trips.
+    while (context.databaseChoice().engine == SqlEngineKind::PostgreSQL &&
+           !context.database().IsOpen(DbConnection::Trip)) {
+        const auto answer = QMessageBox::question(nullptr, QString::fromStdString(context.settings().company),
+                                                  QString::fromStdString(Msg(2605)),
+                                                  QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
+        if (answer != QMessageBox::Retry) return 1;
+        context.RetryTripDatabase();
+    }
     const StartView view = StartViewOptions(argc, argv);
     COdrikDlg window(context, view.dates);
     window.ShowPage(view.page);

@@ -169,6 +169,13 @@ QWidget* COdrikDlg::BuildFooter() {
     deviceState_->setObjectName(QStringLiteral("deviceState"));
     row->addWidget(deviceState_, 0, Qt::AlignVCenter);
     row->addStretch(1);
+    // Which trips the pages show: a fleet's PCs may share a server, or keep a file each.
+    const QString where = QString::fromStdString(model_.DatabaseText());
+    databaseState_ = new QLabel(where, footer);
+    databaseState_->setObjectName(QStringLiteral("databaseState"));
+    databaseState_->setAccessibleName(where);
+    databaseState_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(databaseState_, 0, Qt::AlignVCenter);
     row->addWidget(new QSizeGrip(footer), 0, Qt::AlignBottom | Qt::AlignRight);
     return footer;
 }

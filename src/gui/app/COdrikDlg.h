@@ -128,6 +128,7 @@ private:
     QRect normalGeometry_;
     Page currentPage_ = HomePage;
     TitleBar* titleBar_ = nullptr;
+    QLabel* databaseState_ = nullptr;
     QLabel* deviceState_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     ListPage* homePage_ = nullptr;

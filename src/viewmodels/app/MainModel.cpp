@@ -49,6 +49,18 @@ void MainModel::ShareDates(DateRange dates, const ListPageModel* searched) {
     }
 }
 
+std::string MainModel::DatabaseText() const {
+    const CTripDatabase& database = program_.database();
+    const DatabaseChoice& choice = program_.databaseChoice();
+    if (choice.engine == SqlEngineKind::PostgreSQL) {
+        // A server that never answered has no name from the server: the text says none rather than
+        // the connection string, which may hold more than a host.
+        const std::string where = database.IsOpen(DbConnection::Trip) ? database.TripLocation() : std::string("-");
+        return MsgWith(2604, {where});
+    }
+    return MsgWith(2603, {choice.connection});
+}
+
 void MainModel::RefreshPageFilters() {
     diagnostic_.RefillFilters();
     activityLog_.RefillFilters();

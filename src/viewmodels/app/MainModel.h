@@ -38,6 +38,9 @@ public:
     std::string HelpPath() const;
     // What Help says when the desktop could not open the manual: where it is, and its source.
     std::string HelpNotOpened() const;
+    // Where the trips shown are, for the status line: "Trips: " and the file's path, or
+    // "Trips: server host/dbname" for a fleet's server.
+    std::string DatabaseText() const;
 
     // Refills the filters of every page from the program's lists, after a dialog changed them. The
     // order is the one the pages have always been refilled in: Diagnostic, Activity Log, Trip Log

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -20,7 +21,7 @@ namespace {
 
 using CTripDatabaseTest = TripDatabaseTest;
 
-TEST_F(CTripDatabaseTest, NameWithASingleQuoteIsStoredFoundAndDeleted) {
+TEST_P(CTripDatabaseTest, NameWithASingleQuoteIsStoredFoundAndDeleted) {
     TripRecord trip = MakeTrip(20120529, 100, "", 1);
     trip.Vehicle = "Shop's van";
     ASSERT_TRUE(StoreTrip(db, trip));
@@ -34,7 +35,7 @@ TEST_F(CTripDatabaseTest, NameWithASingleQuoteIsStoredFoundAndDeleted) {
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(CTripDatabaseTest, NullColumnsReadAsZeroAndEmptyText) {
+TEST_P(CTripDatabaseTest, NullColumnsReadAsZeroAndEmptyText) {
     ASSERT_EQ(db.ExecuteStatement("INSERT INTO TripLog (DateF) VALUES (20120529)"), 1);
     std::vector<TripRecord> trips;
     QueryTrips(db, trips, "", "", "", 20120529, 20120529);
@@ -50,9 +51,11 @@ TEST_F(CTripDatabaseTest, NullColumnsReadAsZeroAndEmptyText) {
     EXPECT_EQ(trip.DataFlowList, "");
 }
 
-TEST_F(CTripDatabaseTest, TextLongerThanItsFieldIsReadCut) {
+TEST_P(CTripDatabaseTest, TextLongerThanItsFieldIsReadCut) {
     // Another tool may have written the row without the length checks of this program.
-    ASSERT_EQ(db.ExecuteStatement("PRAGMA ignore_check_constraints = 1"), 1);
+    ASSERT_EQ(db.ExecuteStatement(EngineSql("PRAGMA ignore_check_constraints = 1",
+                                            "ALTER TABLE Driver DROP CONSTRAINT driver_name_check")),
+              1);
     const std::string longName(60, 'n');
     ASSERT_EQ(InsertDriver(db, "D1", longName), 1);
     DriverList drivers;
@@ -92,7 +95,7 @@ TEST(CTripDatabaseOpen, AnotherProgramsDatabaseIsRefusedAndLeftByteForByte) {
 TEST(CTripDatabaseOpen, EarlierTripDatabaseTakesAHundredPids) {
     TempDir dir;
     const std::string path = dir.File("trip.db");
-    std::string earlier = TripDatabaseSchemaSql();
+    std::string earlier = TripDatabaseSchemaSql(SqlEngineKind::SQLite);
     for (const auto& [now, then] :
          {std::pair<std::string, std::string>{"length(DataFlowList) <= 300", "length(DataFlowList) <= 254"},
           {"length(framelist) <= 300", "length(framelist) <= 99"}}) {
@@ -166,6 +169,82 @@ TEST(CTripDatabaseOpen, DatabaseThatCannotBeOpenedReportsAndTheProgramGoesOn) {
     EXPECT_TRUE(drivers.empty());
 }
 
+// On a server: another program's tables are refused and left as they are; PCs starting together on
+// an empty database create the tables once, under the server's schema lock.
+TEST(CTripDatabaseServer, AnotherProgramsSchemaIsRefusedAndAnEmptyOneIsMadeOnce) {
+    ServerSchema foreign;
+    if (!foreign.available()) GTEST_SKIP() << "no test server (ODRIK_TEST_PG)";
+    ASSERT_TRUE(foreign.Execute("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me')"));
+    RecordingReporter reporter;
+    CTripDatabase db(reporter);
+    EXPECT_FALSE(db.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, foreign.connection()}));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_NE(reporter.messages[0].text.find("not an ODRIK trip database"), std::string::npos);
+    EXPECT_EQ(reporter.messages[0].text.find("search_path"), std::string::npos) << "no connection string shown";
+    std::string error;
+    const auto check = OpenPostgresEngine(foreign.connection(), error);
+    ASSERT_TRUE(check) << error;
+    std::vector<std::pair<std::string, std::string>> tables;
+    ASSERT_TRUE(check->ListTables(tables));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].first, "notes");
+
+    ServerSchema empty;
+    constexpr int kPrograms = 6;
+    std::vector<std::thread> programs;
+    std::atomic<int> opened{0};
+    RecordingReporter quiet[kPrograms];
+    for (int i = 0; i < kPrograms; ++i) {
+        programs.emplace_back([&, i] {
+            CTripDatabase program(quiet[i]);
+            if (program.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, empty.connection()})) ++opened;
+        });
+    }
+    for (std::thread& program : programs) program.join();
+    EXPECT_EQ(opened.load(), kPrograms);
+    for (const RecordingReporter& r : quiet) EXPECT_TRUE(r.messages.empty()) << r.messages[0].text;
+    CTripDatabase after(reporter);
+    ASSERT_TRUE(after.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, empty.connection()}));
+    int versions = 0;
+    after.Query(DbConnection::Trip, "SELECT count(*) AS n FROM SchemaVersion", {},
+                [&](const RowReader& row) { versions = row.Int("n"); });
+    EXPECT_EQ(versions, 1);
+}
+
+// The server drops the connection between two trips (a restart, a network cut): the store that
+// meets it fails whole and says so, the program knows the connection is gone, and the next store
+// connects again and stores its trip.
+TEST(CTripDatabaseServer, LostConnectionFailsOneStoreWholeAndTheNextConnectsAgain) {
+    ServerSchema server;
+    if (!server.available()) GTEST_SKIP() << "no test server (ODRIK_TEST_PG)";
+    RecordingReporter reporter;
+    CTripDatabase db(reporter);
+    ASSERT_TRUE(db.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, server.connection()}));
+    TripRecord first = MakeTrip(20120529, 100, "", 3);
+    ASSERT_TRUE(StoreTrip(db, first));
+    int backend = 0;
+    db.Query(DbConnection::Trip, "SELECT pg_backend_pid() AS n", {},
+             [&](const RowReader& row) { backend = row.Int("n"); });
+    ASSERT_TRUE(server.Execute("SELECT pg_terminate_backend(" + std::to_string(backend) + ")"));
+
+    TripRecord second = MakeTrip(20120529, 200, "", 4);
+    EXPECT_FALSE(StoreTrip(db, second));
+    EXPECT_TRUE(db.TripConnectionLost());
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_EQ(reporter.messages[0].caption, "Database error: ");
+    second.ID = 0;
+    ASSERT_TRUE(StoreTrip(db, second)) << reporter.messages.back().text;
+    EXPECT_FALSE(db.TripConnectionLost());
+    int trips = 0, samples = 0;
+    db.Query(DbConnection::Trip, "SELECT count(*) AS n, (SELECT count(*) FROM TripFlow) AS s FROM TripLog", {},
+             [&](const RowReader& row) {
+                 trips = row.Int("n");
+                 samples = row.Int("s");
+             });
+    EXPECT_EQ(trips, 2);
+    EXPECT_EQ(samples, 7);
+}
+
 // A reporter that, like a window, needs the database from another thread before it can go on: it
 // only records a message when a query from another thread gets through at once.
 class QueryingReporter final : public Reporter {
@@ -214,6 +293,8 @@ TEST(CTripDatabaseReports, ErrorsAreReportedAfterTheLockIsReleasedEvenInsideATra
     EXPECT_TRUE(reporter.madeUnderLock.empty());
     EXPECT_EQ(reporter.reported.size(), 4u);
 }
+
+ODRIK_ON_BOTH_ENGINES(CTripDatabaseTest);
 
 }  // namespace
 }  // namespace odrik::test

@@ -20,7 +20,7 @@ TEST(RecordKeys, DuplicatesOfAnEarlierDatabaseAreMergedOnOpening) {
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
     const std::string earlier =
-        TripDatabaseSchemaSql() +
+        TripDatabaseSchemaSql(SqlEngineKind::SQLite) +
         "INSERT INTO Vehicle VALUES (1, NULL, 'Van', 0), (1, NULL, 'Van', 0), (4, NULL, 'Van', 0),"
         " (2, NULL, 'Truck', 0), (2, NULL, 'Bus', 0);"
         "INSERT INTO Driver VALUES ('Ann', 'Ann'), ('Ann', 'Ann'), ('Bo', 'Bob'), ('Bo', 'Bonnie');"

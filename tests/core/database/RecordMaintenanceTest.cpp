@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(RecordMaintenanceTest, DevicesDriversAndVehiclesWithAQuoteInTheName) {
+TEST_P(RecordMaintenanceTest, DevicesDriversAndVehiclesWithAQuoteInTheName) {
     ASSERT_EQ(InsertDevice(db, "1001", "Shop's logger"), 1);
     ASSERT_EQ(InsertDriver(db, "D1", "O'Neil"), 1);
     ASSERT_EQ(InsertVehicle(db, 1, "1HGCM82633A004352", "Shop's van", 3), 1);
@@ -73,7 +73,7 @@ TEST_F(RecordMaintenanceTest, DevicesDriversAndVehiclesWithAQuoteInTheName) {
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(RecordMaintenanceTest, EmptyTextsAreNullExceptTheDriverKeyOfADelete) {
+TEST_P(RecordMaintenanceTest, EmptyTextsAreNullExceptTheDriverKeyOfADelete) {
     ASSERT_EQ(InsertDevice(db, "", ""), 1);
     EXPECT_EQ(CountRows("Device", "DeviceNo IS NULL AND Name IS NULL"), 1);
     // An empty device number is bound as NULL and matches no row.
@@ -85,7 +85,7 @@ TEST_F(RecordMaintenanceTest, EmptyTextsAreNullExceptTheDriverKeyOfADelete) {
     EXPECT_EQ(CountRows("Driver"), 0);
 }
 
-TEST_F(RecordMaintenanceTest, DriverAndVehicleCascadesLeaveActivityAndFuelRows) {
+TEST_P(RecordMaintenanceTest, DriverAndVehicleCascadesLeaveActivityAndFuelRows) {
     StoreTrip(100, "Shop's van", "Ann");
     StoreTrip(200, "Shop's van", "Bob");
     StoreTrip(300, "Pickup", "Ann");
@@ -104,7 +104,7 @@ TEST_F(RecordMaintenanceTest, DriverAndVehicleCascadesLeaveActivityAndFuelRows) 
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(RecordMaintenanceTest, TripDeletes) {
+TEST_P(RecordMaintenanceTest, TripDeletes) {
     const int32_t kept = StoreTrip(100, "Van", "Ann");
     const int32_t gone = StoreTrip(200, "Van", "Ann");
     AddActivityAndFuel("Logger 1", "Van");
@@ -126,10 +126,17 @@ TEST_F(RecordMaintenanceTest, TripDeletes) {
     EXPECT_EQ(CountRows("ActivityLog") + CountRows("FuelEntry"), 2);
 }
 
-TEST_F(RecordMaintenanceTest, CascadeFailingHalfWayIsUndoneAndReportedOnce) {
+TEST_P(RecordMaintenanceTest, CascadeFailingHalfWayIsUndoneAndReportedOnce) {
     const int32_t trip = StoreTrip(100, "Van", "Ann");
-    ASSERT_EQ(db.ExecuteStatement("CREATE TRIGGER KeepFrames BEFORE DELETE ON FreezeFrame "
-                                  "BEGIN SELECT RAISE(ABORT, 'frames are kept'); END"),
+    if (OnServer()) {
+        ASSERT_EQ(db.ExecuteStatement("CREATE FUNCTION KeepFrames() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$$BEGIN RAISE EXCEPTION 'frames are kept'; END$$"),
+                  1);
+    }
+    ASSERT_EQ(db.ExecuteStatement(EngineSql("CREATE TRIGGER KeepFrames BEFORE DELETE ON FreezeFrame "
+                                            "BEGIN SELECT RAISE(ABORT, 'frames are kept'); END",
+                                            "CREATE TRIGGER KeepFrames BEFORE DELETE ON FreezeFrame "
+                                            "FOR EACH STATEMENT EXECUTE FUNCTION KeepFrames()")),
               1);
     EXPECT_EQ(DeleteTrip(db, trip), 0);
     EXPECT_EQ(DeleteVehicleTrips(db, "Van"), 0);
@@ -139,7 +146,7 @@ TEST_F(RecordMaintenanceTest, CascadeFailingHalfWayIsUndoneAndReportedOnce) {
     EXPECT_NE(reporter.messages[0].text.find("frames are kept"), std::string::npos);
 }
 
-TEST_F(RecordMaintenanceTest, SaveFuelEntry) {
+TEST_P(RecordMaintenanceTest, SaveFuelEntry) {
     const int first = SaveFuelEntry(db, {0, 20120529, "Van", 40.25f, 12.5f});
     const int second = SaveFuelEntry(db, {0, 20120530, "", 10.0f, 3.0f});
     ASSERT_GT(first, 0);
@@ -157,7 +164,7 @@ TEST_F(RecordMaintenanceTest, SaveFuelEntry) {
     EXPECT_EQ(DeleteFuelEntry(db, first), 1);
     EXPECT_EQ(CountRows("FuelEntry"), 1);
 
-    ASSERT_EQ(db.ExecuteStatement("PRAGMA query_only = 1"), 1);
+    ASSERT_EQ(db.ExecuteStatement(EngineSql("PRAGMA query_only = 1", "SET default_transaction_read_only = on")), 1);
     EXPECT_EQ(SaveFuelEntry(db, {0, 20120531, "Van", 1.0f, 1.0f}), 0);
     EXPECT_EQ(reporter.messages.size(), 1u) << Said();
 }
@@ -169,6 +176,8 @@ TEST(NextVehicleId, FollowsTheHighestNumberHandedOutOrListed) {
     // A number handed out but never saved is not handed out again.
     EXPECT_EQ(NextVehicleId({{3, "", "B", 0}}, counter), 9);
 }
+
+ODRIK_ON_BOTH_ENGINES(RecordMaintenanceTest);
 
 }  // namespace
 }  // namespace odrik::test

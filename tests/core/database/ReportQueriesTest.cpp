@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(ReportQueriesTest, TripFiltersAndDateRange) {
+TEST_P(ReportQueriesTest, TripFiltersAndDateRange) {
     const int32_t van = Store(20120529, 500, "Shop's van", "Ann");
     const int32_t early = Store(20120529, 100, "Pickup", "Bob");
     const int32_t unnamed = Store(20120529, 300, "", "");
@@ -62,7 +62,7 @@ TEST_F(ReportQueriesTest, TripFiltersAndDateRange) {
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(ReportQueriesTest, DeviceFilterMatchesTheTripsDevice) {
+TEST_P(ReportQueriesTest, DeviceFilterMatchesTheTripsDevice) {
     TripRecord trip = MakeTrip(20120529, 100, "");
     trip.Device = "Logger 1";
     ASSERT_TRUE(StoreTrip(db, trip));
@@ -73,7 +73,7 @@ TEST_F(ReportQueriesTest, DeviceFilterMatchesTheTripsDevice) {
     EXPECT_EQ(trips.size(), 1u);
 }
 
-TEST_F(ReportQueriesTest, SummaryGroupsByVinVehicleAndDriver) {
+TEST_P(ReportQueriesTest, SummaryGroupsByVinVehicleAndDriver) {
     auto store = [&](const std::string& vin, const std::string& vehicle, const std::string& driver, float fuel,
                      int avgSpeed, int maxSpeed, float distance) {
         TripRecord trip = MakeTrip(20120529, static_cast<int32_t>(CountRows("TripLog")) * 100, vin);
@@ -123,7 +123,7 @@ TEST_F(ReportQueriesTest, SummaryGroupsByVinVehicleAndDriver) {
     EXPECT_EQ(groups.size(), 2u);
 }
 
-TEST_F(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
+TEST_P(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
     TripRecord first = MakeTrip(20120529, 100, "", 300);
     TripRecord second = MakeTrip(20120529, 200, "", 2);
     second.freezeFrames = {{1, 1, "0D ", "20 "}, {1, 2, "0D ", "10 "}};
@@ -149,7 +149,7 @@ TEST_F(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
 
 // The frames of a whole list come in two statements, each trip's in stored order and on its own
 // trip; a trip outside the filters brings none.
-TEST_F(ReportQueriesTest, TripsWithFramesGetTheFramesOfEachTrip) {
+TEST_P(ReportQueriesTest, TripsWithFramesGetTheFramesOfEachTrip) {
     TripRecord first = MakeTrip(20120529, 100, "", 1);
     TripRecord second = MakeTrip(20120529, 200, "", 1);
     TripRecord outside = MakeTrip(20120601, 100, "", 1);
@@ -172,7 +172,7 @@ TEST_F(ReportQueriesTest, TripsWithFramesGetTheFramesOfEachTrip) {
     EXPECT_EQ(trips[1].freezeFrames[1].TimeF, 2);
 }
 
-TEST_F(ReportQueriesTest, FuelEntriesFilteredByVehicleInDateOrder) {
+TEST_P(ReportQueriesTest, FuelEntriesFilteredByVehicleInDateOrder) {
     for (const auto& [date, vehicle] : std::vector<std::pair<int32_t, std::string>>{
              {20120305, "Van"}, {20120301, "Van"}, {20120302, "Car"}, {20120401, "Van"}}) {
         ASSERT_GT(SaveFuelEntry(db, {0, date, vehicle, 40.25f, 12.5f}), 0);
@@ -188,7 +188,7 @@ TEST_F(ReportQueriesTest, FuelEntriesFilteredByVehicleInDateOrder) {
     EXPECT_EQ(entries.size(), 3u);
 }
 
-TEST_F(ReportQueriesTest, ActivitiesFilteredByDevice) {
+TEST_P(ReportQueriesTest, ActivitiesFilteredByDevice) {
     ASSERT_EQ(db.ExecuteStatement("INSERT INTO ActivityLog (ID, DateF, TimeF, iActive, Device) VALUES "
                                   "(1, 20120529, 10, 3, 'Logger 1'), (2, 20120529, 20, 9, 'Logger 2'), "
                                   "(3, 20120601, 30, 1, 'Logger 1')"),
@@ -205,6 +205,8 @@ TEST_F(ReportQueriesTest, ActivitiesFilteredByDevice) {
     EXPECT_TRUE(activities.empty());
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
+
+ODRIK_ON_BOTH_ENGINES(ReportQueriesTest);
 
 }  // namespace
 }  // namespace odrik::test

@@ -6,17 +6,31 @@
 
 #include "core/database/CTripDatabase.h"
 #include "core/trip/TripRecord.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
 
-// A fresh trip database in a temporary folder, with every message recorded.
-class TripDatabaseTest : public ::testing::Test {
+// A fresh trip database on each engine (a file in a temporary folder, a schema of its own on the
+// test server), with every message recorded. The suites run on both engines from the same cases:
+// ODRIK_ON_BOTH_ENGINES(Suite).
+class TripDatabaseTest : public ::testing::TestWithParam<SqlEngineKind> {
 protected:
-    TripDatabaseTest() : db(reporter) { EXPECT_TRUE(db.OpenTripDatabase(dir.File("trip.db"))); }
+    TripDatabaseTest() : db(reporter) {}
+
+    void SetUp() override {
+        if (GetParam() == SqlEngineKind::PostgreSQL && !server.available())
+            GTEST_SKIP() << "no test server (ODRIK_TEST_PG): the test command starts one";
+        choice = TestDatabase(GetParam(), dir.path(), server);
+        ASSERT_TRUE(db.OpenTripDatabase(choice)) << Said();
+    }
+
+    bool OnServer() const { return GetParam() == SqlEngineKind::PostgreSQL; }
+    // A statement a test needs in each engine's own terms (a trigger, a read-only session).
+    const char* EngineSql(const char* embedded, const char* server) const { return OnServer() ? server : embedded; }
 
     // Rows of `table` that satisfy `where` (a fixed condition of the test).
-    int CountRows(const std::string& table, const std::string& where = "1") {
+    int CountRows(const std::string& table, const std::string& where = "TRUE") {
         int count = -1;
         db.Query(DbConnection::Trip, "SELECT count(*) AS n FROM " + table + " WHERE " + where, {},
                  [&](const RowReader& row) { count = row.Int("n"); });
@@ -31,9 +45,16 @@ protected:
     }
 
     TempDir dir;
+    ServerSchema server;  // outlives the connection below
+    DatabaseChoice choice;
     RecordingReporter reporter;
     CTripDatabase db;
 };
+
+#define ODRIK_ON_BOTH_ENGINES(suite)                                                         \
+    INSTANTIATE_TEST_SUITE_P(                                                                \
+        Engines, suite, ::testing::Values(SqlEngineKind::SQLite, SqlEngineKind::PostgreSQL), \
+        [](const ::testing::TestParamInfo<SqlEngineKind>& info) { return std::string(EngineName(info.param)); })
 
 // A decoded trip as the decoder and the statistics leave it, with `samples` samples.
 inline TripRecord MakeTrip(int32_t dateF, int32_t timeF, const std::string& vin, int samples = 0) {

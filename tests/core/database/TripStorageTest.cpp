@@ -12,7 +12,7 @@ constexpr const char* kVin = "1HGCM82633A004352";
 
 using TripStorageTest = TripDatabaseTest;
 
-TEST_F(TripStorageTest, NewTripIsStoredWithAllItsRowsInListOrder) {
+TEST_P(TripStorageTest, NewTripIsStoredWithAllItsRowsInListOrder) {
     TripRecord trip = MakeTrip(20120529, 3661, kVin, 3);
     trip.Device = "Logger 1";
     trip.Distance = 12.5f;
@@ -56,14 +56,14 @@ TEST_F(TripStorageTest, NewTripIsStoredWithAllItsRowsInListOrder) {
     EXPECT_EQ(CountRows("DtcFrame", "PendingFrame IS NULL"), 1);
 }
 
-TEST_F(TripStorageTest, TripWithoutRowsGivesOneTripLogRowOnly) {
+TEST_P(TripStorageTest, TripWithoutRowsGivesOneTripLogRowOnly) {
     TripRecord trip = MakeTrip(20120529, 100, kVin);
     ASSERT_TRUE(StoreTrip(db, trip));
     EXPECT_EQ(CountRows("TripLog"), 1);
     EXPECT_EQ(CountRows("TripFlow") + CountRows("FreezeFrame") + CountRows("DtcFrame"), 0);
 }
 
-TEST_F(TripStorageTest, StoredTripIsFoundByStartAndVinIncludingAMissingVin) {
+TEST_P(TripStorageTest, StoredTripIsFoundByStartAndVinIncludingAMissingVin) {
     TripRecord withVin = MakeTrip(20120529, 3661, kVin, 1);
     withVin.Vehicle = "Shop's van";
     withVin.Driver = "Ann";
@@ -99,15 +99,14 @@ TEST_F(TripStorageTest, StoredTripIsFoundByStartAndVinIncludingAMissingVin) {
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(TripStorageTest, NewestOfSeveralMatchingRowsSuppliesTheValues) {
+TEST_P(TripStorageTest, NewestOfSeveralMatchingRowsSuppliesTheValues) {
     TripRecord first = MakeTrip(20120529, 3661, kVin);
     first.Driver = "Ann";
     TripRecord second = MakeTrip(20120529, 3661, kVin);
     second.Driver = "Bob";
     ASSERT_TRUE(StoreTrip(db, first));
     // A database written before trips were stored once can hold the same trip twice.
-    ASSERT_EQ(InsertTrip(db, second), 1);
-    const int secondId = static_cast<int>(db.LastInsertId());
+    const int secondId = InsertTrip(db, second);
     ASSERT_GT(secondId, first.ID);
 
     TripRecord decoded = MakeTrip(20120529, 3661, kVin);
@@ -116,7 +115,7 @@ TEST_F(TripStorageTest, NewestOfSeveralMatchingRowsSuppliesTheValues) {
     EXPECT_EQ(decoded.Driver, "Bob");
 }
 
-TEST_F(TripStorageTest, TripDownloadedAgainOnlyUpdatesItsIdentity) {
+TEST_P(TripStorageTest, TripDownloadedAgainOnlyUpdatesItsIdentity) {
     TripRecord trip = MakeTrip(20120529, 3661, kVin, 5);
     trip.Vehicle = "Van";
     trip.Driver = "Ann";
@@ -137,9 +136,9 @@ TEST_F(TripStorageTest, TripDownloadedAgainOnlyUpdatesItsIdentity) {
 
 // Two runs (two connections, as two processes have) both decoded the trip as new; the second to
 // store it finds it stored and only renames it.
-TEST_F(TripStorageTest, TripStoredByAnotherRunMeanwhileIsRenamedNotStoredTwice) {
+TEST_P(TripStorageTest, TripStoredByAnotherRunMeanwhileIsRenamedNotStoredTwice) {
     CTripDatabase other(reporter);
-    ASSERT_TRUE(other.OpenTripDatabase(dir.File("trip.db")));
+    ASSERT_TRUE(other.OpenTripDatabase(choice));
     for (const std::string vin : {kVin, ""}) {
         TripRecord mine = MakeTrip(20120529, 3661, vin, 4);
         TripRecord theirs = MakeTrip(20120529, 3661, vin, 4);
@@ -161,7 +160,7 @@ TEST_F(TripStorageTest, TripStoredByAnotherRunMeanwhileIsRenamedNotStoredTwice) 
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(TripStorageTest, RemovedTripLeavesNoTrace) {
+TEST_P(TripStorageTest, RemovedTripLeavesNoTrace) {
     TripRecord stored = MakeTrip(20120529, 100, kVin, 4);
     stored.dtcFrames = {{20120529, 110, "01 33 ", ""}};
     ASSERT_TRUE(StoreTrip(db, stored));
@@ -180,14 +179,14 @@ TEST_F(TripStorageTest, RemovedTripLeavesNoTrace) {
     EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
-TEST_F(TripStorageTest, SequenceByteFFIsNoRemovalMark) {
+TEST_P(TripStorageTest, SequenceByteFFIsNoRemovalMark) {
     TripRecord trip = MakeTrip(20120529, 100, kVin, 2);
     trip.sequence = 0xFF;
     ASSERT_TRUE(StoreTrip(db, trip));
     EXPECT_EQ(CountRows("TripFlow"), 2);
 }
 
-TEST_F(TripStorageTest, StoreFailingHalfWayLeavesNoTraceAndReportsOnce) {
+TEST_P(TripStorageTest, StoreFailingHalfWayLeavesNoTraceAndReportsOnce) {
     TripRecord broken = MakeTrip(20120529, 100, kVin, 6);
     TripSampleList samples;
     for (size_t i = 0; i < broken.samples.size(); ++i) {
@@ -211,8 +210,8 @@ TEST_F(TripStorageTest, StoreFailingHalfWayLeavesNoTraceAndReportsOnce) {
     EXPECT_EQ(CountRows("TripFlow"), 2);
 }
 
-TEST_F(TripStorageTest, StoreIntoReadOnlyDatabaseIsReportedAndWritesNothing) {
-    ASSERT_EQ(db.ExecuteStatement("PRAGMA query_only = 1"), 1);
+TEST_P(TripStorageTest, StoreIntoReadOnlyDatabaseIsReportedAndWritesNothing) {
+    ASSERT_EQ(db.ExecuteStatement(EngineSql("PRAGMA query_only = 1", "SET default_transaction_read_only = on")), 1);
     TripRecord trip = MakeTrip(20120529, 100, kVin, 3);
     EXPECT_FALSE(StoreTrip(db, trip));
     EXPECT_EQ(trip.ID, 0);
@@ -222,7 +221,7 @@ TEST_F(TripStorageTest, StoreIntoReadOnlyDatabaseIsReportedAndWritesNothing) {
 
 // A trip found stored at decoding and deleted before the save (by this user or another run) is
 // stored again, whole: a rename of a row that is gone would store nothing and count it as stored.
-TEST_F(TripStorageTest, RenameOfATripDeletedMeanwhileStoresItAgain) {
+TEST_P(TripStorageTest, RenameOfATripDeletedMeanwhileStoresItAgain) {
     TripRecord first = MakeTrip(20120529, 3661, kVin, 5);
     ASSERT_TRUE(StoreTrip(db, first));
     TripRecord again = MakeTrip(20120529, 3661, kVin, 5);
@@ -240,7 +239,7 @@ TEST_F(TripStorageTest, RenameOfATripDeletedMeanwhileStoresItAgain) {
 
 // A trip whose continuation was missing is stored as far as it came, marked; the same trip
 // arriving later with more samples replaces it under its names; one arriving no longer only renames it.
-TEST_F(TripStorageTest, IncompleteTripIsMarkedAndReplacedByALongerArrival) {
+TEST_P(TripStorageTest, IncompleteTripIsMarkedAndReplacedByALongerArrival) {
     TripRecord cut = MakeTrip(20120529, 3661, kVin, 3);
     cut.incomplete = true;
     cut.Vehicle = "Van";
@@ -268,6 +267,8 @@ TEST_F(TripStorageTest, IncompleteTripIsMarkedAndReplacedByALongerArrival) {
     TripRecord later = MakeTrip(20120529, 3661, kVin, 8);
     EXPECT_TRUE(FindStoredTrip(db, later));
 }
+
+ODRIK_ON_BOTH_ENGINES(TripStorageTest);
 
 }  // namespace
 }  // namespace odrik::test

@@ -1,0 +1,194 @@
+#include <sqlite3.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "core/base/NumberText.h"
+#include "core/database/SqlEngine.h"
+
+namespace odrik {
+
+namespace {
+
+// Another run storing into the same file takes the write lock trip after trip, and a waiter rarely
+// finds it free between two: it gets it, in practice, once the other run's save is done. The
+// time-out covers a whole save of a long download, not just one trip.
+constexpr int kBusyTimeoutMs = 30000;
+
+class SqliteCursor final : public SqlCursor {
+public:
+    explicit SqliteCursor(sqlite3_stmt* statement) : statement_(statement) {}
+    int ColumnCount() const override { return sqlite3_column_count(statement_); }
+    const char* ColumnName(int column) const override { return sqlite3_column_name(statement_, column); }
+    bool IsNull(int column) const override { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+    // A number kept as text reads as its leading digits, as it always has.
+    int64_t Int(int column) const override {
+        switch (sqlite3_column_type(statement_, column)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: return sqlite3_column_int64(statement_, column);
+            case SQLITE_NULL: return 0;
+            default: return ParseLeadingInt(Text(column));
+        }
+    }
+    double Real(int column) const override {
+        switch (sqlite3_column_type(statement_, column)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: return sqlite3_column_double(statement_, column);
+            case SQLITE_NULL: return 0.0;
+            default: return ParseLeadingDouble(Text(column));
+        }
+    }
+    const char* Text(int column) const override {
+        return reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    }
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+class SqliteEngine final : public SqlEngine {
+public:
+    SqliteEngine(sqlite3* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+    ~SqliteEngine() override {
+        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+        sqlite3_close_v2(handle_);
+    }
+    SqliteEngine(const SqliteEngine&) = delete;
+    SqliteEngine& operator=(const SqliteEngine&) = delete;
+
+    SqlEngineKind Kind() const override { return SqlEngineKind::SQLite; }
+    std::string Where() const override { return path_; }
+    std::string LastError() const override { return error_; }
+    bool Connected() const override { return true; }
+    bool Reconnect() override { return true; }
+
+    bool Run(std::string_view sql, const std::vector<SqlValue>& params,
+             const std::function<void(const SqlCursor&)>& onRow) override {
+        sqlite3_stmt* statement = Prepare(sql);
+        if (!statement || !Bind(statement, params)) return false;
+        const SqliteCursor cursor(statement);
+        int rc = sqlite3_step(statement);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(statement)) {
+            if (onRow) onRow(cursor);
+        }
+        const bool ok = rc == SQLITE_DONE;
+        if (!ok) Fail();
+        sqlite3_reset(statement);
+        return ok;
+    }
+
+    int64_t ChangedRows() const override { return sqlite3_changes64(handle_); }
+
+    bool RunScript(const std::string& sql) override {
+        char* error = nullptr;
+        if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
+        error_ = error ? error : sqlite3_errmsg(handle_);
+        sqlite3_free(error);
+        return false;
+    }
+
+    bool Begin() override { return RunScript("BEGIN IMMEDIATE"); }
+    bool Commit() override { return RunScript("COMMIT"); }
+    void Rollback() override {
+        if (!sqlite3_get_autocommit(handle_)) {
+            const std::string kept = error_;  // the failure that led here is the one to tell
+            RunScript("ROLLBACK");
+            error_ = kept;
+        }
+    }
+
+    bool AppendRows(const char* table, const std::vector<const char*>& columns,
+                    const std::vector<std::vector<SqlValue>>& rows) override {
+        std::string sql = std::string("INSERT INTO ") + table + " (";
+        std::string marks;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            sql += (i ? ", " : "") + std::string(columns[i]);
+            marks += i ? ", ?" : "?";
+        }
+        sql += ") VALUES (" + marks + ")";
+        for (const auto& row : rows) {
+            if (!Run(sql, row, nullptr)) return false;
+        }
+        return true;
+    }
+
+    // The write lock of BEGIN IMMEDIATE already keeps every other writer out.
+    bool LockKey(int64_t /*key*/) override { return true; }
+    bool LockSchema() override { return true; }
+    void UnlockSchema() override {}
+
+    bool ListTables(std::vector<std::pair<std::string, std::string>>& tables) override {
+        return Run(
+            "SELECT name, coalesce(sql, '') FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+            "ESCAPE '!'",
+            {}, [&](const SqlCursor& row) { tables.emplace_back(row.Text(0), row.Text(1)); });
+    }
+
+    std::string Version() override { return std::string("SQLite ") + sqlite3_libversion(); }
+
+private:
+    bool Fail() {
+        error_ = sqlite3_errmsg(handle_);
+        return false;
+    }
+
+    sqlite3_stmt* Prepare(std::string_view sql) {
+        std::string key(sql);
+        if (auto it = statements_.find(key); it != statements_.end()) {
+            sqlite3_reset(it->second);
+            sqlite3_clear_bindings(it->second);
+            return it->second;
+        }
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle_, key.c_str(), static_cast<int>(key.size()), &statement, nullptr) != SQLITE_OK) {
+            Fail();
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+        statements_.emplace(std::move(key), statement);
+        return statement;
+    }
+
+    bool Bind(sqlite3_stmt* statement, const std::vector<SqlValue>& params) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const int index = static_cast<int>(i) + 1;
+            int rc = SQLITE_OK;
+            if (const auto* integer = std::get_if<int64_t>(&params[i])) {
+                rc = sqlite3_bind_int64(statement, index, *integer);
+            } else if (const auto* real = std::get_if<double>(&params[i])) {
+                rc = sqlite3_bind_double(statement, index, *real);
+            } else if (const auto* text = std::get_if<std::string>(&params[i])) {
+                rc =
+                    sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_null(statement, index);
+            }
+            if (rc != SQLITE_OK) return Fail();
+        }
+        return true;
+    }
+
+    sqlite3* handle_;
+    std::string path_;
+    std::string error_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;  // prepared once, reused
+};
+
+}  // namespace
+
+std::unique_ptr<SqlEngine> OpenSqliteEngine(const std::string& path, bool readOnly, std::string& error) {
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_close_v2(handle);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(handle, 1);
+    return std::make_unique<SqliteEngine>(handle, path);
+}
+
+}  // namespace odrik
