@@ -5,15 +5,18 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests
 # The style first: it takes a second and needs no build.
 scripts/lint.sh --format
+# A compiler cache, where the machine has one, makes a second run cheap; a fresh machine builds without.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODRIK_BUILD_TESTS=ON -DODRIK_BUILD_BENCH=ON \
-  -DODRIK_SANITIZE=ON >/dev/null
+  -DODRIK_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build build/test --parallel "$(nproc)"
 # Fuzzing, when clang is there: a separate clang build of the fuzz targets only, each target run for
 # a bounded time on its seed corpus (new inputs go to build/fuzz/corpus, not into the sources). A
 # crash, a sanitizer report or a trap ends the run with a failure. ODRIK_FUZZ_SECONDS sets the time.
 if command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DODRIK_BUILD_FUZZ=ON \
-    -DODRIK_SANITIZE=ON -DODRIK_BUILD_GUI=OFF >/dev/null
+    -DODRIK_SANITIZE=ON -DODRIK_BUILD_GUI=OFF "${launcher[@]}" >/dev/null
   cmake --build build/fuzz --parallel "$(nproc)" --target odrik_fuzz
   mkdir -p build/fuzz/artifacts
   for target in build/fuzz/bin/fuzz_*; do
