@@ -217,7 +217,7 @@ BENCHMARK(BM_ServerQueryTripSummaryOneYear)->Unit(benchmark::kMillisecond);
 
 void BM_ServerQueryTripSamplesLongTrip(benchmark::State& state) {
     ServerDatabase& bench = Database();
-    std::vector<TripSample> samples;
+    TripSampleList samples;
     for (auto _ : state) QueryTripSamples(bench.db, samples, bench.longTripId);
     state.counters["samples"] = static_cast<double>(samples.size());
 }

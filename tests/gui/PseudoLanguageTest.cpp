@@ -140,8 +140,8 @@ private slots:
         const HomeFolder& home = program.home();
         std::filesystem::create_directories(home.dir + "/Language");
         QVERIFY(WritePseudoCatalogue(home.LanguagePath("Pseudo.lng")));
-        IniFile(home.ConfigPath()).WriteText("Language", "default", std::to_string(kPseudoLanguageId));
-        IniFile(home.ConfigPath()).WriteText("Dll", std::to_string(kPseudoLanguageId), "Pseudo.lng");
+        QVERIFY(IniFile(home.ConfigPath()).WriteText("Language", "default", std::to_string(kPseudoLanguageId)));
+        QVERIFY(IniFile(home.ConfigPath()).WriteText("Dll", std::to_string(kPseudoLanguageId), "Pseudo.lng"));
         QVERIFY(LoadLanguageResources(home, GetLanguageId(home.ConfigPath()), program.reporter()));
         QCOMPARE(Msg(237), std::string("\u27e6Search\u27e7"));
 
@@ -187,18 +187,20 @@ private slots:
             {"Setup", [&] { return std::make_unique<gui::CSetupDlg>(program, link, [] {}); }},
             {"Device Info", [&] { return std::make_unique<gui::CSetupSysDlg>(link, program.reporter()); }},
             {"Clear Memory", [&] { return std::make_unique<gui::CSetupClearDlg>(link, program.reporter()); }},
-            {"Set Device Clock", [&] { return std::make_unique<gui::CSetupTimeDlg>(link, program.reporter()); }},
+            {"Set Device Clock",
+             [&] { return std::make_unique<gui::CSetupTimeDlg>(link, program.reporter(), program.database()); }},
             {"Braking",
              [&] {
-                 return std::make_unique<gui::CSetupThresholdDlg>(settings, vm::ThresholdDialogModel::Kind::Braking);
+                 return std::make_unique<gui::CSetupThresholdDlg>(settings, vm::ThresholdDialogModel::Kind::Braking,
+                                                                  program.reporter());
              }},
             {"Acceleration",
              [&] {
-                 return std::make_unique<gui::CSetupThresholdDlg>(settings,
-                                                                  vm::ThresholdDialogModel::Kind::Acceleration);
+                 return std::make_unique<gui::CSetupThresholdDlg>(
+                     settings, vm::ThresholdDialogModel::Kind::Acceleration, program.reporter());
              }},
-            {"Speed Bands", [&] { return std::make_unique<gui::CSetupSpeedBandDlg>(settings); }},
-            {"Units", [&] { return std::make_unique<gui::CUnitsDlg>(settings); }},
+            {"Speed Bands", [&] { return std::make_unique<gui::CSetupSpeedBandDlg>(settings, program.reporter()); }},
+            {"Units", [&] { return std::make_unique<gui::CUnitsDlg>(settings, program.reporter()); }},
             {"Set Parameter",
              [&] { return std::make_unique<gui::CSetupPidSetDlg>(program.pids(), link, program.reporter()); }},
             {"PID catalogue", [&] { return std::make_unique<gui::CSetupPidDlg>(program.pids(), settings.Metric); }},
@@ -218,7 +220,7 @@ private slots:
                      trips,
                      IdentificationLists{
                          program.database(), program.vehicles(), program.drivers(), program.vehicleCounter(), {}},
-                     program.busTypes());
+                     program.busTypes(), program.reporter());
              }},
             {"Customize PID",
              [&] {

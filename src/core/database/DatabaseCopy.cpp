@@ -21,7 +21,7 @@ constexpr int32_t kFirstDay = 0;
 constexpr int32_t kLastDay = 99991231;
 
 // The samples of a trip in their order, as one number: equal on both sides when every sample arrived.
-uint64_t SampleChecksum(const std::vector<TripSample>& samples) {
+uint64_t SampleChecksum(const TripSampleList& samples) {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     const auto mix = [&](const void* data, size_t size) {
         for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
@@ -171,7 +171,7 @@ CopyResult CopyTripDatabase(CTripDatabase& from, CTripDatabase& to, const std::f
             ++(stored.action == StoreAction::Inserted ? result.copiedTrips : result.skippedTrips);
             there.ID = trip.ID;
         }
-        std::vector<TripSample> samples;
+        TripSampleList samples;
         if (!QueryTripSamples(to, samples, there.ID)) return result;
         if (samples.size() != trip.samples.size() || SampleChecksum(samples) != checksum) ++result.mismatchedTrips;
         trips[i] = TripRecord{};  // what is copied need not stay in memory

@@ -97,13 +97,12 @@ std::vector<SqlValue> DtcFrameRow(const DtcFrameRecord& frame, int32_t tripId) {
             TextOrNull(frame.PendingFrame)};
 }
 
-template <typename Record>
-bool AppendAll(CTripDatabase& db, const char* table, const std::vector<const char*>& columns,
-               const std::vector<Record>& records, int32_t tripId,
-               std::vector<SqlValue> (*row)(const Record&, int32_t)) {
+template <typename Records, typename RowOf>
+bool AppendAll(CTripDatabase& db, const char* table, const std::vector<const char*>& columns, const Records& records,
+               int32_t tripId, RowOf row) {
     std::vector<std::vector<SqlValue>> rows;
     rows.reserve(records.size());
-    for (const Record& record : records) rows.push_back(row(record, tripId));
+    for (const auto& record : records) rows.push_back(row(record, tripId));
     return db.AppendRows(table, columns, rows);
 }
 
