@@ -215,8 +215,11 @@ bool QueryTripsWithFrames(CTripDatabase& db, std::vector<TripRecord>& list, cons
     for (TripRecord& trip : list) byId[trip.ID] = &trip;
     // The frames of the same trips: the filters again, as a subquery; a trip stored meanwhile is not
     // in the list and its frames are passed over.
-    const auto [trips, params] = FilteredStatement("SELECT ID FROM TripLog", from, to,
-                                                   {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}}, "");
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    const auto filtered = FilteredStatement("SELECT ID FROM TripLog", from, to,
+                                            {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}}, "");
+    const std::string& trips = filtered.first;
+    const auto& params = filtered.second;
     auto framesOf = [&](const char* table) {
         return std::string("SELECT * FROM ") + table + " WHERE tripID IN (" + trips + ") ORDER BY tripID, rowid";
     };
