@@ -171,7 +171,7 @@ QPushButton* CSetupDlg::button(const QString& caption) const { return findChild<
 QCheckBox* CSetupDlg::checkBox(const QString& caption) const { return findChild<QCheckBox*>(caption); }
 
 void CSetupDlg::WhenReady(std::function<void()> open) {
-    job().Start([this](Reporter& said, std::stop_token) { return CheckDevicePreconditions(link_, said); },
+    job().Start([&link = link_](Reporter& said, std::stop_token) { return CheckDevicePreconditions(link, said); },
                 [open = std::move(open)](bool ready) {
                     if (ready) open();
                 });
@@ -181,7 +181,7 @@ void CSetupDlg::ResetDevice() {
     WhenReady([this] {
         // Asked here, on the window's thread; the reset itself then runs on the worker.
         if (!reporter_.Confirm(Msg(kConfirmResetMessage))) return;
-        job().Start([this](Reporter& said, std::stop_token) { return FactoryReset(link_, said); }, [](bool) {});
+        job().Start([&link = link_](Reporter& said, std::stop_token) { return FactoryReset(link, said); }, [](bool) {});
     });
 }
 

@@ -58,8 +58,9 @@ void CSetupPidSetDlg::Save() {
     const auto pids = model_.PidsToSave(reporter_);
     ShowTicks();
     if (!pids) return;
-    job().Start([this, pids = *pids](Reporter& said, std::stop_token) { return SetLoggedPids(link_, said, pids); },
-                [](bool) {});
+    job().Start(
+        [&link = link_, pids = *pids](Reporter& said, std::stop_token) { return SetLoggedPids(link, said, pids); },
+        [](bool) {});
 }
 
 CSetupPidDlg::CSetupPidDlg(const PidCatalogue& catalogue, int metric, QWidget* parent)

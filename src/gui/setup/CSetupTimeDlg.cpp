@@ -72,7 +72,9 @@ void CSetupTimeDlg::ShowComputerClock() {
 }
 
 void CSetupTimeDlg::ReadClock() {
-    job().Start([this](Reporter& said, std::stop_token) { return vm::ReadDeviceClockText(link_, said); },
+    // The worker holds what outlives the dialog, never the dialog: a dialog closed while it reads goes
+    // before its job has finished.
+    job().Start([&link = link_](Reporter& said, std::stop_token) { return vm::ReadDeviceClockText(link, said); },
                 [this](const std::string& text) { deviceClock_->setText(ToQt(text)); });
 }
 
@@ -82,7 +84,8 @@ void CSetupTimeDlg::SetClock() {
     const QDate date = now.date();
     const QTime time = now.time();
     const vm::ComputerClock clock{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
-    job().Start([this, clock](Reporter& said, std::stop_token) { return vm::SetDeviceClock(link_, said, db_, clock); },
+    job().Start([&link = link_, &db = db_, clock](
+                    Reporter& said, std::stop_token) { return vm::SetDeviceClock(link, said, db, clock); },
                 [](bool) {});
 }
 
