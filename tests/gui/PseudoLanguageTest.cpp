@@ -38,6 +38,7 @@
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/TextTableView.h"
+#include "viewmodels/setup/DeviceSettings.h"
 
 using namespace odrik;
 
@@ -151,6 +152,11 @@ private slots:
         ShownData data(program);
         data.AddName("Van");
         for (const TripRecord& trip : trips) data.AddName(trip.vin);
+        // What the logger says of itself (its serial number, its versions) is data the dialogs show.
+        const vm::DeviceInfoTexts logger = vm::ReadDeviceInfo(link, program.reporter());
+        for (const std::string& given : {logger.serialNumber, logger.hardwareVersion, logger.softwareVersion}) {
+            data.AddName(given);
+        }
         QStringList stray;
 
         gui::COdrikDlg window(program, {trips.front().DateF, trips.back().DateF});
