@@ -66,7 +66,8 @@ int RunFormula(CliContext&, CliArgs& args) {
         const size_t equals = word.find('=');
         double value = 0.0;
         if (equals == std::string::npos || equals == 0) {
-            std::fprintf(stderr, "'%s' is no NAME=VALUE\nusage: odrik-cli %s\n", word.c_str(), kFormulaUsage);
+            std::fprintf(stderr, "'%s' is no NAME=VALUE\n", word.c_str());
+            PrintUsageLine(kFormulaUsage);
             return kExitUsage;
         }
         if (!ParseNumberArgument(word.substr(0, equals), word.substr(equals + 1), value)) return kExitUsage;
@@ -74,6 +75,12 @@ int RunFormula(CliContext&, CliArgs& args) {
     }
     eval.Evaluate();
     std::printf("%s\n", eval.error() ? "error" : FloatText(eval.result()).c_str());
+    if (eval.error()) {
+        std::fprintf(stderr,
+                     "the formula \"%s\" cannot be computed: it is incomplete or malformed, names an unknown "
+                     "variable or function, or an operation on its values fails (such as a division by zero)\n",
+                     args.words[0].c_str());
+    }
     return eval.error() ? kExitFailed : kExitOk;
 }
 

@@ -66,6 +66,17 @@ bool ParseNumberArgument(const std::string& what, const std::string& text, doubl
     return true;
 }
 
+namespace {
+bool usageLineSaid = false;
+}  // namespace
+
+void PrintUsageLine(const std::string& usage) {
+    std::fprintf(stderr, "usage: odrik-cli %s\n", usage.c_str());
+    usageLineSaid = true;
+}
+
+bool UsageLineSaid() { return usageLineSaid; }
+
 bool ExpectWords(const CliArgs& args, size_t count, const std::string& usage) {
     if (args.words.size() == count) return true;
     if (args.words.size() > count) {
@@ -73,7 +84,7 @@ bool ExpectWords(const CliArgs& args, size_t count, const std::string& usage) {
     } else {
         std::fprintf(stderr, "missing argument\n");
     }
-    std::fprintf(stderr, "usage: odrik-cli %s\n", usage.c_str());
+    PrintUsageLine(usage);
     return false;
 }
 

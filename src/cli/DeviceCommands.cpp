@@ -211,7 +211,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
     std::string portPath;
     args.TakeOption("--port", portPath);
     if (args.words.empty()) {
-        std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+        PrintUsageLine(kUsage);
         return 2;
     }
     const std::string name = args.words.front();

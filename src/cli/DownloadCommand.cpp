@@ -83,9 +83,9 @@ int RunDownload(CliContext& context, CliArgs& args) {
     if (!session.Download(device.link(), rawPath)) return kExitFailed;
     const int status = NameListAndStore(program, session, options);
     // The whole trips of an incomplete download are stored all the same; the reader said what is
-    // missing. So are they when the raw copy could not be written.
+    // missing. So are they when the raw copy could not be written, or trips could not be read.
     const SectorReadResult read = session.LastRead();
-    return read.Complete() && !read.rawCopyFailed ? status : kExitFailed;
+    return read.Complete() && !read.rawCopyFailed && session.RefusedTrips() == 0 ? status : kExitFailed;
 }
 
 const bool registered = RegisterCommand({"download", kDownloadUsage, RunDownload});

@@ -51,7 +51,8 @@ int AddEntry(CliContext& context, CliArgs& args) {
     std::string vehicle, amount, bill, date;
     if (!args.TakeOption("--vehicle", vehicle) || !args.TakeOption("--amount", amount) ||
         !args.TakeOption("--bill", bill)) {
-        std::fprintf(stderr, "fuel add needs --vehicle, --amount and --bill\nusage: odrik-cli %s\n", kUsage);
+        std::fprintf(stderr, "fuel add needs --vehicle, --amount and --bill\n");
+        PrintUsageLine(kUsage);
         return kExitUsage;
     }
     if ((args.TakeOption("--date", date) && !ParseDateOption("--date", date, entry.DateF)) ||
@@ -113,7 +114,7 @@ int RunFuel(CliContext& context, CliArgs& args) {
     if (action == "add") return AddEntry(context, args);
     if (action == "delete") return DeleteEntry(context, args);
     if (action == "economy") return ShowEconomy(context, args);
-    std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+    PrintUsageLine(kUsage);
     return kExitUsage;
 }
 

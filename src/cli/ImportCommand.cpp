@@ -25,7 +25,7 @@ int RunImport(CliContext& context, CliArgs& args) {
     if (!session.ImportFile(args.words[0])) return kExitFailed;
     const int status = NameListAndStore(program, session, options);
     // The whole trips of a file cut off are stored all the same; the session said what is missing.
-    return session.IncompleteTrips() > 0 ? kExitFailed : status;
+    return session.IncompleteTrips() > 0 || session.RefusedTrips() > 0 ? kExitFailed : status;
 }
 
 const bool registered = RegisterCommand({"import", kImportUsage, RunImport});

@@ -1,13 +1,17 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
 #include "core/app/AppSettings.h"
 #include "core/app/LanguageId.h"
 
 namespace odrik::cli {
 namespace {
 
-int RunPaths(CliContext& context, CliArgs&) {
+const char* const kPathsUsage = "paths                      the home folder and the files kept there";
+
+int RunPaths(CliContext& context, CliArgs& args) {
+    if (!ExpectWords(args, 0, "paths")) return kExitUsage;
     const HomeFolder& home = context.home();
     const AppSettings settings = ReadSettings(home.ConfigPath(), GetLanguageId(home.ConfigPath()));
     std::printf("home\t%s\n", home.dir.c_str());
@@ -17,8 +21,7 @@ int RunPaths(CliContext& context, CliArgs&) {
     return 0;
 }
 
-const bool registered =
-    RegisterCommand({"paths", "paths                      the home folder and the files kept there", RunPaths});
+const bool registered = RegisterCommand({"paths", kPathsUsage, RunPaths});
 
 }  // namespace
 }  // namespace odrik::cli

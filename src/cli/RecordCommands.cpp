@@ -99,7 +99,7 @@ int RunActions(CliContext& context, CliArgs& args, const RecordActions& actions,
     if (action == "delete") {
         return ExpectWords(args, 2, actions.usage) ? actions.remove(context, args.words[1]) : kExitUsage;
     }
-    std::fprintf(stderr, "usage: odrik-cli %s\n", actions.usage);
+    PrintUsageLine(actions.usage);
     return kExitUsage;
 }
 

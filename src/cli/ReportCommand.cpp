@@ -109,9 +109,12 @@ int RunTripReport(CliContext& context, CliArgs& args, const Output& output) {
     std::string frameText = "1";
     args.TakeOption("--frame", frameText);
     int32_t frame = 0;
-    if (!ParseIntArgument("--frame", frameText, frame) || frame < 1 || !ExpectWords(args, 1, kReportUsage)) {
+    if (!ParseIntArgument("--frame", frameText, frame)) return kExitUsage;
+    if (frame < 1) {
+        std::fprintf(stderr, "--frame: the samples count from 1; %d is none of them\n", frame);
         return kExitUsage;
     }
+    if (!ExpectWords(args, 1, kReportUsage)) return kExitUsage;
     std::vector<TripRecord> trips(1);
     if (!ReadTrip(context, args.words[0], trips[0])) return kExitFailed;
     // The report view itself makes the texts, so the command prints what the window shows.
@@ -143,14 +146,15 @@ int RunDiagnosticDetail(CliContext& context, CliArgs& args, const Output& output
 
 int RunReport(CliContext& context, CliArgs& args) {
     if (args.words.empty()) {
-        std::fprintf(stderr, "usage: odrik-cli %s\n", kReportUsage);
+        PrintUsageLine(kReportUsage);
         return kExitUsage;
     }
     const std::string kind = args.words.front();
     args.words.erase(args.words.begin());
     const bool pageReport = kind == "home" || kind == "triplog" || kind == "diagnostic" || kind == "fuel";
     if (!pageReport && kind != "trip" && kind != "diagnostic-detail") {
-        std::fprintf(stderr, "unknown report '%s'\nusage: odrik-cli %s\n", kind.c_str(), kReportUsage);
+        std::fprintf(stderr, "unknown report '%s'\n", kind.c_str());
+        PrintUsageLine(kReportUsage);
         return kExitUsage;
     }
     Output output;

@@ -178,7 +178,7 @@ int RunTrip(CliContext& context, CliArgs& args) {
     const std::string action = args.words.empty() ? "" : args.words[0];
     if (action == "show") return ShowTrip(context, args);
     if (action == "delete") return DeleteTripCommand(context, args);
-    std::fprintf(stderr, "usage: odrik-cli %s\n", kTripUsage);
+    PrintUsageLine(kTripUsage);
     return kExitUsage;
 }
 

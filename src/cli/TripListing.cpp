@@ -149,6 +149,7 @@ TripRunOptions TakeTripRunOptions(CliArgs& args) {
 
 bool ReadyForTrips(ProgramContext& program) {
     if (!program.database().IsOpen(DbConnection::Trip)) return false;  // reported at start-up
+    if (!program.database().ConfirmWritable()) return false;
     if (program.pids().empty()) {
         std::fprintf(stderr, "odrik-cli: the PID catalogue is empty, so no sample can be decoded\n");
         return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
 #include "core/app/HomeFolder.h"
 
 using namespace odrik;
@@ -42,7 +43,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         CliContext context(*home, assumeYes, tracePath);
-        return command.run(context, args);
+        const int status = command.run(context, args);
+        // Every usage error ends with the command's usage, whichever check found it.
+        if (status == kExitUsage && !UsageLineSaid()) PrintUsageLine(command.usage);
+        return status;
     }
     std::fprintf(stderr, "odrik-cli: unknown command '%s'\n", name.c_str());
     PrintUsage(stderr);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 #include "LoggerSimProcess.h"
@@ -161,6 +162,66 @@ TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
         }
         EXPECT_EQ(home.TripCount(), c.tripsStored);
     }
+}
+
+// A logger that stays busy or falls silent after the first sector: each download ends by itself
+// within 15 s of the fault with its message and exit 1, the first trip stored whole and nothing of
+// the others. The cases run at once, each against its own logger, since each waits out a 10 s bound.
+TEST(DownloadCommandTest, LoggerFaultsEndTheDownloadKeepingTheWholeTrips) {
+    FlashImage flash;
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 8, 0, 0}).Speeds(std::vector<int>(35, 40)).End());
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 9, 0, 0}).Speeds(std::vector<int>(5000, 70)).End());
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 11, 0, 0}).Speeds(std::vector<int>(20, 30)).End());
+    TempDir files;
+    std::string error;
+    ASSERT_TRUE(flash.WriteTripFile(files.File("flash.dat"), error)) << error;
+    Home imported;
+    ASSERT_EQ(imported.Cli("import " + Quoted(files.File("flash.dat")) + " --driver Ann").status, 0);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> loggerOptions;
+        const char* message;
+    };
+    // The first sector (3 pages) and the replies before it are about 1 kB; the second is 256 pages.
+    const Case cases[] = {
+        {"status 2 for ever",
+         {"--status-value", "2:1000000", "--status-from", "1"},
+         "The logger stayed busy for 10 s. The download is incomplete."},
+        {"status 7F for ever",
+         {"--status-value", "127:1000000", "--status-from", "1"},
+         "The logger stayed busy for 10 s. The download is incomplete."},
+        {"silent mid-sector", {"--silence-after", "30000"}, "The device stopped sending. The download is incomplete."},
+        {"silent mid-sector, paced",
+         {"--pace", "--silence-after", "5000"},
+         "The device stopped sending. The download is incomplete."},
+    };
+    const auto run = [&](const Case& c) {
+        TempDir folder;
+        std::vector<std::string> options = {"--flash-image", files.File("flash.dat")};
+        options.insert(options.end(), c.loggerOptions.begin(), c.loggerOptions.end());
+        LoggerSimProcess logger(folder.path(), options);
+        if (!logger.Ready()) return std::string("the simulator did not start");
+        Home home;
+        const auto start = std::chrono::steady_clock::now();
+        const CommandRun download = home.Cli("download --port " + Quoted(logger.Link()) + " --driver Ann");
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::string problems;
+        if (download.status != 1) problems += " exit " + std::to_string(download.status) + ";";
+        if (Count(download.out, c.message) != 1) problems += " no message;";
+        if (took > std::chrono::seconds(15)) problems += " took too long;";
+        for (const std::string table : {"TripLog", "TripFlow"}) {
+            const std::string key = table == "TripLog" ? "ID" : "tripID";
+            if (QueryRows(home.Database(), "SELECT * FROM " + table + " ORDER BY rowid") !=
+                QueryRows(imported.Database(), "SELECT * FROM " + table + " WHERE " + key + " = 1 ORDER BY rowid")) {
+                problems += " " + table + " is not the first trip's;";
+            }
+        }
+        return problems.empty() ? problems : problems + "\n" + download.out;
+    };
+    std::vector<std::future<std::string>> runs;
+    for (const Case& c : cases) runs.push_back(std::async(std::launch::async, run, std::cref(c)));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(runs[i].get(), "") << cases[i].name;
 }
 
 // A logger may log up to 100 PIDs (more than the 84 the trip's PID list once held): such trips

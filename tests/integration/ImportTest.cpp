@@ -263,6 +263,25 @@ TEST_F(ImportTest, ImportsAtOnceNamingANewVehicleMakeOneRecord) {
     }
 }
 
+// A trip whose header announces more PIDs than a trip holds, between two good ones: the good ones
+// are stored, the refused one is told, and the run fails as for a cut file.
+TEST_F(ImportTest, TripAnnouncingTooManyPidsIsToldAndFailsTheRun) {
+    std::vector<uint8_t> pids(150);
+    for (size_t i = 0; i < pids.size(); ++i) pids[i] = static_cast<uint8_t>(i + 1);
+    FlashImage flash;
+    flash.AddTrip(TripBuilder().Start({2012, 5, 29, 8, 0, 0}).Speeds({0, 10, 20}).End());
+    flash.AddTrip(TripBuilder().Start({2012, 5, 29, 9, 0, 0}).Pids(pids).End());
+    flash.AddTrip(TripBuilder().Start({2012, 5, 29, 10, 0, 0}).Speeds({0, 10, 20}).End());
+    std::string error;
+    ASSERT_TRUE(flash.WriteTripFile(tripFile, error)) << error;
+    const CommandRun run = Import("--vehicle Van 2>&1");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("1 trip(s) could not be read: a trip announces 150 parameters; at most 100 are read."),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(Column("SELECT TimeF AS v FROM TripLog ORDER BY ID"), (std::vector<std::string>{"28800", "36000"}));
+}
+
 // A vehicle that cannot be created (the database locked by another program for longer than the
 // busy time-out) is reported; no trip is stored under a name that has no record.
 TEST_F(ImportTest, VehicleThatCannotBeCreatedStoresNothing) {

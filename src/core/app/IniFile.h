@@ -23,8 +23,10 @@ public:
     // False when the file could not be written.
     bool WriteText(std::string_view section, std::string_view key, std::string_view value) const;
 
-private:
+    // The value as the file holds it, whole; false when the key is missing.
     bool Find(std::string_view section, std::string_view key, std::string& value) const;
+
+private:
     std::string path_;
 };
 

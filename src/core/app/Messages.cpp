@@ -198,6 +198,19 @@ const std::map<int, std::string>& MessageTable::BuiltinEnglish() {
         {2205, "The date must lie between %d and %d: %s is refused."},
         {2206, "Laying out the pages of the report..."},
         {2207, "A row has no %s: fill it in, or delete the row, before saving."},
+        // Messages of faults that end a run instead of letting it hang or pass unnoticed.
+        {2100, "The logger stayed busy for %d s. The download is incomplete."},
+        {2101, "The logger stayed busy after %d of %d sectors. The download is incomplete. "},
+        {2102, "The boot loader did not take block %d, sent again %d times."},
+        {2103, "The boot loader did not confirm the image: it took %d of %d blocks."},
+        {2104, "%d trip(s) could not be read: a trip announces %d parameters; at most %d are read."},
+        {2105, "The trip database is read-only; nothing was changed"},
+        {2106,
+         "The trip database is read-only and would need its tables created or brought up to date, so it "
+         "cannot be used"},
+        {2107,
+         "These settings of %s were not used, their values being no number, out of range or out of order; "
+         "their defaults take their place: %s"},
     };
     return table;
 }

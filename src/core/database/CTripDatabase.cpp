@@ -1,7 +1,14 @@
 #include "core/database/CTripDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
@@ -13,6 +20,72 @@ namespace odrik {
 namespace {
 constexpr const char* kCaption = "Database error: ";
 constexpr int kBusyTimeoutMs = 30000;
+constexpr int kMsgTripDatabaseReadOnly = 2105;
+constexpr int kMsgReadOnlyNeedsSchema = 2106;
+constexpr const char* kForeignDatabase = "This database is not an ODRIK trip database; it was left unchanged";
+
+// An existing file that this user may not change, or whose folder (for the journal) is not
+// writable, is used for reading only; a missing one is created.
+bool MayWrite(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+}
+
+// A file name as an SQLite URI, every byte but the plainest percent-encoded.
+std::string FileUri(const std::string& path, bool immutable) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    // A database in write-ahead mode needs its shared-memory file; where none can be made, the
+    // file is read as one nobody changes meanwhile.
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// The tables of an open database with their columns, and whether it holds anything at all.
+struct StoredSchema {
+    std::vector<StoredTable> tables;
+    bool anyObject = false;
+    bool read = false;
+};
+
+StoredSchema ReadStoredSchema(sqlite3* handle) {
+    StoredSchema schema;
+    sqlite3_stmt* statement = nullptr;
+    int rc =
+        sqlite3_prepare_v2(handle, "SELECT type, name, coalesce(sql, '') FROM sqlite_master", -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        schema.anyObject = true;
+        if (type == "table" && !name.starts_with("sqlite_")) {
+            schema.tables.push_back({name, reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)), {}});
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return schema;
+    for (StoredTable& table : schema.tables) {
+        rc = sqlite3_prepare_v2(handle, "SELECT name FROM pragma_table_info(?)", -1, &statement, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(statement, 1, table.name.c_str(), -1, SQLITE_TRANSIENT);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            table.columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) return schema;
+    }
+    schema.read = true;
+    return schema;
+}
 }  // namespace
 
 // ---- RowReader -------------------------------------------------------------------------------
@@ -83,6 +156,26 @@ void CTripDatabase::Close() {
     CloseConnection(trip_);
 }
 
+bool CTripDatabase::IsReadOnly() const {
+    std::lock_guard guard(lock_);  // nothing to report
+    return trip_.handle != nullptr && trip_.readOnly;
+}
+
+bool CTripDatabase::ConfirmWritable() {
+    const Hold hold(*this);
+    return TripWritable();
+}
+
+bool CTripDatabase::TripWritable() {
+    if (!trip_.readOnly) return true;
+    const std::string text = Msg(kMsgTripDatabaseReadOnly);
+    // Said once however many statements of one call meet it.
+    if (std::find(pendingErrors_.begin(), pendingErrors_.end(), text + ": " + trip_.path) == pendingErrors_.end()) {
+        ReportEngineError(trip_, text);
+    }
+    return false;
+}
+
 bool CTripDatabase::IsOpen(DbConnection db) const {
     std::lock_guard guard(lock_);  // nothing to report
     return (db == DbConnection::Trip ? trip_ : catalogue_).handle != nullptr;
@@ -100,10 +193,24 @@ bool CTripDatabase::Open(Connection& connection, const std::string& path, bool r
     const Hold hold(*this);
     CloseConnection(connection);
     connection.path = path;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+    const bool trip = &connection == &trip_;
+    // The trip database is read-only only when it has to be; the catalogue always is.
+    const bool writable = trip && MayWrite(path);
+    connection.readOnly = !writable;
+    std::string name = path;
+    int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
+    if (writable) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    } else if (trip) {
+        std::error_code error;
+        const bool journalCanBeMade = access(std::filesystem::absolute(path, error).parent_path().c_str(), W_OK) == 0;
+        name = FileUri(path, !journalCanBeMade && !std::filesystem::exists(path + "-shm", error));
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    } else {
+        flags |= SQLITE_OPEN_READONLY;
+    }
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         ReportEngineError(connection, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
         sqlite3_close_v2(handle);
@@ -116,40 +223,34 @@ bool CTripDatabase::Open(Connection& connection, const std::string& path, bool r
     sqlite3_extended_result_codes(handle, 1);
     connection.handle = handle;
     // Reading the schema proves that the file is a database at all.
-    const bool ready =
-        readOnly ? RunPlain(connection, "SELECT count(*) FROM sqlite_master;") : PrepareTripSchema(connection);
+    const bool ready = readOnly ? RunPlain(connection, "SELECT count(*) FROM sqlite_master;")
+                                : PrepareTripSchema(connection, writable);
     if (!ready) CloseConnection(connection);
     return ready;
 }
 
 // Nothing is written before the file is known to be a trip database: the journal mode alone would
 // change another program's file.
-bool CTripDatabase::PrepareTripSchema(Connection& connection) {
-    std::vector<std::pair<std::string, std::string>> tables;  // name, CREATE statement
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(connection.handle,
-                                "SELECT name, coalesce(sql, '') FROM sqlite_master WHERE type = 'table' AND "
-                                "name NOT LIKE 'sqlite!_%' ESCAPE '!'",
-                                -1, &statement, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                            reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
+bool CTripDatabase::PrepareTripSchema(Connection& connection, bool writable) {
+    const StoredSchema schema = ReadStoredSchema(connection.handle);
+    if (!schema.read) {
         ReportEngineError(connection);
         return false;
     }
-    std::vector<std::string> names;
-    names.reserve(tables.size());
-    for (const auto& table : tables) names.push_back(table.first);
-    if (!IsTripDatabaseSchema(names)) {
-        ReportEngineError(connection, "This database is not an ODRIK trip database; it was left unchanged");
+    if (!IsTripDatabaseSchema(schema.tables, schema.anyObject)) {
+        ReportEngineError(connection, kForeignDatabase);
         return false;
     }
+    std::vector<std::string> names;
+    names.reserve(schema.tables.size());
+    for (const StoredTable& table : schema.tables) names.push_back(table.name);
     std::string upgrade;
-    for (const auto& [name, sql] : tables) upgrade += SchemaUpgradeSql(name, sql);
+    for (const StoredTable& table : schema.tables) upgrade += SchemaUpgradeSql(table.name, table.createSql);
+    if (!writable) {
+        if (upgrade.empty() && HasEveryTripTable(names)) return true;
+        ReportEngineError(connection, Msg(kMsgReadOnlyNeedsSchema));
+        return false;
+    }
     if (!RunPlain(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return false;
     if (!upgrade.empty() && !RunInTransaction(connection, upgrade)) return false;
     // Missing tables come all at once: another program creating the same new file at the same
@@ -219,6 +320,10 @@ bool CTripDatabase::Bind(Connection& connection, sqlite3_stmt* statement, const 
 
 int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlValue>& params) {
     const Hold hold(*this);
+    if (trip_.handle && !TripWritable()) {
+        if (transactionDepth_ > 0) transactionFailed_ = true;
+        return 0;
+    }
     sqlite3_stmt* statement = Prepare(trip_, sql);
     bool ok = statement && Bind(trip_, statement, params);
     if (ok) {
@@ -259,6 +364,7 @@ bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
             ReportEngineError(trip_);
             return false;
         }
+        if (!TripWritable()) return false;
         if (!RunPlain(trip_, "BEGIN IMMEDIATE")) return false;
         transactionFailed_ = false;
     }

@@ -56,12 +56,20 @@ public:
     bool OpenCatalogueDatabase(const std::string& path);
     // Opens the trip database, creating the file with its schema when it is missing, and bringing
     // one written by an earlier version up to the current checks. A database of another program
-    // (one with tables but no trip table) is refused without being changed. A failure is reported
-    // and leaves it closed.
+    // (anything but a file without any object, or one whose every table is a trip table with its
+    // columns, the trip table among them) is refused before anything is written to it. A file
+    // that may not be written (a read-only file, folder or mount) is opened for reading when it
+    // needs no change; every write is then refused with a message. A failure is reported and
+    // leaves it closed.
     bool OpenTripDatabase(const std::string& path);
     void Close();
 
     bool IsOpen(DbConnection db) const;
+    // True when the trip database is open for reading only.
+    bool IsReadOnly() const;
+    // False, with the read-only message reported, when the trip database is open for reading only:
+    // for work that would write, asked before it starts.
+    bool ConfirmWritable();
 
     // Runs one statement without result rows on the trip database: 1 on success, 0 after an error
     // was reported.
@@ -89,6 +97,7 @@ private:
     struct Connection {
         sqlite3* handle = nullptr;
         std::string path;
+        bool readOnly = false;
         std::unordered_map<std::string, sqlite3_stmt*> statements;  // prepared once, reused
     };
 
@@ -106,13 +115,15 @@ private:
     };
 
     bool Open(Connection& connection, const std::string& path, bool readOnly);
+    // False, with the read-only message, when the trip database may not be written.
+    bool TripWritable();
     static void CloseConnection(Connection& connection);
     sqlite3_stmt* Prepare(Connection& connection, std::string_view sql);
     bool Bind(Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params);
     void ReportEngineError(const Connection& connection, const std::string& text);
     void ReportEngineError(const Connection& connection);
     bool RunPlain(Connection& connection, const char* sql);
-    bool PrepareTripSchema(Connection& connection);
+    bool PrepareTripSchema(Connection& connection, bool writable);
     bool RunInTransaction(Connection& connection, const std::string& sql);
     Connection& Of(DbConnection db) { return db == DbConnection::Trip ? trip_ : catalogue_; }
 

@@ -135,6 +135,21 @@ const TableDefinition* FindTable(std::string_view name) {
     return nullptr;
 }
 
+// The column names of a table definition: the first word of each of its lines.
+std::vector<std::string> ColumnNames(std::string_view columns) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at < columns.size()) {
+        size_t end = columns.find('\n', at);
+        if (end == std::string_view::npos) end = columns.size();
+        const std::string_view line = columns.substr(at, end - at);
+        const size_t start = line.find_first_not_of(' ');
+        if (start != std::string_view::npos) names.emplace_back(line.substr(start, line.find(' ', start) - start));
+        at = end + 1;
+    }
+    return names;
+}
+
 std::string CreateTable(const std::string& name, const char* columns, bool ifNotExists) {
     return std::string("CREATE TABLE ") + (ifNotExists ? "IF NOT EXISTS " : "") + name + " (" + columns + ");\n";
 }
@@ -156,8 +171,14 @@ bool HasEveryTripTable(const std::vector<std::string>& tableNames) {
     });
 }
 
-bool IsTripDatabaseSchema(const std::vector<std::string>& tableNames) {
-    return tableNames.empty() || std::find(tableNames.begin(), tableNames.end(), "TripLog") != tableNames.end();
+bool IsTripDatabaseSchema(const std::vector<StoredTable>& tables, bool anyObject) {
+    if (!anyObject) return true;
+    const auto isTripTable = [](const StoredTable& table) {
+        const TableDefinition* definition = FindTable(table.name);
+        return definition != nullptr && table.columns == ColumnNames(definition->columns);
+    };
+    return std::all_of(tables.begin(), tables.end(), isTripTable) &&
+           std::any_of(tables.begin(), tables.end(), [](const StoredTable& table) { return table.name == "TripLog"; });
 }
 
 std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql) {

@@ -8,9 +8,18 @@ namespace odrik {
 // when missing. Text columns hold at most their width of characters, as the records that receive them.
 const std::string& TripDatabaseSchemaSql();
 
-// True when a database holding these tables is a trip database: a new, empty one, or one with the
-// trip table. Any other database belongs to some other program and is left alone.
-bool IsTripDatabaseSchema(const std::vector<std::string>& tableNames);
+// A table as a database holds it.
+struct StoredTable {
+    std::string name;
+    std::string createSql;             // its CREATE statement
+    std::vector<std::string> columns;  // in order
+};
+
+// True when a database holding these tables is a trip database: a new one without any object
+// (`anyObject` false), or one whose every table is a trip table with exactly its columns, the trip
+// table among them. Any other database (views only, a TripLog of other columns, tables of its
+// own) belongs to some other program and is left alone.
+bool IsTripDatabaseSchema(const std::vector<StoredTable>& tables, bool anyObject);
 // True when every table of a trip database is there.
 bool HasEveryTripTable(const std::vector<std::string>& tableNames);
 

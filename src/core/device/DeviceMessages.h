@@ -31,6 +31,10 @@ constexpr int kMsgResetDone = 219;
 constexpr int kMsgDownloadSectorsSkipped = 1101;
 // "The device stopped sending. The download is incomplete."
 constexpr int kMsgDownloadStopped = 1102;
+// "The logger stayed busy for %d s. The download is incomplete."
+constexpr int kMsgDownloadStayedBusy = 2100;
+// "The logger stayed busy after %d of %d sectors. The download is incomplete. "
+constexpr int kMsgDownloadBusyAfter = 2101;
 // "No access to the port %s. ..." with how to get it.
 constexpr int kMsgPortNoAccess = 1103;
 // "The port %s could not be opened: %s"
@@ -57,5 +61,7 @@ constexpr int kMsgUpdateFailed = 1516;       // "Failed to update!"
 constexpr int kMsgHidImageTooLarge = 1517;   // size
 constexpr int kMsgUpdateEmptyImage = 1518;
 constexpr int kMsgUpdateReadFailed = 1519;
+constexpr int kMsgUpdateBlockRefused = 2102;  // block, resends
+constexpr int kMsgUpdateUnconfirmed = 2103;   // last block, blocks
 
 }  // namespace odrik

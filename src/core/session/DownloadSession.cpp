@@ -18,6 +18,7 @@
 #include "core/device/DeviceMessages.h"
 #include "core/session/DeviceDownload.h"
 #include "core/trip/TripFileSplitter.h"
+#include "core/trip/TripHeaderParser.h"
 #include "core/trip/TripStreamDecoder.h"
 
 namespace odrik {
@@ -26,6 +27,7 @@ namespace {
 constexpr int kUnsavedExitMessage = 197;
 constexpr const char* kOpenFileFailed = "open trip file failed! file=%s";
 constexpr int kMsgTripFileCutOff = 1106;
+constexpr int kMsgTripsWithTooManyPids = 2104;  // trips, PIDs announced, PIDs read
 constexpr int kMsgNotARegularFile = 1107;
 constexpr int kMsgIncompleteTripStored = 2200;
 constexpr int kMsgTripsCompleted = 2201;
@@ -111,6 +113,7 @@ bool DownloadSession::BeginRun(int sectorCount) {
     runSettings_ = services_.settings;
     sectorCount_ = sectorCount;
     incompleteTrips_ = 0;
+    refusedTrips_ = 0;
     reportCutOff_ = false;
     ResetStoreCounts();
     downloadedFrom_.reset();
@@ -167,6 +170,13 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
     incompleteTrips_ = decoder.ExpectingTripStart() ? 0 : 1;
     if (reportCutOff_ && incompleteTrips_ > 0) {
         services_.reporter.ShowMessage(FormatMessage(MsgOr(kMsgTripFileCutOff, "%d"), incompleteTrips_.load()));
+    }
+    const TripStreamDecoder::RefusedTrips& refused = decoder.TooManyPids();
+    refusedTrips_ = refused.trips;
+    if (refused.trips > 0) {
+        services_.reporter.ShowMessage(
+            MsgWith(kMsgTripsWithTooManyPids,
+                    {std::to_string(refused.trips), std::to_string(refused.mostPids), std::to_string(kMaxLoggedPids)}));
     }
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));

@@ -140,6 +140,9 @@ public:
     size_t IncompleteStores() const { return incompleteStores_; }
     // Trips the last run began but whose end never came (not handed out): 0 or 1, the last one.
     int IncompleteTrips() const { return incompleteTrips_; }
+    // Trips of the last run that could not be read at all (a header announcing too many PIDs);
+    // they were reported when the decoding ended.
+    int RefusedTrips() const { return refusedTrips_; }
 
 private:
     bool BeginRun(int sectorCount);
@@ -177,6 +180,7 @@ private:
     BlockTable blocks_;
     std::atomic<int> sectorCount_ = 0;
     std::atomic<int> incompleteTrips_ = 0;
+    std::atomic<int> refusedTrips_ = 0;
     bool reportCutOff_ = false;  // a trip file's run: the decoder says when it ends inside a trip
     // The serial number of the device the last run downloaded from; nothing for an import.
     std::optional<std::string> downloadedFrom_;

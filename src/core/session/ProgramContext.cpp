@@ -1,6 +1,8 @@
 #include "core/session/ProgramContext.h"
 
 #include "core/app/LanguageId.h"
+#include "core/app/Messages.h"
+#include "core/app/Reporter.h"
 #include "core/database/CatalogueLoading.h"
 
 namespace odrik {
@@ -10,6 +12,11 @@ ProgramContext::ProgramContext(HomeFolder home, Reporter& reporter)
 
 void ProgramContext::Start() {
     settings_ = ReadSettings(home_.ConfigPath(), GetLanguageId(home_.ConfigPath()));
+    if (!settings_.unusedKeys.empty()) {
+        std::string keys;
+        for (const std::string& key : settings_.unusedKeys) keys += (keys.empty() ? "" : ", ") + key;
+        reporter_.ShowMessage(MsgWith(kMsgSettingsNotUsed, {home_.ConfigPath(), keys}));
+    }
     database_.OpenCatalogueDatabase(home_.CataloguePath(settings_.catalogueFile));
     LoadDtcCatalogue(database_, dtcs_);
     LoadBusTypes(database_, busTypes_);

@@ -50,6 +50,14 @@ public:
 
     bool ExpectingTripStart() const { return expectingTripStart_; }
 
+    // Trips refused because their header announces more PIDs than a trip holds: they are lost to
+    // this run, and the user must hear of it.
+    struct RefusedTrips {
+        int trips = 0;
+        size_t mostPids = 0;  // the largest count announced
+    };
+    const RefusedTrips& TooManyPids() const { return tooManyPids_; }
+
 private:
     struct Decoded {
         DecodeResult result;
@@ -68,6 +76,7 @@ private:
     TripDecoding decoding_;
     TripRecord record_;
     bool expectingTripStart_ = true;
+    RefusedTrips tooManyPids_;
     std::vector<uint8_t> carried_;  // the start of a record the next block completes
     std::vector<uint8_t> joined_;   // carried bytes followed by the head of a continuation block
     std::shared_ptr<const PidNumberTable> airFlow_;

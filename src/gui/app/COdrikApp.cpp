@@ -124,6 +124,9 @@ int COdrikApp::Run(int argc, char** argv) {
 
     ProgramContext context(*home, reporter);
     context.Start();
+    // Without its trip database the window could only repeat the error on every page: it was said
+    // once at start-up, and the program ends.
+    if (!context.database().IsOpen(DbConnection::Trip)) return 1;
     const StartView view = StartViewOptions(argc, argv);
     COdrikDlg window(context, view.dates);
     window.ShowPage(view.page);

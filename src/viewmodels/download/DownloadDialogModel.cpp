@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/device/DeviceMessages.h"
 #include "core/session/DeviceDownload.h"
 
 namespace odrik::vm {
@@ -225,6 +226,9 @@ std::string DownloadDialogModel::EndNotice() const {
                        "The logger stopped sending (unplugged, or silent for 10 s) after %d of %d sectors. "
                        "The download is incomplete. ",
                        lastRead_->blocksRead, sectors) +
+                   kTripsKept;
+        case SectorReadEnd::kStayedBusy:
+            return MsgWith(kMsgDownloadBusyAfter, {std::to_string(lastRead_->blocksRead), std::to_string(sectors)}) +
                    kTripsKept;
         case SectorReadEnd::kRawFileFailed: return "The trip file could not be created, so nothing was read.";
         case SectorReadEnd::kNoSectorLeft: break;

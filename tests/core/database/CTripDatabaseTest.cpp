@@ -14,6 +14,7 @@
 #include "core/database/ReportQueries.h"
 #include "core/database/Schema.h"
 #include "core/database/TripStorage.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace odrik::test {
 namespace {
@@ -69,22 +70,78 @@ void WriteDatabase(const std::string& path, const std::string& sql) {
     sqlite3_close(handle);
 }
 
+// A database is the program's only when its tables are the program's: anything else is refused
+// before a byte of it changes (no journal file either).
 TEST(CTripDatabaseOpen, AnotherProgramsDatabaseIsRefusedAndLeftByteForByte) {
+    const std::pair<const char*, std::string> databases[] = {
+        {"tables of its own", "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me');"},
+        {"views only", "CREATE VIEW TripView AS SELECT 1 AS one; CREATE VIEW other AS SELECT 'x' AS x;"},
+        {"a TripLog of other columns",
+         "CREATE TABLE TripLog (id INTEGER PRIMARY KEY, title TEXT); INSERT INTO TripLog VALUES (1, 'mine');"},
+        {"the trip tables and one more", TripDatabaseSchemaSql() + "CREATE TABLE notes (body TEXT);"},
+    };
+    for (const auto& [name, sql] : databases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string path = dir.File("trip.db");
+        WriteDatabase(path, sql);
+        const std::string before = ReadFile(path);
+        RecordingReporter reporter;
+        CTripDatabase db(reporter);
+        EXPECT_FALSE(db.OpenTripDatabase(path));
+        EXPECT_FALSE(db.IsOpen(DbConnection::Trip));
+        ASSERT_EQ(reporter.messages.size(), 1u);
+        EXPECT_EQ(reporter.messages[0].caption, "Database error: ");
+        EXPECT_NE(reporter.messages[0].text.find("not an ODRIK trip database"), std::string::npos);
+        EXPECT_NE(reporter.messages[0].text.find(path), std::string::npos) << "names its file";
+        db.Close();
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    }
+}
+
+// A trip database that may not be written is read as it is: queries work, every write is refused
+// with one message and changes nothing. One that would need its tables made cannot be used.
+TEST(CTripDatabaseOpen, ReadOnlyDatabaseIsReadAndRefusesWrites) {
     TempDir dir;
     const std::string path = dir.File("trip.db");
-    WriteDatabase(path, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me');");
-    const std::string before = ReadFile(path);
     RecordingReporter reporter;
+    {
+        CTripDatabase db(reporter);
+        ASSERT_TRUE(db.OpenTripDatabase(path));
+        TripRecord trip = MakeTrip(20120529, 100, "", 1);
+        ASSERT_TRUE(StoreTrip(db, trip));
+    }
+    TempDir bare;
+    std::string earlier = TripDatabaseSchemaSql();  // of a version that held 84 PIDs: it needs an upgrade
+    earlier.replace(earlier.find("length(DataFlowList) <= 300"), 27, "length(DataFlowList) <= 254");
+    WriteDatabase(bare.File("trip.db"), earlier);
+    const std::string before = ReadFile(path);
+    ReadOnlyFolder readOnly(dir.path());
+    ReadOnlyFolder bareReadOnly(bare.path());
+    if (!readOnly.Ok() || !bareReadOnly.Ok()) GTEST_SKIP() << "no folder can be made read-only here";
+
     CTripDatabase db(reporter);
-    EXPECT_FALSE(db.OpenTripDatabase(path));
-    EXPECT_FALSE(db.IsOpen(DbConnection::Trip));
-    ASSERT_EQ(reporter.messages.size(), 1u);
-    EXPECT_EQ(reporter.messages[0].caption, "Database error: ");
-    EXPECT_NE(reporter.messages[0].text.find("not an ODRIK trip database"), std::string::npos);
-    EXPECT_NE(reporter.messages[0].text.find(path), std::string::npos) << "names its file";
+    ASSERT_TRUE(db.OpenTripDatabase(path)) << reporter.messages.at(0).text;
+    EXPECT_TRUE(db.IsReadOnly());
+    std::vector<TripRecord> trips;
+    ASSERT_TRUE(QueryTrips(db, trips, "", "", "", 0, 99991231));
+    EXPECT_EQ(trips.size(), 1u);
+    EXPECT_TRUE(reporter.messages.empty());
+
+    TripRecord another = MakeTrip(20120530, 100, "", 2);
+    EXPECT_FALSE(StoreTrip(db, another));
+    EXPECT_EQ(DeleteAllTrips(db), 0);
+    EXPECT_FALSE(db.ConfirmWritable());
+    ASSERT_EQ(reporter.messages.size(), 3u) << "once for each operation";
+    EXPECT_EQ(reporter.messages[0].text, "The trip database is read-only; nothing was changed: " + path);
     db.Close();
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+
+    reporter.messages.clear();
+    EXPECT_FALSE(db.OpenTripDatabase(bare.File("trip.db")));
+    ASSERT_EQ(reporter.messages.size(), 1u);
+    EXPECT_NE(reporter.messages[0].text.find("read-only and would need its tables created"), std::string::npos);
 }
 
 // A trip database of an earlier version held at most 84 PIDs and 33 freeze-frame PIDs: opened, it
