@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/CommandOptions.h"
 #include "cli/DeviceSession.h"
 #include "core/app/Messages.h"
 #include "core/device/CSerialPort.h"

@@ -282,6 +282,28 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
+    // A logger that answers "busy" for ever after its first sector: the run ends by itself 10 s
+    // later and says why, and the whole trips that arrived can be saved.
+    void busyLoggerEndsTheRunWithTheWholeTripsToSave() {
+        test::TempDir folder;
+        test::LoggerSimProcess logger(
+            folder.path(), {"--trips", "5", "--seed", "3", "--status-value", "2:1000000", "--status-from", "1"});
+        QVERIFY(logger.Ready());
+        Session session("");
+        QVERIFY(session.Connect(logger.Link()));
+        auto* dialog = session.OpenDialog();
+        Click(dialog, "Download");
+        QElapsedTimer took;
+        took.start();
+        WaitForEndOfRun(dialog, 20000);
+        QVERIFY2(took.elapsed() < 20000, qPrintable(QString::number(took.elapsed())));
+        ExpectIdleButtons(dialog);
+        QVERIFY(session.reporter().Messages().contains("The logger stayed busy for 10 s. The download is incomplete."));
+        const QString notice = Find<QLabel>(dialog, "notice")->text();
+        QVERIFY2(notice.contains("stayed busy after 1 of") && notice.contains("can be saved"), qPrintable(notice));
+        QVERIFY(dialog->model().RowCount() >= 1);
+    }
+
     void unpluggedLoggerLeavesTheDialogIdleWithTheWholeTripsToSave() {
         PacedDownload run;
         run.Start();

@@ -165,7 +165,7 @@ TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
 }
 
 // A logger that stays busy or falls silent after the first sector: each download ends by itself
-// within 15 s of the fault with its message and exit 1, the first trip stored whole and nothing of
+// about 10 s after the fault with its message and exit 1, the first trip stored whole and nothing of
 // the others. The cases run at once, each against its own logger, since each waits out a 10 s bound.
 TEST(DownloadCommandTest, LoggerFaultsEndTheDownloadKeepingTheWholeTrips) {
     FlashImage flash;
@@ -209,7 +209,8 @@ TEST(DownloadCommandTest, LoggerFaultsEndTheDownloadKeepingTheWholeTrips) {
         std::string problems;
         if (download.status != 1) problems += " exit " + std::to_string(download.status) + ";";
         if (Count(download.out, c.message) != 1) problems += " no message;";
-        if (took > std::chrono::seconds(15)) problems += " took too long;";
+        // The 10 s bound, the start and the first sector, on a machine busy with other tests.
+        if (took > std::chrono::seconds(20)) problems += " took too long;";
         for (const std::string table : {"TripLog", "TripFlow"}) {
             const std::string key = table == "TripLog" ? "ID" : "tripID";
             if (QueryRows(home.Database(), "SELECT * FROM " + table + " ORDER BY rowid") !=

@@ -115,8 +115,6 @@ TEST_F(FirmwareUpdateTest, BlockAnswersDecideResendFailureAndEnd) {
         // Two lost blocks are sent again; the third time-out in a row ends it.
         {{"--firmware-silent", "2:2"}, true, {1, 2, 2, 2, 3, 4}, "Update Done!"},
         {{"--firmware-silent", "2:3"}, false, {1, 2, 2, 2}, "Failed to update!"},
-        // Anything but 00, 01 and AA ends it at once.
-        {{"--firmware-answer", "2:55"}, false, {1, 2}, "Failed to update!"},
         // A block never taken goes eleven times (ten resends), then the update ends naming it.
         {{"--firmware-nak", "2:1000000"},
          false,
@@ -127,6 +125,8 @@ TEST_F(FirmwareUpdateTest, BlockAnswersDecideResendFailureAndEnd) {
          true,
          {1, 2, 3, 4},
          "Failed to update! The boot loader did not confirm the image: it took 3 of 4 blocks."},
+        // Anything but 00, 01 and AA ends it at once.
+        {{"--firmware-answer", "2:55"}, false, {1, 2}, "Failed to update!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault[0] + " " + c.fault[1]);

@@ -213,6 +213,8 @@ bool DownloadSession::Delete(const std::vector<size_t>& recordIndices) {
 }
 
 bool DownloadSession::Save() {
+    // Said once for the whole save, not once for every trip; the trips stay listed, unsaved.
+    if (!services_.database.ConfirmWritable()) return false;
     {
         std::lock_guard guard(stateLock_);
         if (state_ != SessionState::Idle) return false;

@@ -110,6 +110,7 @@ public:
     // Marks the records removed from the list; Save then deletes those that are stored.
     bool Delete(const std::vector<size_t>& recordIndices);
     // Stores every record on the save worker: new ones inserted, stored ones renamed, removed ones deleted.
+    // False, said, when the trip database is read-only.
     bool Save();
     // Empties the trip tables of the database, without a question (a service action).
     bool Clear();
