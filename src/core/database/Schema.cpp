@@ -173,9 +173,16 @@ bool HasEveryTripTable(const std::vector<std::string>& tableNames) {
 
 bool IsTripDatabaseSchema(const std::vector<StoredTable>& tables, bool anyObject) {
     if (!anyObject) return true;
+    // A table of an earlier version lacks the columns added since; the upgrade adds them.
     const auto isTripTable = [](const StoredTable& table) {
         const TableDefinition* definition = FindTable(table.name);
-        return definition != nullptr && table.columns == ColumnNames(definition->columns);
+        if (definition == nullptr) return false;
+        std::vector<std::string> columns = ColumnNames(definition->columns);
+        if (table.columns == columns) return true;
+        for (const AddedColumn& added : kAddedColumns) {
+            if (table.name == added.table) std::erase(columns, std::string(added.column));
+        }
+        return table.columns == columns;
     };
     return std::all_of(tables.begin(), tables.end(), isTripTable) &&
            std::any_of(tables.begin(), tables.end(), [](const StoredTable& table) { return table.name == "TripLog"; });

@@ -127,7 +127,7 @@ TEST(CTripDatabaseOpen, ReadOnlyDatabaseIsReadAndRefusesWrites) {
     std::vector<TripRecord> trips;
     ASSERT_TRUE(QueryTrips(db, trips, "", "", "", 0, 99991231));
     EXPECT_EQ(trips.size(), 1u);
-    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_TRUE(reporter.messages.empty()) << reporter.messages.at(0).text;
 
     TripRecord another = MakeTrip(20120530, 100, "", 2);
     EXPECT_FALSE(StoreTrip(db, another));
