@@ -244,8 +244,12 @@ bool CTripDatabase::PrepareTripSchema(Connection& connection, bool writable) {
     std::vector<std::string> names;
     names.reserve(schema.tables.size());
     for (const StoredTable& table : schema.tables) names.push_back(table.name);
+    // A read-only file is read as it is when it has every table: the columns added since only
+    // matter to writes, which it refuses anyway.
     std::string upgrade;
-    for (const StoredTable& table : schema.tables) upgrade += SchemaUpgradeSql(table.name, table.createSql);
+    for (const StoredTable& table : schema.tables) {
+        upgrade += SchemaUpgradeSql(table.name, table.createSql, writable);
+    }
     if (!writable) {
         if (upgrade.empty() && HasEveryTripTable(names)) return true;
         ReportEngineError(connection, Msg(kMsgReadOnlyNeedsSchema));
@@ -270,6 +274,8 @@ bool CTripDatabase::OpenCatalogueDatabase(const std::string& path) { return Open
 
 bool CTripDatabase::OpenTripDatabase(const std::string& path) {
     if (!Open(trip_, path, false)) return false;
+    // A read-only database is browsed as it is: uniting its records would be a write it refuses.
+    if (IsReadOnly()) return true;
     // A database whose records could not be united stays usable; the failure was reported.
     UniteDuplicateRecords(*this);
     return true;

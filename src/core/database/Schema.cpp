@@ -188,12 +188,12 @@ bool IsTripDatabaseSchema(const std::vector<StoredTable>& tables, bool anyObject
            std::any_of(tables.begin(), tables.end(), [](const StoredTable& table) { return table.name == "TripLog"; });
 }
 
-std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql) {
+std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql, bool addColumns) {
     const TableDefinition* current = FindTable(table);
     if (current == nullptr) return {};
     std::string sql;
     for (const AddedColumn& added : kAddedColumns) {
-        if (table == added.table && createSql.find(added.column) == std::string::npos) {
+        if (addColumns && table == added.table && createSql.find(added.column) == std::string::npos) {
             sql += "ALTER TABLE " + table + " ADD COLUMN " + added.definition + ";\n";
         }
     }

@@ -25,7 +25,9 @@ bool HasEveryTripTable(const std::vector<std::string>& tableNames);
 
 // The statements that bring a table of an existing trip database (as `createSql`, its CREATE
 // statement, says it is) to the current checks; empty when it is up to date. Run in a transaction.
-std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql);
+// Without `addColumns`, the columns added since are left out: a table lacking only those is read
+// as it is.
+std::string SchemaUpgradeSql(const std::string& table, const std::string& createSql, bool addColumns = true);
 
 // The unique indexes that keep one vehicle per number and per name, one driver per driver ID and
 // one device per serial number; one statement each, each only when missing. An existing database

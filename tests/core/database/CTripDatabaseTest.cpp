@@ -144,6 +144,33 @@ TEST(CTripDatabaseOpen, ReadOnlyDatabaseIsReadAndRefusesWrites) {
     EXPECT_NE(reporter.messages[0].text.find("read-only and would need its tables created"), std::string::npos);
 }
 
+// A read-only trip database written before trips could be stored incomplete lacks that column:
+// it is browsed as it is, with nothing written and nothing said.
+TEST(CTripDatabaseOpen, ReadOnlyEarlierDatabaseWithoutTheIncompleteColumnIsBrowsed) {
+    TempDir dir;
+    const std::string path = dir.File("trip.db");
+    std::string earlier = TripDatabaseSchemaSql();
+    const std::string column = ",\n  Incomplete INTEGER NOT NULL DEFAULT 0";
+    ASSERT_NE(earlier.find(column), std::string::npos);
+    earlier.erase(earlier.find(column), column.size());
+    WriteDatabase(path, earlier + "INSERT INTO TripLog (ID, Vehicle, DateF, TimeF) VALUES (7, 'Van', 20120529, 100);");
+    const std::string before = ReadFile(path);
+    ReadOnlyFolder readOnly(dir.path());
+    if (!readOnly.Ok()) GTEST_SKIP() << "no folder can be made read-only here";
+
+    RecordingReporter reporter;
+    CTripDatabase db(reporter);
+    ASSERT_TRUE(db.OpenTripDatabase(path)) << reporter.messages.at(0).text;
+    EXPECT_TRUE(db.IsReadOnly());
+    std::vector<TripRecord> trips;
+    ASSERT_TRUE(QueryTrips(db, trips, "", "", "", 0, 99991231));
+    ASSERT_EQ(trips.size(), 1u);
+    EXPECT_EQ(trips[0].Vehicle, "Van");
+    EXPECT_TRUE(reporter.messages.empty()) << reporter.messages.at(0).text;
+    db.Close();
+    EXPECT_EQ(ReadFile(path), before);
+}
+
 // A trip database of an earlier version held at most 84 PIDs and 33 freeze-frame PIDs: opened, it
 // takes 100 of each, and keeps its rows and its trip numbers.
 TEST(CTripDatabaseOpen, EarlierTripDatabaseTakesAHundredPids) {
