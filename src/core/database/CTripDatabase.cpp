@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
@@ -184,6 +186,7 @@ bool CTripDatabase::IsOpen(DbConnection db) const {
 bool CTripDatabase::RunPlain(Connection& connection, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(connection.handle, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+    connection.busy = (sqlite3_errcode(connection.handle) & 0xFF) == SQLITE_BUSY;
     ReportEngineError(connection, error ? error : sqlite3_errmsg(connection.handle));
     sqlite3_free(error);
     return false;
@@ -223,8 +226,25 @@ bool CTripDatabase::Open(Connection& connection, const std::string& path, bool r
     sqlite3_extended_result_codes(handle, 1);
     connection.handle = handle;
     // Reading the schema proves that the file is a database at all.
-    const bool ready = readOnly ? RunPlain(connection, "SELECT count(*) FROM sqlite_master;")
-                                : PrepareTripSchema(connection, writable);
+    if (readOnly) {
+        const bool ready = RunPlain(connection, "SELECT count(*) FROM sqlite_master;");
+        if (!ready) CloseConnection(connection);
+        return ready;
+    }
+    // Another program opening the same new file at the same moment can hold it where SQLite does
+    // not wait (while it turns the file to write-ahead mode): the schema is prepared again, within
+    // the busy time-out, and only the last attempt's errors are told.
+    const auto start = std::chrono::steady_clock::now();
+    const size_t told = pendingErrors_.size();
+    connection.busy = false;
+    bool ready = PrepareTripSchema(connection, writable);
+    while (!ready && connection.busy &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBusyTimeoutMs)) {
+        pendingErrors_.resize(told);
+        connection.busy = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ready = PrepareTripSchema(connection, writable);
+    }
     if (!ready) CloseConnection(connection);
     return ready;
 }
@@ -234,6 +254,7 @@ bool CTripDatabase::Open(Connection& connection, const std::string& path, bool r
 bool CTripDatabase::PrepareTripSchema(Connection& connection, bool writable) {
     const StoredSchema schema = ReadStoredSchema(connection.handle);
     if (!schema.read) {
+        connection.busy = (sqlite3_errcode(connection.handle) & 0xFF) == SQLITE_BUSY;
         ReportEngineError(connection);
         return false;
     }

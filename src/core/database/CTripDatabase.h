@@ -98,6 +98,7 @@ private:
         sqlite3* handle = nullptr;
         std::string path;
         bool readOnly = false;
+        bool busy = false;                                          // the last failed statement found the file locked
         std::unordered_map<std::string, sqlite3_stmt*> statements;  // prepared once, reused
     };
 
