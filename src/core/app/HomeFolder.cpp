@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/app/Messages.h"
@@ -30,7 +31,16 @@ void SeedMissing(const fs::path& from, const fs::path& to) {
         if (it->is_directory(ec)) {
             fs::create_directories(target, ec);
         } else if (!fs::exists(target, ec)) {
-            fs::copy_file(it->path(), target, ec);
+            // Copied whole under a name of this process, then put in place in one step: another
+            // run seeding the same folder at the same moment never reads a half-copied file.
+            fs::path partial = target;
+            partial += ".part" + std::to_string(getpid());
+            if (fs::copy_file(it->path(), partial, fs::copy_options::overwrite_existing, ec)) {
+                std::error_code linked;
+                fs::create_hard_link(partial, target, linked);  // refused when the other run was first
+                if (linked && !fs::exists(target, ec)) fs::rename(partial, target, ec);
+            }
+            fs::remove(partial, ec);
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
@@ -142,9 +145,21 @@ bool CTripDatabase::Open(Connection& connection, const DatabaseChoice& choice, b
     if (readOnly) {
         ready = connection.engine->Run("SELECT count(*) FROM sqlite_master", {}, nullptr);
         if (!ready) ReportEngineError(connection);
+    } else if (connection.kind == SqlEngineKind::PostgreSQL) {
+        ready = PrepareServerSchema(connection);
     } else {
-        ready = connection.kind == SqlEngineKind::PostgreSQL ? PrepareServerSchema(connection)
-                                                             : PrepareTripSchema(connection);
+        // Another program opening the same new file at the same moment can hold it where SQLite does
+        // not wait (while it turns the file to write-ahead mode): the schema is prepared again, within
+        // the busy time-out, and only the last attempt's errors are told.
+        const auto start = std::chrono::steady_clock::now();
+        const size_t told = pendingErrors_.size();
+        ready = PrepareTripSchema(connection);
+        while (!ready && connection.engine->LastError().find("locked") != std::string::npos &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+            pendingErrors_.resize(told);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ready = PrepareTripSchema(connection);
+        }
     }
     if (!ready) connection.engine.reset();
     return ready;
