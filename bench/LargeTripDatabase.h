@@ -76,7 +76,7 @@ inline TripRecord MakeTrip(std::mt19937& random, int32_t dateF, int32_t timeF, i
 inline int32_t DayToDateF(int day) {
     int32_t dateF = 20100101;
     int32_t timeF = 0;
-    AddSecondsToDateTime(static_cast<int64_t>(day) * 86400, dateF, timeF);
+    if (!AddSecondsToDateTime(static_cast<int64_t>(day) * 86400, dateF, timeF)) std::abort();
     return dateF;
 }
 
@@ -194,7 +194,96 @@ private:
     sqlite3_stmt* insertDtc_ = nullptr;
 };
 
+// The least a month's trip log needs: one prepared statement, each column read by its index with
+// the engine's typed call into the record's field.
+class TypedTripLogReader {
+public:
+    explicit TypedTripLogReader(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+        const char* sql =
+            "SELECT ID, Vehicle, Device, Driver, BusType, DateF, TimeF, Circle, protocol, vin, im, Accelerator1, "
+            "Accelerator2, Decelerator1, Decelerator2, SpeedBands1, SpeedBands2, SpeedBands3, DataFlowList, DateE, "
+            "TimeE, FuleUsed, Distance, MaxSpeed, AvgSpeed, DecelerationHard, DecelerationExtreme, AccelerationHard, "
+            "AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG FROM TripLog WHERE DateF >= ? AND DateF <= ? "
+            "ORDER BY DateF, TimeF";
+        if (sqlite3_prepare_v2(handle_, sql, -1, &statement_, nullptr) != SQLITE_OK) std::abort();
+    }
+    ~TypedTripLogReader() {
+        sqlite3_finalize(statement_);
+        sqlite3_close(handle_);
+    }
+
+    void Read(int32_t from, int32_t to, std::vector<TripRecord>& trips) {
+        trips.clear();
+        sqlite3_bind_int(statement_, 1, from);
+        sqlite3_bind_int(statement_, 2, to);
+        while (sqlite3_step(statement_) == SQLITE_ROW) {
+            int column = 0;
+            auto integer = [&] { return sqlite3_column_int(statement_, column++); };
+            auto real = [&] { return static_cast<float>(sqlite3_column_double(statement_, column++)); };
+            auto text = [&] {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+                const int length = sqlite3_column_bytes(statement_, column++);
+                return value ? std::string(value, static_cast<size_t>(length)) : std::string();
+            };
+            TripRecord& trip = trips.emplace_back();
+            trip.ID = integer();
+            trip.Vehicle = text();
+            trip.Device = text();
+            trip.Driver = text();
+            trip.BusType = integer();
+            trip.DateF = integer();
+            trip.TimeF = integer();
+            trip.Circle = real();
+            trip.protocol = integer();
+            trip.vin = text();
+            trip.im = text();
+            for (int32_t* field : {&trip.Accelerator1, &trip.Accelerator2, &trip.Decelerator1, &trip.Decelerator2,
+                                   &trip.SpeedBands1, &trip.SpeedBands2, &trip.SpeedBands3}) {
+                *field = integer();
+            }
+            trip.DataFlowList = text();
+            trip.DateE = integer();
+            trip.TimeE = integer();
+            trip.FuleUsed = real();
+            trip.Distance = real();
+            for (int32_t* field :
+                 {&trip.MaxSpeed, &trip.AvgSpeed, &trip.DecelerationHard, &trip.DecelerationExtreme,
+                  &trip.AccelerationHard, &trip.AccelerationExtreme, &trip.IdleTime, &trip.SpeedOverTime}) {
+                *field = integer();
+            }
+            trip.Fuel = real();
+            trip.FuelMPG = real();
+        }
+        sqlite3_reset(statement_);
+    }
+
+private:
+    sqlite3* handle_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
 // ---- the generated database ---------------------------------------------------------------------
+
+// The large database's trips in their order, each handed to `insert` (a floor's inserter): trips of
+// 100 to 896 samples, about 500 on average, one ten-hour trip in the middle, and the last trip
+// rounding the total to ten million.
+template <typename Insert>
+void InsertLargeTrips(Insert&& insert) {
+    std::vector<int> sampleCounts(kTrips);
+    int64_t total = 0;
+    for (int i = 0; i < kTrips; ++i) {
+        sampleCounts[i] = i == kTrips / 2 ? kLongTripSamples : 100 + (i * 7919) % 797;
+        total += sampleCounts[i];
+    }
+    sampleCounts.back() += static_cast<int>(kSamples - total);
+    std::mt19937 random(42);
+    const int days = 3 * 365;
+    for (int i = 0; i < kTrips; ++i) {
+        const int32_t timeF = 6 * 3600 + (i % 18) * 900;
+        insert(MakeTrip(random, DayToDateF(i * days / kTrips), timeF, sampleCounts[i]));
+    }
+}
 
 inline void Generate(const std::string& path) {
     std::fprintf(stderr, "generating %s (20,000 trips, 10 million samples) ...\n", path.c_str());
@@ -203,22 +292,27 @@ inline void Generate(const std::string& path) {
         CTripDatabase db(reporter);
         if (!db.OpenTripDatabase(path)) std::abort();
     }
-    // Trips of 100 to 896 samples, about 500 on average, one ten-hour trip in the middle, and the
-    // last trip rounding the total to ten million.
-    std::vector<int> sampleCounts(kTrips);
-    int64_t total = 0;
-    for (int i = 0; i < kTrips; ++i) {
-        sampleCounts[i] = i == kTrips / 2 ? kLongTripSamples : 100 + (i * 7919) % 797;
-        total += sampleCounts[i];
-    }
-    sampleCounts.back() += static_cast<int>(kSamples - total);
+    PlainInserter inserter(path);
+    InsertLargeTrips([&](const TripRecord& trip) { inserter.Insert(trip); });
+    Check(sqlite3_exec(inserter.handle(), "PRAGMA wal_checkpoint(TRUNCATE); ANALYZE", nullptr, nullptr, nullptr),
+          inserter.handle());
+}
 
+// A trip log of `trips` trips over the same three years, each with a few samples: what the trip log
+// and the summary read grows with the trips, not with their samples.
+inline void GenerateTripLog(const std::string& path, int trips) {
+    std::fprintf(stderr, "generating %s (%d trips) ...\n", path.c_str(), trips);
+    {
+        StderrReporter reporter;
+        CTripDatabase db(reporter);
+        if (!db.OpenTripDatabase(path)) std::abort();
+    }
     PlainInserter inserter(path);
     std::mt19937 random(42);
     const int days = 3 * 365;
-    for (int i = 0; i < kTrips; ++i) {
-        const int32_t timeF = 6 * 3600 + (i % 18) * 900;
-        inserter.Insert(MakeTrip(random, DayToDateF(i * days / kTrips), timeF, sampleCounts[i]));
+    for (int i = 0; i < trips; ++i) {
+        const int32_t timeF = 6 * 3600 + (i % 48) * 300;
+        inserter.Insert(MakeTrip(random, DayToDateF(static_cast<int>(int64_t{i} * days / trips)), timeF, 10));
     }
     Check(sqlite3_exec(inserter.handle(), "PRAGMA wal_checkpoint(TRUNCATE); ANALYZE", nullptr, nullptr, nullptr),
           inserter.handle());

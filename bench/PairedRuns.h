@@ -44,7 +44,8 @@ inline double Median(std::vector<double> values) {
 // `runA` and `runB` each do their work once and give its Times, of the part that counts (setting up
 // and tearing down stay outside). Use with UseManualTime(): the iteration time is the wall time of
 // both. Counters: each side's median wall and processor time, the median wall ratio with the lowest
-// and highest pair, and the median ratio of the calling thread's processor time.
+// and highest pair, and the median ratio of the calling thread's processor time with its lowest and
+// highest pair.
 template <typename RunA, typename RunB>
 void RunPaired(benchmark::State& state, const std::string& nameA, const std::string& nameB, RunA&& runA, RunB&& runB) {
     std::vector<double> a, b, cpuA, cpuB, ratios, cpuRatios;
@@ -67,6 +68,8 @@ void RunPaired(benchmark::State& state, const std::string& nameA, const std::str
     state.counters[nameA + "_cpu_ms"] = Median(cpuA) * 1e3;
     state.counters[nameB + "_cpu_ms"] = Median(cpuB) * 1e3;
     state.counters["cpu_ratio"] = Median(cpuRatios);
+    state.counters["cpu_ratio_min"] = *std::min_element(cpuRatios.begin(), cpuRatios.end());
+    state.counters["cpu_ratio_max"] = *std::max_element(cpuRatios.begin(), cpuRatios.end());
 }
 
 }  // namespace odrik::bench

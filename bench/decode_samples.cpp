@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ void DecodeSample(benchmark::State& state, int metric) {
     if (!CatalogueReady(state)) return;
     std::vector<PidInfo> values;
     for (auto _ : state) {
-        DecodeSampleValues(Catalogue(), metric, kPids, kSample, {}, values);
+        if (!DecodeSampleValues(Catalogue(), metric, kPids, kSample, {}, values)) std::abort();
         benchmark::DoNotOptimize(values.data());
     }
     state.SetItemsProcessed(state.iterations());  // samples

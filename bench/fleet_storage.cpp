@@ -130,8 +130,10 @@ struct ServerDatabase {
         connection = server + " options='-c search_path=" + schema + "'";
         if (!db.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, connection})) std::abort();
         Generate();
-        db.Query(DbConnection::Trip, "SELECT ID FROM TripLog ORDER BY TimeE - TimeF DESC LIMIT 1", {},
-                 [&](const RowReader& row) { longTripId = row.Int("ID"); });
+        if (!db.Query(DbConnection::Trip, "SELECT ID FROM TripLog ORDER BY TimeE - TimeF DESC LIMIT 1", {},
+                      [&](const RowReader& row) { longTripId = row.Int("ID"); })) {
+            std::abort();
+        }
     }
     ~ServerDatabase() {
         db.Close();
@@ -142,20 +144,8 @@ struct ServerDatabase {
     // The same trips as the SQLite benchmark's file, streamed in by the floor's inserter.
     void Generate() {
         std::fprintf(stderr, "generating 20,000 trips, 10 million samples on the server ...\n");
-        std::vector<int> sampleCounts(kTrips);
-        int64_t total = 0;
-        for (int i = 0; i < kTrips; ++i) {
-            sampleCounts[i] = i == kTrips / 2 ? kLongTripSamples : 100 + (i * 7919) % 797;
-            total += sampleCounts[i];
-        }
-        sampleCounts.back() += static_cast<int>(kSamples - total);
         CopyInserter inserter(connection);
-        std::mt19937 random(42);
-        const int days = 3 * 365;
-        for (int i = 0; i < kTrips; ++i) {
-            const int32_t timeF = 6 * 3600 + (i % 18) * 900;
-            inserter.Insert(MakeTrip(random, DayToDateF(i * days / kTrips), timeF, sampleCounts[i]));
-        }
+        InsertLargeTrips([&](const TripRecord& trip) { inserter.Insert(trip); });
         // One statement each: VACUUM runs outside a transaction only.
         for (const char* table : {"TripLog", "TripFlow", "DtcFrame"}) {
             Exec(admin, "VACUUM ANALYZE " + schema + "." + table);
@@ -187,13 +177,13 @@ void BM_ServerStoreTripBesideCopy(benchmark::State& state) {
             bool stored = false;
             const bench::Times times = bench::TimesOf([&] { stored = StoreTrip(bench.db, trip).ok; });
             if (!stored) std::abort();
-            DeleteTrip(bench.db, trip.ID);
+            if (DeleteTrip(bench.db, trip.ID) != 1) std::abort();
             return times;
         },
         [&] {
             int64_t tripId = 0;
             const bench::Times times = bench::TimesOf([&] { tripId = inserter.Insert(trip); });
-            DeleteTrip(bench.db, static_cast<int32_t>(tripId));
+            if (DeleteTrip(bench.db, static_cast<int32_t>(tripId)) != 1) std::abort();
             return times;
         });
 }
@@ -202,7 +192,9 @@ BENCHMARK(BM_ServerStoreTripBesideCopy)->Unit(benchmark::kMillisecond)->UseManua
 void BM_ServerQueryTripsOneMonth(benchmark::State& state) {
     ServerDatabase& bench = Database();
     std::vector<TripRecord> trips;
-    for (auto _ : state) QueryTrips(bench.db, trips, "All", "", "", 20110601, 20110630);
+    for (auto _ : state) {
+        if (!QueryTrips(bench.db, trips, "", "", "", 20110601, 20110630)) std::abort();
+    }
     state.counters["trips"] = static_cast<double>(trips.size());
 }
 BENCHMARK(BM_ServerQueryTripsOneMonth)->Unit(benchmark::kMillisecond);
@@ -210,7 +202,9 @@ BENCHMARK(BM_ServerQueryTripsOneMonth)->Unit(benchmark::kMillisecond);
 void BM_ServerQueryTripSummaryOneYear(benchmark::State& state) {
     ServerDatabase& bench = Database();
     std::vector<TripRecord> groups;
-    for (auto _ : state) QueryTripSummary(bench.db, groups, "", "", "", 20110101, 20111231);
+    for (auto _ : state) {
+        if (!QueryTripSummary(bench.db, groups, "", "", "", 20110101, 20111231)) std::abort();
+    }
     state.counters["groups"] = static_cast<double>(groups.size());
 }
 BENCHMARK(BM_ServerQueryTripSummaryOneYear)->Unit(benchmark::kMillisecond);
@@ -218,10 +212,64 @@ BENCHMARK(BM_ServerQueryTripSummaryOneYear)->Unit(benchmark::kMillisecond);
 void BM_ServerQueryTripSamplesLongTrip(benchmark::State& state) {
     ServerDatabase& bench = Database();
     TripSampleList samples;
-    for (auto _ : state) QueryTripSamples(bench.db, samples, bench.longTripId);
+    for (auto _ : state) {
+        if (!QueryTripSamples(bench.db, samples, bench.longTripId)) std::abort();
+    }
     state.counters["samples"] = static_cast<double>(samples.size());
 }
 BENCHMARK(BM_ServerQueryTripSamplesLongTrip)->Unit(benchmark::kMillisecond);
+
+// The floor of a trip's samples: libpq alone, the same rows in their order read into plain structs.
+struct PlainSample {
+    int speed;
+    std::string flow;
+};
+
+void ReadPlainSamples(PGconn* connection, int32_t tripId, std::vector<PlainSample>& samples) {
+    const std::string id = std::to_string(tripId);
+    const char* values[] = {id.c_str()};
+    PGresult* result = PQexecPrepared(connection, "samples", 1, values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) std::abort();
+    samples.clear();
+    const int rows = PQntuples(result);
+    samples.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        samples.push_back({std::atoi(PQgetvalue(result, row, 0)),
+                           std::string(PQgetvalue(result, row, 1), static_cast<size_t>(PQgetlength(result, row, 1)))});
+    }
+    PQclear(result);
+}
+
+// QueryTripSamples (A) beside the floor (B), in turn; the server's own time for the statement (its
+// plan reads the index in order: no sort) is printed once.
+void BM_ServerQueryTripSamplesBesidePlainReads(benchmark::State& state) {
+    ServerDatabase& bench = Database();
+    PGconn* plain = PQconnectdb(bench.connection.c_str());
+    if (PQstatus(plain) != CONNECTION_OK) std::abort();
+    PGresult* prepared =
+        PQprepare(plain, "samples", "SELECT Speed, Flow FROM TripFlow WHERE tripID = $1 ORDER BY rowid", 1, nullptr);
+    if (PQresultStatus(prepared) != PGRES_COMMAND_OK) std::abort();
+    PQclear(prepared);
+    PGresult* plan = PQexec(plain, ("EXPLAIN (ANALYZE, COSTS OFF) SELECT Speed, Flow FROM TripFlow WHERE tripID = " +
+                                    std::to_string(bench.longTripId) + " ORDER BY rowid")
+                                       .c_str());
+    for (int row = 0; row < PQntuples(plan); ++row) std::fprintf(stderr, "plan: %s\n", PQgetvalue(plan, row, 0));
+    PQclear(plan);
+    TripSampleList samples;
+    std::vector<PlainSample> floor;
+    bench::RunPaired(
+        state, "query", "plain",
+        [&] {
+            return bench::TimesOf([&] {
+                if (!QueryTripSamples(bench.db, samples, bench.longTripId)) std::abort();
+            });
+        },
+        [&] { return bench::TimesOf([&] { ReadPlainSamples(plain, bench.longTripId, floor); }); });
+    if (samples.size() != floor.size()) std::abort();
+    state.counters["samples"] = static_cast<double>(samples.size());
+    PQfinish(plain);
+}
+BENCHMARK(BM_ServerQueryTripSamplesBesidePlainReads)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
 }  // namespace
 

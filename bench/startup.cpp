@@ -5,11 +5,18 @@
 //
 // The application object is made once per process, so it is timed apart, once. The platform is the
 // environment's (QT_QPA_PLATFORM; offscreen when there is no display): run it under Xvfb for the
-// window system's share.
+// window system's share. Beside it, the least a first window needs: a plain window with the same
+// style sheet and one table over the same month's trips.
+//
+// Then the Trip Log's Search of a year's trips, from the press to the list's next paint, beside a
+// plain table that reads the same rows with typed reads and paints them.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTableView>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +24,16 @@
 
 #include "BenchFolder.h"
 #include "LargeTripDatabase.h"
+#include "PairedRuns.h"
 #include "core/app/HomeFolder.h"
 #include "core/app/Reporter.h"
 #include "core/session/ProgramContext.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/ProgramStyle.h"
+#include "gui/pages/TripLogPage.h"
+#include "gui/widgets/FilterBar.h"
+#include "gui/widgets/ListPage.h"
+#include "gui/widgets/TextTableView.h"
 
 namespace {
 
@@ -57,12 +69,73 @@ const HomeFolder& BenchHome() {
     return home;
 }
 
+// The size the program's window opened at, for the plain window.
+QSize programWindowSize(1024, 700);
+
 // One start: the program's data, the window with its pages, shown until its first paint.
 void StartOnce(vm::DateRange dates) {
     StderrReporter reporter;
     ProgramContext context(BenchHome(), reporter);
     context.Start();
     gui::COdrikDlg window(context, dates);
+    FirstPaint paint;
+    window.installEventFilter(&paint);
+    window.show();
+    while (!paint.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    programWindowSize = window.size();
+    window.hide();
+}
+
+// The trip log's columns a plain table shows, each cell made when it is painted.
+class PlainTripModel final : public QAbstractTableModel {
+public:
+    std::vector<TripRecord> trips;
+
+    // The rows of `dates`, read anew.
+    void Read(bench::TypedTripLogReader& reader, vm::DateRange dates) {
+        beginResetModel();
+        reader.Read(dates.from, dates.to, trips);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(trips.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 9; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static const char* const kHeadings[] = {"Start",    "End",       "Vehicle",   "Driver", "VIN",
+                                                "Distance", "Max speed", "Avg speed", "Fuel"};
+        return QString::fromLatin1(kHeadings[section]);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        const TripRecord& trip = trips[static_cast<size_t>(index.row())];
+        switch (index.column()) {
+            case 0: return QString::fromStdString(FormatDateTime(trip.TimeF, trip.DateF));
+            case 1: return QString::fromStdString(FormatDateTime(trip.TimeE, trip.DateE));
+            case 2: return QString::fromStdString(trip.Vehicle);
+            case 3: return QString::fromStdString(trip.Driver);
+            case 4: return QString::fromStdString(trip.vin);
+            case 5: return QString::number(static_cast<double>(trip.Distance), 'f', 1);
+            case 6: return QString::number(trip.MaxSpeed);
+            case 7: return QString::number(trip.AvgSpeed);
+            default: return QString::number(static_cast<double>(trip.Fuel), 'f', 2);
+        }
+    }
+};
+
+// The least the first window needs: a plain window of the program's size and style sheet (applied
+// to the application in main) with one table over the month's trips, read with typed plain reads.
+void PlainStartOnce(vm::DateRange dates) {
+    bench::TypedTripLogReader reader(BenchHome().TripDatabasePath());
+    PlainTripModel model;
+    reader.Read(dates.from, dates.to, model.trips);
+    QMainWindow window;
+    auto* view = new QTableView(&window);
+    view->setModel(&model);
+    window.setCentralWidget(view);
+    window.resize(programWindowSize);
     FirstPaint paint;
     window.installEventFilter(&paint);
     window.show();
@@ -85,6 +158,77 @@ BENCHMARK_CAPTURE(BM_StartToFirstPaint, last_month_open, kLastMonth)
     ->Iterations(1)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// The start on the last month (A) beside the plain window over the same month (B), in turn.
+void BM_StartBesidePlainWindow(benchmark::State& state) {
+    BenchHome();
+    StartOnce(kLastMonth);
+    PlainStartOnce(kLastMonth);
+    bench::RunPaired(
+        state, "start", "plain_window", [] { return bench::TimesOf([] { StartOnce(kLastMonth); }); },
+        [] { return bench::TimesOf([] { PlainStartOnce(kLastMonth); }); });
+}
+BENCHMARK(BM_StartBesidePlainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+// The last two years of the generated trips, about 6,667 each.
+constexpr vm::DateRange kLastYear = {20120101, 20121231};
+constexpr vm::DateRange kYearBefore = {20110101, 20111231};
+
+// Runs `work`, then the event loop until `widget` has painted.
+template <typename Work>
+bench::Times TimesToPaint(QWidget* widget, Work&& work) {
+    FirstPaint paint;
+    widget->installEventFilter(&paint);
+    const bench::Times times = bench::TimesOf([&] {
+        work();
+        while (!paint.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    });
+    widget->removeEventFilter(&paint);
+    return times;
+}
+
+// The Trip Log's Search of a year (A), as the user's press runs it (the other trip pages
+// follow its dates), beside a plain table over the same rows read with typed plain reads (B).
+void BM_TripLogSearchBesidePlainView(benchmark::State& state) {
+    StderrReporter reporter;
+    ProgramContext context(BenchHome(), reporter);
+    context.Start();
+    gui::COdrikDlg window(context, kLastMonth);
+    window.ShowPage(gui::COdrikDlg::TripLogPage);
+    window.show();
+    gui::ListPage* tripLog = window.tripLogPage()->listPage();
+    tripLog->filterBar()->ShowDates();
+
+    bench::TypedTripLogReader reader(BenchHome().TripDatabasePath());
+    PlainTripModel model;
+    QMainWindow plain;
+    auto* view = new QTableView(&plain);
+    view->setModel(&model);
+    plain.setCentralWidget(view);
+    plain.resize(window.size());
+    plain.show();
+    // Each search takes the other year: the list repaints what changed, and a search finding the
+    // same trips as the one before changes nothing, so nothing would be painted. The plain side
+    // then reads the same year.
+    vm::DateRange year = kYearBefore;
+    const auto search = [&] {
+        year = year.from == kLastYear.from ? kYearBefore : kLastYear;
+        vm::FilterBarModel& filters = window.model().tripLog().filters();
+        filters.from = year.from;
+        filters.to = year.to;
+        tripLog->filterBar()->ShowDates();
+        return TimesToPaint(tripLog->list()->viewport(), [&] { tripLog->Search(); });
+    };
+    const auto plainSearch = [&] { return TimesToPaint(view->viewport(), [&] { model.Read(reader, year); }); };
+    search();
+    plainSearch();
+    bench::RunPaired(state, "search", "plain_view", search, plainSearch);
+    // Both sides list the same trips.
+    const size_t rows = model.trips.size();
+    if (rows == 0 || window.model().tripLog().table().rows.size() != rows) std::abort();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_TripLogSearchBesidePlainView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }  // namespace
 

@@ -5,13 +5,14 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "BenchFolder.h"
 #include "PairedRuns.h"
-#include "TripFileWriter.h"
+#include "SimulatorTrips.h"
 #include "core/app/HomeFolder.h"
 #include "core/app/Reporter.h"
 #include "core/base/TripEncodings.h"
@@ -22,7 +23,6 @@
 namespace odrik {
 namespace {
 
-constexpr uint64_t kSeed = 2024;
 constexpr size_t kImportFileBytes = 16u << 20;
 
 // A home folder of its own, seeded with the shipped catalogue, with the program's data started.
@@ -64,22 +64,8 @@ BenchHome& Home() {
     return home;
 }
 
-// Realistic trips (the simulator's drives) laid out in 256-page sectors, at least `bytes` of them.
-sim::FlashImage TripsOf(size_t bytes) {
-    sim::FlashImage flash;
-    size_t total = 0;
-    for (uint64_t seed = kSeed; total < bytes; ++seed) {
-        for (const sim::TripBuilder& trip : sim::GenerateTrips(20, seed)) {
-            const size_t before = flash.Sectors().size();
-            flash.AddTrip(trip);
-            for (size_t i = before; i < flash.Sectors().size(); ++i) total += flash.Sectors()[i].size();
-        }
-    }
-    return flash;
-}
-
 const sim::FlashImage& DecodeInput() {
-    static const sim::FlashImage flash = TripsOf(4u << 20);
+    static const sim::FlashImage flash = bench::TripsOf(4u << 20);
     return flash;
 }
 
@@ -135,7 +121,7 @@ void BM_DecodeBesideHexFloor(benchmark::State& state) {
         ++trips;
         for (const TripSample& sample : trip.samples) {
             samples.emplace_back();
-            HexTextToBytes(sample.Flow, samples.back());
+            if (!HexTextToBytes(sample.Flow, samples.back())) std::abort();
             sampleBytes += samples.back().size();
         }
     }
@@ -166,7 +152,7 @@ BENCHMARK(BM_DecodeBesideHexFloor)->Unit(benchmark::kMillisecond)->UseManualTime
 void BM_ImportAndStore16MbTripFile(benchmark::State& state) {
     BenchHome& home = Home();
     const std::string path = home.File("bench.dat");
-    const sim::FlashImage flash = TripsOf(kImportFileBytes);
+    const sim::FlashImage flash = bench::TripsOf(kImportFileBytes);
     std::string error;
     if (!flash.WriteTripFile(path, error)) std::abort();
     size_t trips = 0;
@@ -176,10 +162,10 @@ void BM_ImportAndStore16MbTripFile(benchmark::State& state) {
         ProgramContext& program = home.program();
         state.ResumeTiming();
         DownloadSession session({program.database(), program.pids(), program.settings(), program.reporter()});
-        session.ImportFile(path);
+        if (!session.ImportFile(path)) std::abort();
         session.WaitUntilSettled();
         session.FinishIdentification();
-        session.Save();
+        if (!session.Save()) std::abort();
         session.WaitUntilSettled();
         trips = session.Records().size();
     }

@@ -23,6 +23,7 @@
 #include "gui/app/ProgramStyle.h"
 #include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/CNiceSliderCtrl.h"
+#include "gui/widgets/PlayerBar.h"
 #include "gui/widgets/TextTableView.h"
 #include "viewmodels/views/TripReportModel.h"
 
@@ -47,8 +48,8 @@ struct TenHourTrip {
             bench::PlainInserter inserter(home.TripDatabasePath());
             inserter.Insert(bench::MakeTrip(random, 20120601, 6 * 3600, bench::kLongTripSamples));
         }
-        QueryTrips(context->database(), trips, "", "", "", 0, 99991231);
-        if (trips.size() != 1 || context->pids().empty()) {
+        if (!QueryTrips(context->database(), trips, "", "", "", 0, 99991231) || trips.size() != 1 ||
+            context->pids().empty()) {
             std::fprintf(stderr, "the trip or the catalogue is missing\n");
             std::abort();
         }
@@ -123,8 +124,8 @@ void BM_FrameShowInTheWindow(benchmark::State& state) {
     if (!FrameComplete(state, report.model())) return;
     int frame = 0;
     for (auto _ : state) {
-        report.slider()->setValue(NextFrame(frame));
-        emit report.slider()->thumbTracking(frame);
+        report.player()->slider()->setValue(NextFrame(frame));
+        emit report.player()->slider()->thumbTracking(frame);
         report.table()->viewport()->repaint();
     }
     state.SetItemsProcessed(state.iterations());

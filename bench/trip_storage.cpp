@@ -8,7 +8,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,15 +38,16 @@ struct BenchDatabase {
     BenchDatabase() : path(folder.File("trip.db")), db(reporter) {
         Generate(path);
         if (!db.OpenTripDatabase(path)) std::abort();
-        db.Query(DbConnection::Trip, "SELECT ID FROM TripLog ORDER BY TimeE - TimeF DESC LIMIT 1", {},
-                 [&](const RowReader& row) { longTripId = row.Int("ID"); });
+        if (!db.Query(DbConnection::Trip, "SELECT ID FROM TripLog ORDER BY TimeE - TimeF DESC LIMIT 1", {},
+                      [&](const RowReader& row) { longTripId = row.Int("ID"); })) {
+            std::abort();
+        }
     }
 
     // Deletes a trip the benchmark stored and empties the journal, so that every store starts from
     // the same state and neither side pays for a checkpoint the other caused.
     void Remove(int32_t tripId) {
-        DeleteTrip(db, tripId);
-        db.ExecuteStatement("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (DeleteTrip(db, tripId) != 1 || db.ExecuteStatement("PRAGMA wal_checkpoint(TRUNCATE)") != 1) std::abort();
     }
 
     bench::BenchFolder folder;
@@ -90,79 +94,12 @@ BENCHMARK(BM_StoreTripBesidePlainInsert)->Unit(benchmark::kMillisecond)->UseManu
 void BM_QueryTripsOneMonth(benchmark::State& state) {
     BenchDatabase& bench = Database();
     std::vector<TripRecord> trips;
-    for (auto _ : state) QueryTrips(bench.db, trips, "All", "", "", 20110601, 20110630);
+    for (auto _ : state) {
+        if (!QueryTrips(bench.db, trips, "", "", "", 20110601, 20110630)) std::abort();
+    }
     state.counters["trips"] = static_cast<double>(trips.size());
 }
 BENCHMARK(BM_QueryTripsOneMonth)->Unit(benchmark::kMillisecond);
-
-// The least a month's trip log needs: one prepared statement, each column read by its index with
-// the engine's typed call into the record's field.
-class TypedTripLogReader {
-public:
-    explicit TypedTripLogReader(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
-        const char* sql =
-            "SELECT ID, Vehicle, Device, Driver, BusType, DateF, TimeF, Circle, protocol, vin, im, Accelerator1, "
-            "Accelerator2, Decelerator1, Decelerator2, SpeedBands1, SpeedBands2, SpeedBands3, DataFlowList, DateE, "
-            "TimeE, FuleUsed, Distance, MaxSpeed, AvgSpeed, DecelerationHard, DecelerationExtreme, AccelerationHard, "
-            "AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG FROM TripLog WHERE DateF >= ? AND DateF <= ? "
-            "ORDER BY DateF, TimeF";
-        if (sqlite3_prepare_v2(handle_, sql, -1, &statement_, nullptr) != SQLITE_OK) std::abort();
-    }
-    ~TypedTripLogReader() {
-        sqlite3_finalize(statement_);
-        sqlite3_close(handle_);
-    }
-
-    void Read(int32_t from, int32_t to, std::vector<TripRecord>& trips) {
-        trips.clear();
-        sqlite3_bind_int(statement_, 1, from);
-        sqlite3_bind_int(statement_, 2, to);
-        while (sqlite3_step(statement_) == SQLITE_ROW) {
-            int column = 0;
-            auto integer = [&] { return sqlite3_column_int(statement_, column++); };
-            auto real = [&] { return static_cast<float>(sqlite3_column_double(statement_, column++)); };
-            auto text = [&] {
-                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-                const int length = sqlite3_column_bytes(statement_, column++);
-                return value ? std::string(value, static_cast<size_t>(length)) : std::string();
-            };
-            TripRecord& trip = trips.emplace_back();
-            trip.ID = integer();
-            trip.Vehicle = text();
-            trip.Device = text();
-            trip.Driver = text();
-            trip.BusType = integer();
-            trip.DateF = integer();
-            trip.TimeF = integer();
-            trip.Circle = real();
-            trip.protocol = integer();
-            trip.vin = text();
-            trip.im = text();
-            for (int32_t* field : {&trip.Accelerator1, &trip.Accelerator2, &trip.Decelerator1, &trip.Decelerator2,
-                                   &trip.SpeedBands1, &trip.SpeedBands2, &trip.SpeedBands3}) {
-                *field = integer();
-            }
-            trip.DataFlowList = text();
-            trip.DateE = integer();
-            trip.TimeE = integer();
-            trip.FuleUsed = real();
-            trip.Distance = real();
-            for (int32_t* field :
-                 {&trip.MaxSpeed, &trip.AvgSpeed, &trip.DecelerationHard, &trip.DecelerationExtreme,
-                  &trip.AccelerationHard, &trip.AccelerationExtreme, &trip.IdleTime, &trip.SpeedOverTime}) {
-                *field = integer();
-            }
-            trip.Fuel = real();
-            trip.FuelMPG = real();
-        }
-        sqlite3_reset(statement_);
-    }
-
-private:
-    sqlite3* handle_ = nullptr;
-    sqlite3_stmt* statement_ = nullptr;
-};
 
 // QueryTrips of a month (A) beside the typed plain reads of the same rows (B), in turn.
 void BM_QueryTripsOneMonthBesideTypedReads(benchmark::State& state) {
@@ -172,7 +109,11 @@ void BM_QueryTripsOneMonthBesideTypedReads(benchmark::State& state) {
     std::vector<TripRecord> plain;
     bench::RunPaired(
         state, "trip_log", "typed_reads",
-        [&] { return bench::TimesOf([&] { QueryTrips(bench.db, trips, "All", "", "", 20110601, 20110630); }); },
+        [&] {
+            return bench::TimesOf([&] {
+                if (!QueryTrips(bench.db, trips, "", "", "", 20110601, 20110630)) std::abort();
+            });
+        },
         [&] { return bench::TimesOf([&] { reader.Read(20110601, 20110630, plain); }); });
     if (trips.size() != plain.size()) std::abort();
     state.counters["trips"] = static_cast<double>(trips.size());
@@ -182,7 +123,9 @@ BENCHMARK(BM_QueryTripsOneMonthBesideTypedReads)->Unit(benchmark::kMillisecond)-
 void BM_QueryTripSummaryOneYear(benchmark::State& state) {
     BenchDatabase& bench = Database();
     std::vector<TripRecord> groups;
-    for (auto _ : state) QueryTripSummary(bench.db, groups, "", "", "", 20110101, 20111231);
+    for (auto _ : state) {
+        if (!QueryTripSummary(bench.db, groups, "", "", "", 20110101, 20111231)) std::abort();
+    }
     state.counters["groups"] = static_cast<double>(groups.size());
 }
 BENCHMARK(BM_QueryTripSummaryOneYear)->Unit(benchmark::kMillisecond);
@@ -190,10 +133,52 @@ BENCHMARK(BM_QueryTripSummaryOneYear)->Unit(benchmark::kMillisecond);
 void BM_QueryTripSamplesLongTrip(benchmark::State& state) {
     BenchDatabase& bench = Database();
     TripSampleList samples;
-    for (auto _ : state) QueryTripSamples(bench.db, samples, bench.longTripId);
+    for (auto _ : state) {
+        if (!QueryTripSamples(bench.db, samples, bench.longTripId)) std::abort();
+    }
     state.counters["samples"] = static_cast<double>(samples.size());
 }
 BENCHMARK(BM_QueryTripSamplesLongTrip)->Unit(benchmark::kMillisecond);
+
+// The month's trip log and the year's summary on trip logs of 5,000, 20,000 and 100,000 trips: the
+// time should grow with the rows a query gives, no faster.
+struct ScaledTripLog {
+    explicit ScaledTripLog(int trips) : db(reporter) {
+        const std::string path = folder.File("trip.db");
+        GenerateTripLog(path, trips);
+        if (!db.OpenTripDatabase(path)) std::abort();
+    }
+    bench::BenchFolder folder;
+    StderrReporter reporter;
+    CTripDatabase db;
+};
+
+ScaledTripLog& TripLogOf(int trips) {
+    static std::map<int, std::unique_ptr<ScaledTripLog>> made;
+    std::unique_ptr<ScaledTripLog>& log = made[trips];
+    if (!log) log = std::make_unique<ScaledTripLog>(trips);
+    return *log;
+}
+
+void BM_QueryTripsOneMonthAtScale(benchmark::State& state) {
+    CTripDatabase& db = TripLogOf(static_cast<int>(state.range(0))).db;
+    std::vector<TripRecord> trips;
+    for (auto _ : state) {
+        if (!QueryTrips(db, trips, "", "", "", 20110601, 20110630)) std::abort();
+    }
+    state.counters["rows"] = static_cast<double>(trips.size());
+}
+BENCHMARK(BM_QueryTripsOneMonthAtScale)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(20000)->Arg(100000);
+
+void BM_QueryTripSummaryOneYearAtScale(benchmark::State& state) {
+    CTripDatabase& db = TripLogOf(static_cast<int>(state.range(0))).db;
+    std::vector<TripRecord> groups;
+    for (auto _ : state) {
+        if (!QueryTripSummary(db, groups, "", "", "", 20110101, 20111231)) std::abort();
+    }
+    state.counters["groups"] = static_cast<double>(groups.size());
+}
+BENCHMARK(BM_QueryTripSummaryOneYearAtScale)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(20000)->Arg(100000);
 
 }  // namespace
 

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
         blockBytes += block.size();
-        decoder.FeedBlock(block);
+        // A block the splitter passes on decodes without harm, and no more trips come out of it than it has bytes.
+        if (decoder.FeedBlock(block).trips.size() > block.size()) __builtin_trap();
         return true;
     });
     if (blockBytes > size) __builtin_trap();

@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libpq-dev qt6-base-dev libhidapi-dev libudev-dev libxlsxwriter-dev
+  # The scorecard's monthly chart.
+  qt6-charts-dev
   # Qt's own dialogs (file, print preview, message box buttons) in the window's language.
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -41,6 +41,19 @@ fill_up "$from" "Family car" 42.5 71.40
 fill_up "$from" "Delivery van" 61 102.48
 fill_up "$to" "Family car" 18.25 30.66
 fill_up "$to" "Delivery van" 35.8 60.14
+# Odometer readings on the first day and maintenance done some months before today, so that the
+# Home page's line and the maintenance dialog show an item due soon and one overdue.
+cli() { "$bin/odrik-cli" --home "$home" "$@" >/dev/null; }
+cli vehicles odometer "Family car" 48210 --date "$from"
+cli vehicles odometer "Delivery van" 131400 --date "$from"
+cli maintenance add "Family car" "Oil change" --every-km 15000 --every-months 12 \
+  --last-date "$(date -d '10 months ago' +%F)" --last-odometer 33800
+cli maintenance add "Family car" "Brake fluid" --every-months 24 --last-date "$(date -d '25 months ago' +%F)" \
+  --last-odometer 30000
+cli maintenance add "Family car" "Tyre rotation" --every-km 10000 --last-date "$(date -d '7 months ago' +%F)" \
+  --last-odometer 45000
+cli maintenance add "Delivery van" "Oil change" --every-km 20000 --last-date "$(date -d '3 months ago' +%F)" \
+  --last-odometer 125000
 
 first_display=${ODRIK_DISPLAY:-:$((90 + RANDOM % 100))}
 first_display=${first_display#:}
@@ -108,6 +121,8 @@ shoot trip-log custom-pid.png 'Customize PID"' --detail custom-pid
 shoot diagnostic diagnostic.png
 shoot diagnostic diagnostic-trouble.png "Diagnostic info" --detail trouble
 shoot diagnostic diagnostic-freeze-frame.png "Diagnostic info" --detail freeze-frame
+shoot diagnostic diagnostic-history.png "ODRIK Vehicle Monitor" --detail history
+shoot maintenance maintenance-dialog.png 'Maintenance"'
 shoot fuel-entry fuel-entry.png
 shoot setup setup.png 'Setup"'
 shoot device-info device-info.png 'Device Info"'
@@ -132,12 +147,26 @@ trap 'scripts/test-pg-server.sh stop "$pg"; kill "$sim_pid" 2>/dev/null || true;
 server="host=$pg user=odrik dbname=postgres"
 "$bin/odrik-cli" --home "$home" database copy --to "$server" >/dev/null
 shoot home fleet-server-home.png "ODRIK Vehicle Monitor" --database "$server"
+shoot trip-log fleet-server-trip-log.png "ODRIK Vehicle Monitor" --database "$server"
 
 # A report as the command line writes it to PDF, its first page turned into a picture.
 command -v pdftoppm >/dev/null || scripts/install-deps.sh --tests
 "$bin/odrik-cli" --home "$home" report home --from "$from" --to "$to" --pdf "$work/home-report.pdf"
 pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$work/home-report.pdf" "$out/report-home-pdf"
 echo "wrote $out/report-home-pdf.png"
+
+# The Scorecard page over three drivers' half year: a batch of trips each month, the first row's trend.
+scorecard_home=$work/scorecard-home
+for month in 01 02 03 04 05 06; do
+  for driver in "3 Family car Anna" "7 Delivery van Ben" "5 Family car Carla"; do
+    read -r seed car1 car2 name <<<"$driver"
+    "$bin/odrik-logger-sim" write-trips "$work/month.dat" --trips 5 --seed "$seed$month" \
+      --last-start "2024-$month-2${seed}T08:00" >/dev/null
+    "$bin/odrik-cli" --home "$scorecard_home" import "$work/month.dat" --vehicle "$car1 $car2" --driver "$name" \
+      >/dev/null
+  done
+done
+home=$scorecard_home from=2024-06-01 to=2024-06-30 shoot scorecard scorecard.png
 
 # The download and identification dialogs: the widget test drives them against the simulated logger
 # and pictures them on the way (a test build; ODRIK_TEST_BUILD_DIR, default build/test).
@@ -150,8 +179,9 @@ cmake --build "$tests" --parallel "$(nproc)" --target gui_DownloadDialogTest gui
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \
   "$tests/bin/gui_DownloadDialogTest" downloadIdentifyAndSaveStoresWhatTheCommandLineStores cancelEndsTheRunAtOnce \
-  >/dev/null
-echo "wrote $out/download-dialog-running.png, download-dialog-cancelled.png, identification-dialog.png"
+  arrivingTripsKeepTheUsersSelectionAndOrder >/dev/null
+echo "wrote $out/download-dialog-running.png, download-dialog-cancelled.png, download-dialog-sorted.png," \
+  "identification-dialog.png"
 # The Update dialog in the middle of an update against the simulated logger's boot loader.
 DISPLAY=$display QT_QPA_PLATFORM=xcb ODRIK_SCREENSHOT_DIR="$PWD/$out" ASAN_OPTIONS=detect_leaks=0 \
   ODRIK_BIN_DIR="$(cd "$tests/bin" && pwd)" ODRIK_SHARE_DIR="$(cd "$tests/share/odrik" && pwd)" \

@@ -11,6 +11,9 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODRIK_BUILD_TESTS=ON -DODRIK_BUILD_BENCH=ON \
   -DODRIK_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build build/test --parallel "$(nproc)"
+# No result that must be used is dropped: the compiler says so for every [[nodiscard]] function, and
+# clang-tidy for the standard library's as well, with this build's compile commands.
+scripts/lint.sh --results
 # Fuzzing, when clang is there: a separate clang build of the fuzz targets only, each target run for
 # a bounded time on its seed corpus (new inputs go to build/fuzz/corpus, not into the sources). A
 # crash, a sanitizer report or a trap ends the run with a failure. ODRIK_FUZZ_SECONDS sets the time.

@@ -1,5 +1,6 @@
 // activities: the device events of the activity log.
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
 #include "core/base/TripEncodings.h"
@@ -20,7 +21,7 @@ int RunActivities(CliContext& context, CliArgs& args) {
     std::vector<ActivityRecord> activities;
     const bool read =
         QueryActivities(context.program().database(), activities, filters.device, filters.from, filters.to);
-    TableOutput table({"ID", "Time", "Type", "Device"}, csv);
+    TableOutput table(Headings({msg::kColumnId, msg::kTime, msg::kType, msg::kDevice}), csv);
     for (const ActivityRecord& activity : activities) {
         table.AddRow({IntCell(activity.ID), FormatDateTime(activity.TimeF, activity.DateF),
                       vm::ActivityEventName(activity.iActive), activity.Device});
@@ -30,8 +31,7 @@ int RunActivities(CliContext& context, CliArgs& args) {
 }
 
 const bool registered = RegisterCommand(
-    {"activities", "activities [FILTERS] [--csv] the activity log (FILTERS: --from/--to YYYY-MM-DD, --device NAME)",
-     RunActivities});
+    {"activities", [] { return HelpEntry("activities [FILTERS] [--csv] ", msg::kHelpActivities); }, RunActivities});
 
 }  // namespace
 }  // namespace odrik::cli

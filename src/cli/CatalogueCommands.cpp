@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
+#include "cli/UpkeepCommands.h"
+#include "core/app/Messages.h"
 #include "core/pid/FormulaEval.h"
 #include "core/pid/PidCatalogue.h"
 #include "core/pid/Units.h"
@@ -25,7 +28,7 @@ bool ParseHexByte(const std::string& text, uint8_t& byte) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (digits.empty() || digits.size() > 2 || ec != std::errc() || end != digits.data() + digits.size()) {
-        std::fprintf(stderr, "'%s' is no hexadecimal byte (00 to FF)\n", text.c_str());
+        Say("", msg::kNoHexByte, {text});
         return false;
     }
     byte = static_cast<uint8_t>(value);
@@ -41,7 +44,7 @@ bool ParseHexBytes(const std::vector<std::string>& words, std::vector<uint8_t>& 
         }
     }
     if (digits.empty() || digits.size() % 2 != 0) {
-        std::fprintf(stderr, "expected the data bytes as pairs of hexadecimal digits, e.g. 1A F8\n");
+        Say("", msg::kHexBytesExpected);
         return false;
     }
     for (size_t i = 0; i < digits.size(); i += 2) {
@@ -50,6 +53,13 @@ bool ParseHexBytes(const std::vector<std::string>& words, std::vector<uint8_t>& 
         bytes.push_back(byte);
     }
     return true;
+}
+
+// "0C": a PID's number as the catalogue and the logger write it.
+std::string HexByteText(unsigned byte) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%.2X", byte & 0xFFu);
+    return text;
 }
 
 std::string FloatText(float value) {
@@ -66,14 +76,16 @@ int RunFormula(CliContext&, CliArgs& args) {
         const size_t equals = word.find('=');
         double value = 0.0;
         if (equals == std::string::npos || equals == 0) {
-            std::fprintf(stderr, "'%s' is no NAME=VALUE\nusage: odrik-cli %s\n", word.c_str(), kFormulaUsage);
+            Say("", msg::kNoNameValue, {word});
+            PrintUsageLine(kFormulaUsage);
             return kExitUsage;
         }
         if (!ParseNumberArgument(word.substr(0, equals), word.substr(equals + 1), value)) return kExitUsage;
         eval.AddVariable(word.substr(0, equals), static_cast<float>(value));
     }
     eval.Evaluate();
-    std::printf("%s\n", eval.error() ? "error" : FloatText(eval.result()).c_str());
+    std::printf("%s\n", eval.error() ? Msg(msg::kFieldError).c_str() : FloatText(eval.result()).c_str());
+    if (eval.error()) Say("", msg::kFormulaNotComputed, {args.words[0]});
     return eval.error() ? kExitFailed : kExitOk;
 }
 
@@ -87,27 +99,28 @@ int RunPid(CliContext& context, CliArgs& args) {
     }
     PidInfo pid;
     if (!FindPid(context.program().pids(), id, pid)) {
-        std::fprintf(stderr, "PID %.2X is not in the catalogue\n", id);
+        Say("", msg::kPidNotInCatalogue, {HexByteText(id)});
         return kExitFailed;
     }
     PidNumbers numbers;
     const bool computed = CalcPidValue(pid, bytes.data(), bytes.size(), metric, numbers);
     const PidLayout layout = GetPidLayout(context.program().pids(), id);
-    std::printf("pid\t%.2X %s\n", id, pid.szDesc.c_str());
-    std::printf("value\t%s\n", computed ? pid.szValue.c_str() : "error");
+    PrintField(msg::kFieldPid, HexByteText(id) + " " + pid.szDesc);
+    PrintField(msg::kFieldValue, computed ? pid.szValue : Msg(msg::kFieldError));
     if (computed && (pid.formula == kPidFormula || pid.formula == kPidVapourPressure || pid.formula == kPidMilStatus)) {
-        std::printf("numbers\t%s", FloatText(numbers.first).c_str());
-        if (layout.valueCount == 2) std::printf("\t%s", FloatText(numbers.second).c_str());
-        std::printf("\n");
+        std::string values = FloatText(numbers.first);
+        if (layout.valueCount == 2) values += "\t" + FloatText(numbers.second);
+        PrintField(msg::kFieldNumbers, values);
     }
-    std::printf("unit\t%s\n", PidUnitText(pid, metric).c_str());
+    PrintField(msg::kFieldUnit, PidUnitText(pid, metric));
     if (static_cast<int32_t>(bytes.size()) < pid.paraNum) {
-        std::fprintf(stderr, "PID %.2X needs %d data bytes\n", id, pid.paraNum);
+        Say("", msg::kPidNeedsBytes, {HexByteText(id), std::to_string(pid.paraNum)});
     }
     return computed ? kExitOk : kExitFailed;
 }
 
 int RunDtc(CliContext& context, CliArgs& args) {
+    if (!args.words.empty() && args.words[0] == "history") return RunDtcHistory(context, args);
     int32_t busType = 0;
     uint8_t first = 0;
     uint8_t second = 0;
@@ -123,22 +136,24 @@ int RunDtc(CliContext& context, CliArgs& args) {
 int RunCatalogue(CliContext& context, CliArgs& args) {
     const bool csv = args.TakeFlag("--csv");
     if (!ExpectWords(args, 0, kCatalogueUsage)) return kExitUsage;
-    TableOutput table({"PID", "Desc", "formula", "paraNum", "PointNum", "Unit", "SI unit", "Values"}, csv);
+    TableOutput table(Headings({msg::kColumnPid, msg::kColumnDesc, msg::kColumnFormula, msg::kColumnParaNum,
+                                msg::kColumnPointNum, msg::kUnit, msg::kColumnSiUnit, msg::kColumnValues}),
+                      csv);
     for (const PidInfo& pid : context.program().pids()) {
-        char id[4];
-        std::snprintf(id, sizeof id, "%.2X", pid.ID);
-        table.AddRow({id, pid.szDesc, IntCell(pid.formula), IntCell(pid.paraNum), IntCell(pid.PointNum), pid.szUnit,
-                      pid.szSIUnit, IntCell(pid.Func2.empty() ? 1 : 2)});
+        table.AddRow({HexByteText(pid.ID), pid.szDesc, IntCell(pid.formula), IntCell(pid.paraNum),
+                      IntCell(pid.PointNum), pid.szUnit, pid.szSIUnit, IntCell(pid.Func2.empty() ? 1 : 2)});
     }
     table.Print();
     return context.program().pids().empty() ? kExitFailed : kExitOk;
 }
 
 const bool registered =
-    RegisterCommand({"formula", std::string(kFormulaUsage) + "  evaluate a catalogue formula", RunFormula}) &&
-    RegisterCommand({"pid", std::string(kPidUsage) + "  decode a PID's data bytes", RunPid}) &&
-    RegisterCommand({"dtc", std::string(kDtcUsage) + "  the text of a trouble code", RunDtc}) &&
-    RegisterCommand({"catalogue", std::string(kCatalogueUsage) + "  list the parameter catalogue", RunCatalogue});
+    RegisterCommand(
+        {"formula", [] { return HelpEntry(std::string(kFormulaUsage) + "  ", msg::kHelpFormula); }, RunFormula}) &&
+    RegisterCommand({"pid", [] { return HelpEntry(std::string(kPidUsage) + "  ", msg::kHelpPid); }, RunPid}) &&
+    RegisterCommand({"dtc", [] { return HelpEntry(std::string(kDtcUsage) + "  ", msg::kHelpDtc); }, RunDtc}) &&
+    RegisterCommand({"catalogue", [] { return HelpEntry(std::string(kCatalogueUsage) + "  ", msg::kHelpCatalogue); },
+                     RunCatalogue});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -1,8 +1,11 @@
 #include "cli/CliCommand.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "cli/CliTextIds.h"
 #include "core/app/IniFile.h"
+#include "core/app/Messages.h"
 #include "core/device/TracingLink.h"
 
 namespace odrik::cli {
@@ -49,6 +52,24 @@ ProgramContext& CliContext::program() {
         program_->Start();
     }
     return *program_;
+}
+
+std::string HelpEntry(const std::string& syntax, int descriptionId) {
+    // The column of the descriptions in the list of commands, after its two leading spaces.
+    static const std::string kNextLine = "\n" + std::string(29, ' ');
+    std::string entry = syntax;
+    for (const char c : Msg(descriptionId)) {
+        if (c == '\n') {
+            entry += kNextLine;
+        } else {
+            entry += c;
+        }
+    }
+    return entry;
+}
+
+void Say(const char* prefix, int id, std::initializer_list<std::string> values) {
+    std::fprintf(stderr, "%s%s\n", prefix, MsgWith(id, values).c_str());
 }
 
 static std::vector<CliCommand>& Registry() {

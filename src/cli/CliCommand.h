@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,9 +43,18 @@ private:
 
 struct CliCommand {
     std::string name;                               // the first word, e.g. "paths" or "device"
-    std::string usage;                              // one line for the help text
+    std::function<std::string()> help;              // its entry in the help text, in the program's language
     std::function<int(CliContext&, CliArgs&)> run;  // the exit status
 };
+
+// A help entry: `syntax` as typed (option names stay as they are, with the spaces up to the
+// description), then the description, message `descriptionId`, whose further lines start in the
+// description's column. Built when shown, after the language is loaded.
+std::string HelpEntry(const std::string& syntax, int descriptionId);
+
+// A line on stderr: `prefix` (the program's name as typed, e.g. "odrik-cli: ", or empty), then message
+// `id` with its fields filled by `values`.
+void Say(const char* prefix, int id, std::initializer_list<std::string> values = {});
 
 // Commands register themselves from their own files: `static const bool registered = RegisterCommand({...});`
 bool RegisterCommand(CliCommand command);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/CliTextIds.h"
+#include "core/app/Messages.h"
 #include "core/base/TripEncodings.h"
 
 namespace odrik::cli {
@@ -15,7 +17,7 @@ bool ParseDateOption(const std::string& option, const std::string& text, int32_t
                                text.find_first_not_of("0123456789-") == std::string::npos;
     const int32_t parsed = digitsInPlace ? DateTextToDateF(text) : 0;
     if (!IsValidDateF(parsed)) {
-        std::fprintf(stderr, "%s: '%s' is no valid date of the form YYYY-MM-DD\n", option.c_str(), text.c_str());
+        Say("", msg::kNoValidDate, {option, text});
         return false;
     }
     dateF = parsed;
@@ -27,7 +29,7 @@ bool TakeDateRange(CliArgs& args, ReportFilters& filters) {
     if (args.TakeOption("--from", text) && !ParseDateOption("--from", text, filters.from)) return false;
     if (args.TakeOption("--to", text) && !ParseDateOption("--to", text, filters.to)) return false;
     if (filters.from > filters.to) {
-        std::fprintf(stderr, "--from is after --to: the range holds no day\n");
+        Say("", msg::kFromAfterTo);
         return false;
     }
     return true;
@@ -48,7 +50,7 @@ bool ParseIntArgument(const std::string& what, const std::string& text, int32_t&
     errno = 0;
     const long parsed = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX) {
-        std::fprintf(stderr, "%s: '%s' is no whole number\n", what.c_str(), text.c_str());
+        Say("", msg::kNoWholeNumber, {what, text});
         return false;
     }
     value = static_cast<int32_t>(parsed);
@@ -59,21 +61,32 @@ bool ParseNumberArgument(const std::string& what, const std::string& text, doubl
     char* end = nullptr;
     const double parsed = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(parsed)) {
-        std::fprintf(stderr, "%s: '%s' is no number\n", what.c_str(), text.c_str());
+        Say("", msg::kNoNumber, {what, text});
         return false;
     }
     value = parsed;
     return true;
 }
 
+namespace {
+bool usageLineSaid = false;
+}  // namespace
+
+void PrintUsageLine(const std::string& usage) {
+    std::fprintf(stderr, "%s\n", MsgWith(msg::kUsage, {usage}).c_str());
+    usageLineSaid = true;
+}
+
+bool UsageLineSaid() { return usageLineSaid; }
+
 bool ExpectWords(const CliArgs& args, size_t count, const std::string& usage) {
     if (args.words.size() == count) return true;
     if (args.words.size() > count) {
-        std::fprintf(stderr, "unexpected argument '%s'\n", args.words[count].c_str());
+        Say("", msg::kUnexpectedArgument, {args.words[count]});
     } else {
-        std::fprintf(stderr, "missing argument\n");
+        Say("", msg::kMissingArgument);
     }
-    std::fprintf(stderr, "usage: odrik-cli %s\n", usage.c_str());
+    PrintUsageLine(usage);
     return false;
 }
 

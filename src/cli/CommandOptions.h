@@ -34,6 +34,11 @@ bool ParseDateOption(const std::string& option, const std::string& text, int32_t
 bool ParseIntArgument(const std::string& what, const std::string& text, int32_t& value);
 bool ParseNumberArgument(const std::string& what, const std::string& text, double& value);
 
+// "usage: odrik-cli USAGE" on stderr, remembered, so that a usage error says it once.
+void PrintUsageLine(const std::string& usage);
+// True once PrintUsageLine has been called in this run.
+bool UsageLineSaid();
+
 // True when `args` holds exactly `count` words; otherwise says what is wrong on stderr.
 bool ExpectWords(const CliArgs& args, size_t count, const std::string& usage);
 

@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
+#include "cli/TableOutput.h"
 #include "core/app/Messages.h"
 #include "core/database/CTripDatabase.h"
 #include "core/database/DatabaseChoice.h"
@@ -17,9 +19,10 @@
 namespace odrik::cli {
 namespace {
 
-const char* const kUsage =
-    "database copy --to CONNINFO-or-PATH [--from PATH] | database info\n"
-    "                             copy a trip database to a server (again: adds nothing); where the trips are";
+std::string Usage() {
+    return HelpEntry("database copy --to CONNINFO-or-PATH [--from PATH] | database info\n                             ",
+                     msg::kHelpDatabase);
+}
 
 std::atomic<bool> interrupted{false};
 
@@ -45,14 +48,14 @@ private:
 int RunCopy(CliContext& context, CliArgs& args) {
     std::string to, fromPath;
     if (!args.TakeOption("--to", to) || to.empty()) {
-        std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+        PrintUsageLine(Usage());
         return kExitUsage;
     }
     args.TakeOption("--from", fromPath);
-    if (!ExpectWords(args, 1, kUsage)) return kExitUsage;
+    if (!ExpectWords(args, 1, Usage())) return kExitUsage;
     if (fromPath.empty()) fromPath = context.home().TripDatabasePath();
     if (!std::filesystem::is_regular_file(fromPath)) {
-        std::fprintf(stderr, "odrik-cli: there is no trip database %s\n", fromPath.c_str());
+        Say("odrik-cli: ", msg::kNoTripDatabase, {fromPath});
         return kExitFailed;
     }
     std::string error;
@@ -93,6 +96,10 @@ int RunCopy(CliContext& context, CliArgs& args) {
                                        std::to_string(result.devices), std::to_string(result.busTypes),
                                        std::to_string(result.fuelEntries), std::to_string(result.activities)})
                             .c_str());
+    std::printf("%s\n", MsgWith(msg::kUpkeepAdded,
+                                {std::to_string(result.odometerReadings), std::to_string(result.maintenanceItems),
+                                 std::to_string(result.maintenanceDone)})
+                            .c_str());
     if (result.cancelled) {
         std::printf("%s\n", MsgWith(2609, {std::to_string(result.copiedTrips + result.skippedTrips)}).c_str());
         return kExitFailed;
@@ -105,27 +112,30 @@ int RunCopy(CliContext& context, CliArgs& args) {
 }
 
 int RunInfo(CliContext& context, CliArgs& args) {
-    if (!ExpectWords(args, 1, kUsage)) return kExitUsage;
+    if (!ExpectWords(args, 1, Usage())) return kExitUsage;
     CTripDatabase& db = context.program().database();
     if (!db.IsOpen(DbConnection::Trip)) return kExitFailed;  // reported at start-up
     const bool server = db.TripEngine() == SqlEngineKind::PostgreSQL;
-    std::printf("engine\t%s\n", server ? "PostgreSQL" : "SQLite");
-    std::printf("%s\t%s\n", server ? "server" : "file", db.TripLocation().c_str());
-    std::printf("version\t%s\n", db.TripEngineVersion().c_str());
+    PrintField(msg::kFieldEngine, server ? "PostgreSQL" : "SQLite");
+    PrintField(server ? msg::kFieldServer : msg::kFieldFile, db.TripLocation());
+    PrintField(msg::kFieldVersion, db.TripEngineVersion());
+    bool ok = true;
     if (server) {
         int version = 0;
-        db.Query(DbConnection::Trip, SchemaVersionQuery(), {},
-                 [&](const RowReader& row) { version = row.Int("Version"); });
-        std::printf("schema version\t%d\n", version);
+        ok = db.Query(DbConnection::Trip, SchemaVersionQuery(), {},
+                      [&](const RowReader& row) { version = row.Int("Version"); });
+        PrintField(msg::kFieldSchemaVersion, std::to_string(version));
     }
-    bool ok = true;
-    for (const char* table : {"TripLog", "TripFlow", "FreezeFrame", "DtcFrame", "Vehicle", "Driver", "Device",
-                              "BusType", "FuelEntry", "ActivityLog"}) {
+    std::vector<const char*> tables = {"TripLog", "TripFlow", "FreezeFrame", "DtcFrame",  "Vehicle",
+                                       "Driver",  "Device",   "BusType",     "FuelEntry", "ActivityLog"};
+    // A trip database of an earlier version, opened for reading only, may lack the upkeep's tables.
+    if (db.HasUpkeepTables()) tables.insert(tables.end(), {"Odometer", "MaintenanceItem", "MaintenanceDone"});
+    for (const char* table : tables) {
         int64_t rows = 0;
         ok = db.Query(DbConnection::Trip, std::string("SELECT count(*) AS n FROM ") + table, {},
                       [&](const RowReader& row) { rows = row.Int64("n"); }) &&
              ok;
-        std::printf("%s rows\t%lld\n", table, static_cast<long long>(rows));
+        std::printf("%s\t%lld\n", MsgWith(msg::kFieldRows, {table}).c_str(), static_cast<long long>(rows));
     }
     return ok ? kExitOk : kExitFailed;
 }
@@ -134,11 +144,11 @@ int RunDatabase(CliContext& context, CliArgs& args) {
     const std::string action = args.words.empty() ? "" : args.words[0];
     if (action == "copy") return RunCopy(context, args);
     if (action == "info") return RunInfo(context, args);
-    std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+    PrintUsageLine(Usage());
     return kExitUsage;
 }
 
-const bool registered = RegisterCommand({"database", kUsage, RunDatabase});
+const bool registered = RegisterCommand({"database", Usage, RunDatabase});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
+#include "cli/CommandOptions.h"
 #include "cli/DeviceSession.h"
+#include "cli/TableOutput.h"
 #include "core/app/Messages.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/ClearMemory.h"
@@ -24,20 +27,12 @@
 namespace odrik::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "device SUBCOMMAND [--port PATH]\n"
-    "                             the logger (--port skips the search):\n"
-    "                               find                       where it is and in which mode\n"
-    "                               info                       memory, serial number, versions\n"
-    "                               clock [--set]              its clock; --set: to this computer's\n"
-    "                               pids [--set ID,...|--all]  the logged PIDs (hex); 01 and 0D always\n"
-    "                               led|alarm|cel on|off       LED, alarm, reset check engine light\n"
-    "                               clear                      erase its trips (asks; --yes answers)\n"
-    "                               reset                      factory defaults (asks; --yes answers)\n"
-    "                               update FILE.bin            new firmware through its boot loader";
+std::string Usage() {
+    return HelpEntry("device SUBCOMMAND [--port PATH]\n                             ", msg::kHelpDevice);
+}
 
 int UsageError(const std::string& problem) {
-    std::fprintf(stderr, "odrik-cli device: %s (see odrik-cli help)\n", problem.c_str());
+    Say("odrik-cli device: ", msg::kSeeHelp, {problem});
     return 2;
 }
 
@@ -64,17 +59,18 @@ int ShowInfo(DeviceLink& link, Reporter& reporter) {
     // In the order of the Device Info dialog, which stops at the first failure.
     const auto memory = GetMemoryInfo(link, reporter);
     if (!memory) return 1;
-    std::printf("used\t%d\nfree\t%d\ntotal\t%d\n", memory->usedSectors, memory->freeSectors,
-                memory->usedSectors + memory->freeSectors);
+    PrintField(msg::kFieldUsed, std::to_string(memory->usedSectors));
+    PrintField(msg::kFieldFree, std::to_string(memory->freeSectors));
+    PrintField(msg::kFieldTotal, std::to_string(memory->usedSectors + memory->freeSectors));
     const auto serialNumber = GetSerialNumber(link, reporter);
     if (!serialNumber) return 1;
-    std::printf("serial\t%s\n", serialNumber->c_str());
+    PrintField(msg::kFieldSerial, *serialNumber);
     const auto hardware = GetHardwareVersion(link, reporter);
     if (!hardware) return 1;
-    std::printf("hardware\t%s\n", FormatVersion(*hardware).c_str());
+    PrintField(msg::kFieldHardware, FormatVersion(*hardware));
     const auto software = GetSoftwareVersion(link, reporter);
     if (!software) return 1;
-    std::printf("software\t%s\n", FormatVersion(*software).c_str());
+    PrintField(msg::kFieldSoftware, FormatVersion(*software));
     return 0;
 }
 
@@ -91,7 +87,7 @@ int SetClockToComputer(DeviceLink& link, Reporter& reporter, CTripDatabase& db) 
     localtime_r(&now, &local);
     const auto clock = ClockFromLocalTime(local);
     if (!clock) {
-        std::fprintf(stderr, "odrik-cli device: this computer's year cannot be sent to the logger (2000 to 2099)\n");
+        Say("odrik-cli device: ", msg::kYearOutOfRange);
         return 1;
     }
     return SetClockAndRecord(link, reporter, db, *clock) ? 0 : 1;
@@ -100,7 +96,7 @@ int SetClockToComputer(DeviceLink& link, Reporter& reporter, CTripDatabase& db) 
 int ShowLoggedPids(DeviceLink& link, Reporter& reporter) {
     const auto logged = GetLoggedPids(link, reporter);
     if (!logged) return 1;
-    if (logged->all) std::printf("all\n");
+    if (logged->all) std::printf("%s\n", Msg(msg::kFieldAll).c_str());
     for (uint8_t pid : logged->pids) std::printf("%02x\n", pid);
     return 0;
 }
@@ -114,7 +110,7 @@ int Clear(DeviceLink& link, Reporter& reporter, CTripDatabase& db) {
     // with Clear or Cancel.
     constexpr int kClearMemoryWarning = 221;
     if (!reporter.Confirm(Msg(kClearMemoryWarning))) return 1;
-    std::fprintf(stderr, "Clearing the logger's memory; this takes up to a minute.\n");
+    Say("", msg::kClearingMemory);
     return ClearMemoryAndRecord(link, reporter, db) == ClearMemoryOutcome::kCleared ? 0 : 1;
 }
 
@@ -140,15 +136,15 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
         std::vector<uint8_t> pids(std::begin(kAlwaysLoggedPids), std::end(kAlwaysLoggedPids));
         std::string bad;
         if (setList && setAll) {
-            problem = "pids takes --set or --all, not both";
+            problem = Msg(msg::kSetOrAll);
         } else if (setAll) {
             action = SendLoggedPids({true, {}});
         } else if (!setList) {
             action = ShowLoggedPids;
         } else if (!ParsePidList(list, pids, bad)) {
-            problem = "not a PID number: '" + bad + "'";
+            problem = MsgWith(msg::kNotAPid, {bad});
         } else if (pids.size() > kMaxLoggedPids) {
-            problem = "the logger takes at most 100 PIDs";
+            problem = Msg(msg::kAtMost100Pids);
         } else {
             action = SendLoggedPids({false, pids});
         }
@@ -160,7 +156,7 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
         if (name != flag.first) continue;
         const std::string state = args.words.empty() ? "" : args.words.front();
         if (state != "on" && state != "off") {
-            problem = name + " takes on or off";
+            problem = MsgWith(msg::kTakesOnOrOff, {name});
             return std::nullopt;
         }
         args.words.erase(args.words.begin());
@@ -168,9 +164,9 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
             return exchange(link, reporter, on) ? 0 : 1;
         };
     }
-    if (!action && problem.empty()) problem = "unknown subcommand '" + name + "'";
+    if (!action && problem.empty()) problem = MsgWith(msg::kUnknownSubcommand, {name});
     if (action && !args.words.empty()) {
-        problem = "unexpected '" + args.words.front() + "'";
+        problem = MsgWith(msg::kUnexpected, {args.words.front()});
         return std::nullopt;
     }
     return action;
@@ -178,13 +174,13 @@ std::optional<Action> ParseAction(const std::string& name, CliArgs& args, std::s
 
 int FindOnly(DeviceSession& session) {
     if (!session.link().isConnected()) {
-        std::fprintf(stderr, "odrik-cli device: no logger answered\n");
+        Say("odrik-cli device: ", msg::kNoLoggerAnswered);
         if (const auto failure = session.link().openFailure())
             std::fprintf(stderr, "%s\n", PortFailureMessage(*failure).c_str());
         return 1;
     }
-    std::printf("port\t%s\nmode\t%s\n", session.port().PortName().c_str(),
-                session.link().inBootMode() ? "boot loader" : "application");
+    PrintField(msg::kFieldPort, session.port().PortName());
+    PrintField(msg::kFieldMode, Msg(session.link().inBootMode() ? msg::kFieldBootLoader : msg::kFieldApplication));
     return 0;
 }
 
@@ -194,12 +190,13 @@ int Update(CliContext& context, DeviceSession& session, const std::string& image
     Reporter& reporter = context.reporter();
     if (!CheckUpdatePreconditions(session.link(), reporter)) return 1;
     if (const auto versions = GetBootVersions(session.link())) {
-        std::printf("boot loader\t%s\nhardware\t%s\n", FormatVersion(versions->software).c_str(),
-                    FormatVersion(versions->hardware).c_str());
+        PrintField(msg::kFieldBootLoader, FormatVersion(versions->software));
+        PrintField(msg::kFieldHardware, FormatVersion(versions->hardware));
     }
     FirmwareUpdateSink sink;
     sink.progress = [](uint32_t position, uint32_t maximum) {
-        std::fprintf(stderr, "\rblock %u of %u", position, maximum);
+        std::fprintf(stderr, "\r%s",
+                     MsgWith(msg::kBlockOf, {std::to_string(position), std::to_string(maximum)}).c_str());
         if (position == maximum) std::fprintf(stderr, "\n");
     };
     const FirmwareUpdateResult done =
@@ -211,7 +208,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
     std::string portPath;
     args.TakeOption("--port", portPath);
     if (args.words.empty()) {
-        std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+        PrintUsageLine(Usage());
         return 2;
     }
     const std::string name = args.words.front();
@@ -219,14 +216,14 @@ int RunDevice(CliContext& context, CliArgs& args) {
     std::optional<Action> action;
     std::string imagePath;
     if (name == "update") {
-        if (args.words.size() != 1) return UsageError("update takes the image file");
+        if (args.words.size() != 1) return UsageError(Msg(msg::kUpdateTakesImage));
         imagePath = args.words.front();
     } else if (name != "find") {
         std::string problem;
         action = ParseAction(name, args, problem, context.program().database());
         if (!action) return UsageError(problem);
     } else if (!args.words.empty()) {
-        return UsageError("unexpected '" + args.words.front() + "'");
+        return UsageError(MsgWith(msg::kUnexpected, {args.words.front()}));
     }
 
     DeviceSession session(context.home(), context.TracePath());
@@ -237,7 +234,7 @@ int RunDevice(CliContext& context, CliArgs& args) {
     return (*action)(session.link(), context.reporter());
 }
 
-const bool registered = RegisterCommand({"device", kUsage, RunDevice});
+const bool registered = RegisterCommand({"device", Usage, RunDevice});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -12,17 +12,21 @@
 #include <string>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "cli/DeviceSession.h"
 #include "cli/TripListing.h"
+#include "core/app/Messages.h"
 #include "core/session/DownloadSession.h"
 
 namespace odrik::cli {
 namespace {
 
-const std::string kDownloadUsage = std::string("download [--port PATH] [--raw FILE.dat] ") + kTripRunOptionsUsage +
-                                   "\n                             read the logger's trips (--raw: also to a trip "
-                                   "file), store them";
+std::string DownloadUsage() {
+    return HelpEntry(std::string("download [--port PATH] [--raw FILE.dat] ") + kTripRunOptionsUsage +
+                         "\n                             ",
+                     msg::kHelpDownload);
+}
 
 // "Downloading... 40%" and "Saving... 100%" on stderr: updated in place on a terminal, otherwise a
 // line every ten percent. Called from the session's workers.
@@ -31,18 +35,20 @@ public:
     void OnStateChanged(SessionState state) override {
         std::lock_guard guard(lock_);
         EndLine();
-        label_ = state == SessionState::Running ? "Downloading" : state == SessionState::Saving ? "Saving" : nullptr;
+        label_ = state == SessionState::Running  ? Msg(msg::kDownloading)
+                 : state == SessionState::Saving ? Msg(msg::kSaving)
+                                                 : std::string();
         shown_ = -1;
     }
 
     void OnProgress(int position, int range) override {
         std::lock_guard guard(lock_);
-        if (label_ == nullptr || range <= 0) return;
+        if (label_.empty() || range <= 0) return;
         const int percent = std::clamp(static_cast<int>(100LL * position / range), 0, 100);
         const int shown = onTerminal_ ? percent : percent / 10 * 10;
         if (shown == shown_) return;
         shown_ = shown;
-        std::fprintf(stderr, onTerminal_ ? "\r%s... %d%%" : "%s... %d%%\n", label_, shown);
+        std::fprintf(stderr, onTerminal_ ? "\r%s... %d%%" : "%s... %d%%\n", label_.c_str(), shown);
         midLine_ = onTerminal_;
     }
 
@@ -56,7 +62,7 @@ private:
 
     std::mutex lock_;
     const bool onTerminal_ = isatty(STDERR_FILENO) != 0;
-    const char* label_ = nullptr;
+    std::string label_;  // empty while neither downloading nor saving
     int shown_ = -1;
     bool midLine_ = false;
 };
@@ -66,7 +72,7 @@ int RunDownload(CliContext& context, CliArgs& args) {
     args.TakeOption("--port", portPath);
     args.TakeOption("--raw", rawPath);
     const TripRunOptions options = TakeTripRunOptions(args);
-    if (!ExpectWords(args, 0, kDownloadUsage)) return kExitUsage;
+    if (!ExpectWords(args, 0, DownloadUsage())) return kExitUsage;
 
     ProgramContext& program = context.program();
     if (!ReadyForTrips(program)) return kExitFailed;
@@ -74,8 +80,7 @@ int RunDownload(CliContext& context, CliArgs& args) {
     const DeviceSession::Connection connection = device.Connect(portPath);
     if (connection == DeviceSession::Connection::Busy) return kExitFailed;
     if (connection == DeviceSession::Connection::NotFound) {
-        std::fprintf(stderr, "odrik-cli download: no logger answered on %s\n",
-                     portPath.empty() ? "the ports searched" : portPath.c_str());
+        Say("odrik-cli download: ", msg::kNoLoggerOn, {portPath.empty() ? Msg(msg::kPortsSearched) : portPath});
     }
     StderrProgress progress;
     DownloadSession session({program.database(), program.pids(), program.settings(), context.reporter()}, &progress);
@@ -83,12 +88,12 @@ int RunDownload(CliContext& context, CliArgs& args) {
     if (!session.Download(device.link(), rawPath)) return kExitFailed;
     const int status = NameListAndStore(program, session, options);
     // The whole trips of an incomplete download are stored all the same; the reader said what is
-    // missing. So are they when the raw copy could not be written.
+    // missing. So are they when the raw copy could not be written, or trips could not be read.
     const SectorReadResult read = session.LastRead();
-    return read.Complete() && !read.rawCopyFailed ? status : kExitFailed;
+    return read.Complete() && !read.rawCopyFailed && session.RefusedTrips() == 0 ? status : kExitFailed;
 }
 
-const bool registered = RegisterCommand({"download", kDownloadUsage, RunDownload});
+const bool registered = RegisterCommand({"download", DownloadUsage, RunDownload});
 
 }  // namespace
 }  // namespace odrik::cli

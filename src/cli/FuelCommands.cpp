@@ -4,8 +4,10 @@
 #include <ctime>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
+#include "core/app/Messages.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
@@ -36,7 +38,7 @@ int ListEntries(CliContext& context, CliArgs& args) {
     std::vector<FuelEntryRecord> entries;
     const bool read =
         QueryFuelEntries(context.program().database(), entries, filters.vehicle, filters.from, filters.to);
-    TableOutput table({"ID", "Date", "Vehicle", "Amount", "Bill"}, csv);
+    TableOutput table(Headings({msg::kColumnId, msg::kDate, msg::kVehicle, msg::kAmount, msg::kBill}), csv);
     for (const FuelEntryRecord& entry : entries) {
         table.AddRow(
             {IntCell(entry.ID), FormatDate(entry.DateF), entry.Vehicle, RealCell(entry.Amount), RealCell(entry.Bill)});
@@ -51,7 +53,8 @@ int AddEntry(CliContext& context, CliArgs& args) {
     std::string vehicle, amount, bill, date;
     if (!args.TakeOption("--vehicle", vehicle) || !args.TakeOption("--amount", amount) ||
         !args.TakeOption("--bill", bill)) {
-        std::fprintf(stderr, "fuel add needs --vehicle, --amount and --bill\nusage: odrik-cli %s\n", kUsage);
+        Say("", msg::kFuelAddNeeds);
+        PrintUsageLine(kUsage);
         return kExitUsage;
     }
     if ((args.TakeOption("--date", date) && !ParseDateOption("--date", date, entry.DateF)) ||
@@ -66,7 +69,7 @@ int AddEntry(CliContext& context, CliArgs& args) {
     }
     entry.Vehicle = CutToWidth(vehicle, 50);
     if (entry.Vehicle.empty()) {
-        std::fprintf(stderr, "odrik-cli: the vehicle name must not be empty\n");
+        Say("odrik-cli: ", msg::kVehicleNameEmpty);
         return kExitUsage;
     }
     entry.Amount = static_cast<float>(values.amount);
@@ -79,12 +82,13 @@ int AddEntry(CliContext& context, CliArgs& args) {
 
 int DeleteEntry(CliContext& context, CliArgs& args) {
     int32_t id = 0;
-    if (!ExpectWords(args, 2, kUsage) || !ParseIntArgument("fuel entry ID", args.words[1], id)) return kExitUsage;
+    if (!ExpectWords(args, 2, kUsage) || !ParseIntArgument(Msg(msg::kWordFuelEntryId), args.words[1], id))
+        return kExitUsage;
     CTripDatabase& db = context.program().database();
     std::vector<FuelEntryRecord> entries;
     if (!QueryFuelEntries(db, entries, "", 0, 99991231)) return kExitFailed;
     if (std::none_of(entries.begin(), entries.end(), [&](const FuelEntryRecord& entry) { return entry.ID == id; })) {
-        std::fprintf(stderr, "odrik-cli: there is no fuel entry %d\n", id);
+        Say("odrik-cli: ", msg::kNoFuelEntry, {std::to_string(id)});
         return kExitFailed;
     }
     return DeleteFuelEntry(db, id) == 1 ? kExitOk : kExitFailed;
@@ -113,18 +117,12 @@ int RunFuel(CliContext& context, CliArgs& args) {
     if (action == "add") return AddEntry(context, args);
     if (action == "delete") return DeleteEntry(context, args);
     if (action == "economy") return ShowEconomy(context, args);
-    std::fprintf(stderr, "usage: odrik-cli %s\n", kUsage);
+    PrintUsageLine(kUsage);
     return kExitUsage;
 }
 
 const bool registered =
-    RegisterCommand({"fuel",
-                     "fuel SUBCOMMAND            refuelling records:\n"
-                     "                               list [--from/--to D] [--vehicle V] [--csv]\n"
-                     "                               add --vehicle V --amount X --bill Y [--date D]\n"
-                     "                               delete ID\n"
-                     "                               economy [--from/--to D] [--vehicle V]",
-                     RunFuel});
+    RegisterCommand({"fuel", [] { return HelpEntry("fuel SUBCOMMAND            ", msg::kHelpFuel); }, RunFuel});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -1,24 +1,26 @@
-#include <cstdio>
-
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
+#include "cli/CommandOptions.h"
+#include "cli/TableOutput.h"
 #include "core/app/AppSettings.h"
 #include "core/app/LanguageId.h"
 
 namespace odrik::cli {
 namespace {
 
-int RunPaths(CliContext& context, CliArgs&) {
+int RunPaths(CliContext& context, CliArgs& args) {
+    if (!ExpectWords(args, 0, "paths")) return kExitUsage;
     const HomeFolder& home = context.home();
     const AppSettings settings = ReadSettings(home.ConfigPath(), GetLanguageId(home.ConfigPath()));
-    std::printf("home\t%s\n", home.dir.c_str());
-    std::printf("config\t%s\n", home.ConfigPath().c_str());
-    std::printf("trips\t%s\n", home.TripDatabasePath().c_str());
-    std::printf("catalogue\t%s\n", home.CataloguePath(settings.catalogueFile).c_str());
+    PrintField(msg::kFieldHome, home.dir);
+    PrintField(msg::kFieldConfig, home.ConfigPath());
+    PrintField(msg::kFieldTrips, home.TripDatabasePath());
+    PrintField(msg::kFieldCatalogue, home.CataloguePath(settings.catalogueFile));
     return 0;
 }
 
 const bool registered =
-    RegisterCommand({"paths", "paths                      the home folder and the files kept there", RunPaths});
+    RegisterCommand({"paths", [] { return HelpEntry("paths                      ", msg::kHelpPaths); }, RunPaths});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -1,4 +1,5 @@
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "core/app/Messages.h"
 #include "core/app/PseudoLanguage.h"
@@ -21,7 +22,7 @@ int RunPseudoLanguage(CliContext& context, CliArgs& args) {
 }
 
 const bool registered = RegisterCommand(
-    {"pseudo-language", std::string(kUsage) + "       write the pseudo-language catalogue (every text in brackets)",
+    {"pseudo-language", [] { return HelpEntry(std::string(kUsage) + "       ", msg::kHelpPseudoLanguage); },
      RunPseudoLanguage});
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <functional>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
+#include "cli/UpkeepCommands.h"
 #include "core/app/Messages.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/Maintenance.h"
 #include "core/database/RecordKeys.h"
 #include "core/database/RecordMaintenance.h"
+#include "viewmodels/pages/MaintenanceTexts.h"
 
 namespace odrik::cli {
 namespace {
@@ -20,33 +24,35 @@ constexpr int kDriverTripsQuestion = 220;
 constexpr int kVehicleTripsQuestion = 221;
 
 // A text as its field takes it; saying so when it had to be cut.
-std::string FieldText(const char* what, const std::string& text, size_t fieldWidth) {
+std::string FieldText(int whatId, const std::string& text, size_t fieldWidth) {
     std::string cut = CutToWidth(text, fieldWidth);
-    if (cut.size() != text.size()) std::fprintf(stderr, "odrik-cli: %s cut to \"%s\"\n", what, cut.c_str());
+    if (cut.size() != text.size()) Say("odrik-cli: ", msg::kCutTo, {Msg(whatId), cut});
     return cut;
 }
 
 int Result(int statementResult) { return statementResult == 1 ? kExitOk : kExitFailed; }
 
-int NotFound(const char* kind, const std::string& key) {
-    std::fprintf(stderr, "odrik-cli: there is no %s %s\n", kind, key.c_str());
+// `messageId` says that there is no record of the key.
+int NotFound(int messageId, const std::string& key) {
+    Say("odrik-cli: ", messageId, {key});
     return kExitFailed;
 }
 
-int Empty(const char* what) {
-    std::fprintf(stderr, "odrik-cli: the %s must not be empty\n", what);
+int Empty(int whatId) {
+    Say("odrik-cli: ", msg::kMustNotBeEmpty, {Msg(whatId)});
     return kExitUsage;
 }
 
-int AlreadyThere(const char* kind, const std::string& key) {
-    std::fprintf(stderr, "odrik-cli: %s %s exists already (rename it instead)\n", kind, key.c_str());
+// `messageId` says that a record of the key exists already.
+int AlreadyThere(int messageId, const std::string& key) {
+    Say("odrik-cli: ", messageId, {key});
     return kExitFailed;
 }
 
 // Deleting a driver or a vehicle deletes its trips: only after the user's OK (--yes).
 bool ConfirmTripsDeletion(CliContext& context, int messageId) {
     if (context.reporter().Confirm(Msg(messageId))) return true;
-    std::fprintf(stderr, "odrik-cli: nothing deleted (run with --yes to confirm)\n");
+    Say("odrik-cli: ", msg::kNothingDeletedAsk);
     return false;
 }
 
@@ -55,15 +61,23 @@ typename std::vector<Record>::iterator FindKey(std::vector<Record>& list, Key Re
     return std::find_if(list.begin(), list.end(), [&](const Record& record) { return record.*field == key; });
 }
 
-// The record of a numbered kind (vehicles, bus types) whose number the argument gives, in `found`.
-// kExitUsage for an argument that is no number, kExitFailed when no record has it (said on stderr).
+// The texts of a numbered kind (vehicles, bus types): its number's name, and that none has it.
+struct NumberedKind {
+    int numberName;
+    int notFound;
+};
+constexpr NumberedKind kVehicleNumber{msg::kWordVehicleId, msg::kNoVehicle};
+constexpr NumberedKind kBusTypeNumber{msg::kWordBusTypeId, msg::kNoBusType};
+
+// The record of a numbered kind whose number the argument gives, in `found`. kExitUsage for an
+// argument that is no number, kExitFailed when no record has it (said on stderr).
 template <typename Record>
-int FindNumbered(std::vector<Record>& list, const char* kind, const std::string& key,
+int FindNumbered(std::vector<Record>& list, const NumberedKind& kind, const std::string& key,
                  typename std::vector<Record>::iterator& found) {
     int32_t id = 0;
-    if (!ParseIntArgument(std::string(kind) + " ID", key, id)) return kExitUsage;
+    if (!ParseIntArgument(Msg(kind.numberName), key, id)) return kExitUsage;
     found = FindKey(list, &Record::ID, id);
-    return found == list.end() ? NotFound(kind, key) : kExitOk;
+    return found == list.end() ? NotFound(kind.notFound, key) : kExitOk;
 }
 
 // The four actions of one kind of record. `rename` and `remove` get the key as typed.
@@ -80,7 +94,7 @@ int RunActions(CliContext& context, CliArgs& args, const RecordActions& actions,
     // Every action checks the program's list first: one that could not be read would list nothing
     // as if there were nothing, and let a key be added twice.
     if (tripLists && !context.program().TripListsLoaded()) {
-        std::fprintf(stderr, "odrik-cli: the records of the trip database could not be read\n");
+        Say("odrik-cli: ", msg::kRecordsUnreadable);
         return kExitFailed;
     }
     if (action == "list") {
@@ -99,7 +113,7 @@ int RunActions(CliContext& context, CliArgs& args, const RecordActions& actions,
     if (action == "delete") {
         return ExpectWords(args, 2, actions.usage) ? actions.remove(context, args.words[1]) : kExitUsage;
     }
-    std::fprintf(stderr, "usage: odrik-cli %s\n", actions.usage);
+    PrintUsageLine(actions.usage);
     return kExitUsage;
 }
 
@@ -115,10 +129,13 @@ std::string BusName(const BusTypeList& busTypes, int32_t id) {
 }
 
 TableOutput ListVehicles(CliContext& context, bool csv) {
-    TableOutput table({"ID", "VIN", "Name", "BusType", "Manufacturer"}, csv);
+    TableOutput table(Headings({msg::kColumnId, msg::kVin, msg::kName, msg::kColumnBusType, msg::kManufacturer,
+                                msg::kColumnOdometer}),
+                      csv);
     for (const VehicleRecord& vehicle : context.program().vehicles()) {
         table.AddRow({IntCell(vehicle.ID), vehicle.VIN, vehicle.Name, IntCell(vehicle.BusType),
-                      BusName(context.program().busTypes(), vehicle.BusType)});
+                      BusName(context.program().busTypes(), vehicle.BusType),
+                      vm::OdometerNowText(context.program(), vehicle)});
     }
     return table;
 }
@@ -132,17 +149,17 @@ int AddVehicle(CliContext& context, CliArgs& args) {
         return kExitUsage;
     }
     ProgramContext& program = context.program();
-    if (busType != 0 && BusName(program.busTypes(), busType).empty()) return NotFound("bus type", busTypeText);
+    if (busType != 0 && BusName(program.busTypes(), busType).empty()) return NotFound(msg::kNoBusType, busTypeText);
     VehicleRecord vehicle;
-    vehicle.VIN = FieldText("VIN", vin, width::kVin);
-    vehicle.Name = FieldText("name", args.words[0], width::kName);
+    vehicle.VIN = FieldText(msg::kVin, vin, width::kVin);
+    vehicle.Name = FieldText(msg::kWordName, args.words[0], width::kName);
     vehicle.BusType = busType;
-    if (vehicle.Name.empty()) return Empty("vehicle name");
+    if (vehicle.Name.empty()) return Empty(msg::kWordVehicleName);
     // Looked up and created in one transaction: another run adding the same name meanwhile is seen.
     int32_t counter = 0;
     const RecordCreation created = FindOrCreateVehicle(program.database(), vehicle, counter);
     if (created == RecordCreation::Failed) return kExitFailed;
-    if (created == RecordCreation::Existing) return AlreadyThere("vehicle", vehicle.Name);
+    if (created == RecordCreation::Existing) return AlreadyThere(msg::kVehicleExists, vehicle.Name);
     program.vehicles().push_back(vehicle);
     std::printf("%d\n", vehicle.ID);
     return kExitOk;
@@ -151,20 +168,25 @@ int AddVehicle(CliContext& context, CliArgs& args) {
 int RenameVehicle(CliContext& context, const std::string& key, const std::string& name) {
     ProgramContext& program = context.program();
     auto vehicle = program.vehicles().end();
-    if (const int status = FindNumbered(program.vehicles(), "vehicle", key, vehicle); status != kExitOk) return status;
-    vehicle->Name = FieldText("name", name, width::kName);
+    if (const int status = FindNumbered(program.vehicles(), kVehicleNumber, key, vehicle); status != kExitOk) {
+        return status;
+    }
+    vehicle->Name = FieldText(msg::kWordName, name, width::kName);
     return Result(UpdateVehicle(program.database(), vehicle->ID, vehicle->VIN, vehicle->Name, vehicle->BusType));
 }
 
 int DeleteVehicleCommand(CliContext& context, const std::string& key) {
     ProgramContext& program = context.program();
     auto vehicle = program.vehicles().end();
-    if (const int status = FindNumbered(program.vehicles(), "vehicle", key, vehicle); status != kExitOk) return status;
+    if (const int status = FindNumbered(program.vehicles(), kVehicleNumber, key, vehicle); status != kExitOk) {
+        return status;
+    }
     if (!ConfirmTripsDeletion(context, kVehicleTripsQuestion)) return kExitFailed;
     const int deleted = DeleteVehicle(program.database(), vehicle->ID);
     const int tripsDeleted = DeleteVehicleTrips(program.database(), vehicle->Name);
+    const int upkeepDeleted = DeleteVehicleUpkeep(program.database(), vehicle->ID) ? 1 : 0;
     program.vehicles().erase(vehicle);
-    return Result(deleted & tripsDeleted);
+    return Result(deleted & tripsDeleted & upkeepDeleted);
 }
 
 // ---- drivers and devices ----------------------------------------------------------------------
@@ -172,8 +194,10 @@ int DeleteVehicleCommand(CliContext& context, const std::string& key) {
 // Drivers and devices: a key the user types and a name.
 template <typename Record>
 struct KeyedKind {
-    const char* kind;        // "driver"
-    const char* keyHeading;  // column heading of the key
+    int keyHeading;  // column heading of the key
+    int notFound;    // "there is no driver %s"
+    int exists;      // "driver %s exists already (rename it instead)"
+    int sharedKey;   // "several drivers of other names have the key %s; nothing deleted"
     std::string Record::*key;
     size_t keyWidth;
     std::vector<Record>& (ProgramContext::*list)();
@@ -188,7 +212,7 @@ struct KeyedKind {
 
 template <typename Record>
 TableOutput ListKeyed(const KeyedKind<Record>& kind, CliContext& context, bool csv) {
-    TableOutput table({kind.keyHeading, "Name"}, csv);
+    TableOutput table(Headings({kind.keyHeading, msg::kName}), csv);
     for (const Record& record : (context.program().*kind.list)()) table.AddRow({record.*kind.key, record.Name});
     return table;
 }
@@ -200,13 +224,13 @@ int AddKeyed(const KeyedKind<Record>& kind, const char* usage, CliContext& conte
     std::vector<Record>& list = (program.*kind.list)();
     Record record;
     record.*kind.key = FieldText(kind.keyHeading, args.words[0], kind.keyWidth);
-    record.Name = FieldText("name", args.words[1], width::kName);
+    record.Name = FieldText(msg::kWordName, args.words[1], width::kName);
     if ((record.*kind.key).empty()) return Empty(kind.keyHeading);
-    if (FindKey(list, kind.key, record.*kind.key) != list.end()) return AlreadyThere(kind.kind, record.*kind.key);
+    if (FindKey(list, kind.key, record.*kind.key) != list.end()) return AlreadyThere(kind.exists, record.*kind.key);
     const std::string key = record.*kind.key;
     const RecordCreation created = kind.create(program.database(), record);
     if (created == RecordCreation::Failed) return kExitFailed;
-    if (created == RecordCreation::Existing) return AlreadyThere(kind.kind, key);
+    if (created == RecordCreation::Existing) return AlreadyThere(kind.exists, key);
     list.push_back(record);
     return kExitOk;
 }
@@ -216,8 +240,8 @@ int RenameKeyed(const KeyedKind<Record>& kind, CliContext& context, const std::s
     ProgramContext& program = context.program();
     std::vector<Record>& list = (program.*kind.list)();
     const auto record = FindKey(list, kind.key, key);
-    if (record == list.end()) return NotFound(kind.kind, key);
-    record->Name = FieldText("name", name, width::kName);
+    if (record == list.end()) return NotFound(kind.notFound, key);
+    record->Name = FieldText(msg::kWordName, name, width::kName);
     return Result(kind.update(program.database(), (*record).*kind.key, record->Name));
 }
 
@@ -226,14 +250,13 @@ int DeleteKeyed(const KeyedKind<Record>& kind, CliContext& context, const std::s
     ProgramContext& program = context.program();
     std::vector<Record>& list = (program.*kind.list)();
     const auto record = FindKey(list, kind.key, key);
-    if (record == list.end()) return NotFound(kind.kind, key);
+    if (record == list.end()) return NotFound(kind.notFound, key);
     // The statement deletes every record of the key. Copies of one record (an earlier version could
     // create them) go together; records of other names sharing the key are not this one.
     const std::string name = record->Name;
     const auto sameKey = [&](const Record& r) { return r.*kind.key == key; };
     if (std::any_of(list.begin(), list.end(), [&](const Record& r) { return sameKey(r) && r.Name != name; })) {
-        std::fprintf(stderr, "odrik-cli: several %ss of other names have the key %s; nothing deleted\n", kind.kind,
-                     key.c_str());
+        Say("odrik-cli: ", kind.sharedKey, {key});
         return kExitFailed;
     }
     if (kind.tripsQuestion != 0 && !ConfirmTripsDeletion(context, kind.tripsQuestion)) return kExitFailed;
@@ -255,8 +278,10 @@ RecordActions KeyedActions(const KeyedKind<Record>& kind, const char* usage) {
 
 const char* const kDriversUsage =
     "drivers list [--csv] | drivers add DRIVER-ID NAME | drivers rename DRIVER-ID NAME | drivers delete DRIVER-ID";
-const KeyedKind<DriverRecord> kDriverKind{.kind = "driver",
-                                          .keyHeading = "DriverID",
+const KeyedKind<DriverRecord> kDriverKind{.keyHeading = msg::kColumnDriverId,
+                                          .notFound = msg::kNoDriver,
+                                          .exists = msg::kDriverExists,
+                                          .sharedKey = msg::kDriversShareKey,
                                           .key = &DriverRecord::DriverID,
                                           .keyWidth = width::kDriverId,
                                           .list = &ProgramContext::drivers,
@@ -268,8 +293,10 @@ const KeyedKind<DriverRecord> kDriverKind{.kind = "driver",
 
 const char* const kDevicesUsage =
     "devices list [--csv] | devices add DEVICE-NO NAME | devices rename DEVICE-NO NAME | devices delete DEVICE-NO";
-const KeyedKind<DeviceRecord> kDeviceKind{.kind = "device",
-                                          .keyHeading = "DeviceNo",
+const KeyedKind<DeviceRecord> kDeviceKind{.keyHeading = msg::kDeviceNo,
+                                          .notFound = msg::kNoDevice,
+                                          .exists = msg::kDeviceExists,
+                                          .sharedKey = msg::kDevicesShareKey,
                                           .key = &DeviceRecord::DeviceNo,
                                           .keyWidth = width::kDeviceNo,
                                           .list = &ProgramContext::devices,
@@ -287,21 +314,21 @@ const char* const kBusTypesUsage =
     "bustypes list [--csv] | bustypes add ID NAME | bustypes rename ID NAME | bustypes delete ID";
 
 TableOutput ListBusTypes(CliContext& context, bool csv) {
-    TableOutput table({"ID", "Manufacturer"}, csv);
+    TableOutput table(Headings({msg::kColumnId, msg::kManufacturer}), csv);
     for (const BusTypeRecord& type : context.program().busTypes()) table.AddRow({IntCell(type.ID), type.BusName});
     return table;
 }
 
 int AddBusType(CliContext& context, CliArgs& args) {
     BusTypeRecord type;
-    if (!ExpectWords(args, 2, kBusTypesUsage) || !ParseIntArgument("bus type ID", args.words[0], type.ID)) {
+    if (!ExpectWords(args, 2, kBusTypesUsage) || !ParseIntArgument(Msg(msg::kWordBusTypeId), args.words[0], type.ID)) {
         return kExitUsage;
     }
     ProgramContext& program = context.program();
     if (FindKey(program.busTypes(), &BusTypeRecord::ID, type.ID) != program.busTypes().end()) {
-        return AlreadyThere("bus type", args.words[0]);
+        return AlreadyThere(msg::kBusTypeExists, args.words[0]);
     }
-    type.BusName = FieldText("manufacturer", args.words[1], width::kBusName);
+    type.BusName = FieldText(msg::kWordManufacturer, args.words[1], width::kBusName);
     if (!InsertBusType(program.database(), type.ID, type.BusName)) return kExitFailed;
     program.busTypes().push_back(type);
     return kExitOk;
@@ -310,15 +337,17 @@ int AddBusType(CliContext& context, CliArgs& args) {
 int RenameBusType(CliContext& context, const std::string& key, const std::string& name) {
     ProgramContext& program = context.program();
     auto type = program.busTypes().end();
-    if (const int status = FindNumbered(program.busTypes(), "bus type", key, type); status != kExitOk) return status;
-    type->BusName = FieldText("manufacturer", name, width::kBusName);
+    if (const int status = FindNumbered(program.busTypes(), kBusTypeNumber, key, type); status != kExitOk)
+        return status;
+    type->BusName = FieldText(msg::kWordManufacturer, name, width::kBusName);
     return Result(UpdateBusType(program.database(), type->ID, type->BusName));
 }
 
 int DeleteBusTypeCommand(CliContext& context, const std::string& key) {
     ProgramContext& program = context.program();
     auto type = program.busTypes().end();
-    if (const int status = FindNumbered(program.busTypes(), "bus type", key, type); status != kExitOk) return status;
+    if (const int status = FindNumbered(program.busTypes(), kBusTypeNumber, key, type); status != kExitOk)
+        return status;
     const int deleted = DeleteBusType(program.database(), type->ID);
     program.busTypes().erase(type);
     return Result(deleted);
@@ -333,21 +362,16 @@ const RecordActions kBusTypes{kBusTypesUsage, ListBusTypes, AddBusType, RenameBu
 
 // The help lines of the four kinds: what `add` takes, and what deleting costs.
 const bool registered =
-    RegisterCommand({"vehicles",
-                     "vehicles SUBCOMMAND        list [--csv] | add NAME [--vin VIN] [--bustype ID] (prints its ID)\n"
-                     "                             | rename ID NAME | delete ID (and its trips; asks, --yes answers)",
-                     [](CliContext& c, CliArgs& a) { return RunActions(c, a, kVehicles); }}) &&
-    RegisterCommand({"drivers",
-                     "drivers SUBCOMMAND         list [--csv] | add DRIVER-ID NAME | rename DRIVER-ID NAME\n"
-                     "                             | delete DRIVER-ID (and the driver's trips; asks, --yes answers)",
+    RegisterCommand({"vehicles", [] { return HelpEntry("vehicles SUBCOMMAND        ", msg::kHelpVehicles); },
+                     [](CliContext& c, CliArgs& a) {
+                         if (!a.words.empty() && a.words[0] == "odometer") return RunVehicleOdometer(c, a);
+                         return RunActions(c, a, kVehicles);
+                     }}) &&
+    RegisterCommand({"drivers", [] { return HelpEntry("drivers SUBCOMMAND         ", msg::kHelpDrivers); },
                      [](CliContext& c, CliArgs& a) { return RunActions(c, a, kDrivers); }}) &&
-    RegisterCommand({"devices",
-                     "devices SUBCOMMAND         list [--csv] | add DEVICE-NO NAME | rename DEVICE-NO NAME | "
-                     "delete DEVICE-NO",
+    RegisterCommand({"devices", [] { return HelpEntry("devices SUBCOMMAND         ", msg::kHelpDevices); },
                      [](CliContext& c, CliArgs& a) { return RunActions(c, a, kDevices); }}) &&
-    RegisterCommand({"bustypes",
-                     "bustypes SUBCOMMAND        list [--csv] (the catalogue's) | add ID NAME | rename ID NAME | "
-                     "delete ID",
+    RegisterCommand({"bustypes", [] { return HelpEntry("bustypes SUBCOMMAND        ", msg::kHelpBusTypes); },
                      [](CliContext& c, CliArgs& a) { return RunActions(c, a, kBusTypes, false); }});
 
 }  // namespace

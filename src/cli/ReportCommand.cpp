@@ -5,16 +5,21 @@
 #include <memory>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
+#include "cli/ScorecardCommand.h"
 #include "core/database/ReportQueries.h"
 #include "core/reports/ReportOutput.h"
 #include "viewmodels/app/HomeModel.h"
+#include "viewmodels/pages/CodeHistoryModel.h"
+#include "viewmodels/pages/DiagnosticDetailModel.h"
+#include "viewmodels/pages/DiagnosticModel.h"
 #include "viewmodels/pages/FuelEntryModel.h"
+#include "viewmodels/pages/MaintenanceTexts.h"
 #include "viewmodels/pages/TripLogModel.h"
 #include "viewmodels/reports/ReportSheets.h"
+#include "viewmodels/reports/ScorecardReport.h"
 #include "viewmodels/reports/TripViewTexts.h"
-#include "viewmodels/setup/DiagnosticDetailModel.h"
-#include "viewmodels/setup/DiagnosticModel.h"
 #include "viewmodels/views/TripReportModel.h"
 
 namespace odrik::cli {
@@ -23,7 +28,8 @@ namespace {
 const char* const kReportUsage =
     "report home|triplog|diagnostic|fuel [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--vehicle NAME] [--driver NAME] "
     "[--device NAME] (--xlsx FILE | --pdf FILE | --csv FILE) | report trip ID [--frame N] (...) | "
-    "report diagnostic-detail ID (...)";
+    "report diagnostic-detail ID (...) | report dtc-history --vehicle V [--from YYYY-MM-DD] [--to YYYY-MM-DD] (...) | "
+    "report scorecard [--from ...] [--by driver|vehicle] [...] (...)";
 
 struct Output {
     ReportFormat format = ReportFormat::Xlsx;
@@ -42,7 +48,7 @@ bool TakeOutput(CliArgs& args, Output& output) {
         }
     }
     if (given == 1 && !output.path.empty()) return true;
-    std::fprintf(stderr, "give one of --xlsx FILE, --pdf FILE and --csv FILE\n");
+    Say("", msg::kGiveOneOutput);
     return false;
 }
 
@@ -99,7 +105,7 @@ bool ReadTrip(CliContext& context, const std::string& idText, TripRecord& trip) 
     int32_t id = 0;
     if (!ParseIntArgument("ID", idText, id)) return false;
     if (!QueryTrip(context.program().database(), id, trip)) {
-        std::fprintf(stderr, "no stored trip has the ID %d\n", id);
+        Say("", msg::kNoStoredTrip, {std::to_string(id)});
         return false;
     }
     return true;
@@ -109,9 +115,12 @@ int RunTripReport(CliContext& context, CliArgs& args, const Output& output) {
     std::string frameText = "1";
     args.TakeOption("--frame", frameText);
     int32_t frame = 0;
-    if (!ParseIntArgument("--frame", frameText, frame) || frame < 1 || !ExpectWords(args, 1, kReportUsage)) {
+    if (!ParseIntArgument("--frame", frameText, frame)) return kExitUsage;
+    if (frame < 1) {
+        Say("", msg::kFrameFromOne, {std::to_string(frame)});
         return kExitUsage;
     }
+    if (!ExpectWords(args, 1, kReportUsage)) return kExitUsage;
     std::vector<TripRecord> trips(1);
     if (!ReadTrip(context, args.words[0], trips[0])) return kExitFailed;
     // The report view itself makes the texts, so the command prints what the window shows.
@@ -119,7 +128,7 @@ int RunTripReport(CliContext& context, CliArgs& args, const Output& output) {
     view.Open(trips, 0);
     if (!trips[0].samplesLoaded) return kExitFailed;
     if (frame > view.lastFrame() + 1) {
-        std::fprintf(stderr, "the trip has %d samples; --frame %d is beyond them\n", view.lastFrame() + 1, frame);
+        Say("", msg::kFrameBeyond, {std::to_string(view.lastFrame() + 1), std::to_string(frame)});
         return kExitUsage;
     }
     view.SetFrame(frame - 1);
@@ -141,25 +150,53 @@ int RunDiagnosticDetail(CliContext& context, CliArgs& args, const Output& output
                  output);
 }
 
+int RunCodeHistoryReport(CliContext& context, CliArgs& args, const Output& output) {
+    ReportFilters filters;
+    std::string key;
+    if (!args.TakeOption("--vehicle", key) || !TakeDateRange(args, filters) || !ExpectWords(args, 0, kReportUsage)) {
+        return kExitUsage;
+    }
+    ProgramContext& program = context.program();
+    const VehicleRecord* vehicle = vm::FindVehicle(program.vehicles(), key);
+    if (vehicle == nullptr) {
+        std::fprintf(stderr, "there is no vehicle %s\n", key.c_str());
+        return kExitFailed;
+    }
+    vm::CodeHistoryModel history(program);
+    const auto entry = std::find(history.vehicle().entries.begin(), history.vehicle().entries.end(), vehicle->Name);
+    history.vehicle().Select(static_cast<size_t>(entry - history.vehicle().entries.begin()));
+    history.SetDates(filters.from, filters.to);
+    if (!history.Search()) return kExitFailed;
+    return Write(context, vm::CodeHistoryReport(history.table(), vehicle->Name), output);
+}
+
 int RunReport(CliContext& context, CliArgs& args) {
     if (args.words.empty()) {
-        std::fprintf(stderr, "usage: odrik-cli %s\n", kReportUsage);
+        PrintUsageLine(kReportUsage);
         return kExitUsage;
     }
     const std::string kind = args.words.front();
     args.words.erase(args.words.begin());
     const bool pageReport = kind == "home" || kind == "triplog" || kind == "diagnostic" || kind == "fuel";
-    if (!pageReport && kind != "trip" && kind != "diagnostic-detail") {
-        std::fprintf(stderr, "unknown report '%s'\nusage: odrik-cli %s\n", kind.c_str(), kReportUsage);
+    if (!pageReport && kind != "trip" && kind != "diagnostic-detail" && kind != "dtc-history" && kind != "scorecard") {
+        Say("", msg::kUnknownReport, {kind});
+        PrintUsageLine(kReportUsage);
         return kExitUsage;
     }
     Output output;
     if (!TakeOutput(args, output)) return kExitUsage;
     if (pageReport) return RunPageReport(context, args, kind, output);
+    if (kind == "dtc-history") return RunCodeHistoryReport(context, args, output);
+    if (kind == "scorecard") {
+        // Without a window there is no chart to picture: the table and its lines.
+        std::unique_ptr<vm::ScorecardModel> page;
+        const int status = SearchScorecard(context, args, kReportUsage, page);
+        return status == kExitOk ? Write(context, vm::ScorecardReport(*page), output) : status;
+    }
     return kind == "trip" ? RunTripReport(context, args, output) : RunDiagnosticDetail(context, args, output);
 }
 
-const bool registered = RegisterCommand({"report", kReportUsage, RunReport});
+const bool registered = RegisterCommand({"report", [] { return std::string(kReportUsage); }, RunReport});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/app/Messages.h"
 #include "core/base/CsvText.h"
 #include "core/base/TripEncodings.h"
 
@@ -37,6 +38,15 @@ void TableOutput::Print() const {
     std::fputs(Line(headings_).c_str(), stdout);
     for (const auto& row : rows_) std::fputs(Line(row).c_str(), stdout);
 }
+
+std::vector<std::string> Headings(std::initializer_list<int> ids) {
+    std::vector<std::string> headings;
+    headings.reserve(ids.size());
+    for (const int id : ids) headings.push_back(Msg(id));
+    return headings;
+}
+
+void PrintField(int nameId, const std::string& value) { std::printf("%s\t%s\n", Msg(nameId).c_str(), value.c_str()); }
 
 std::string IntCell(int64_t value) { return std::to_string(value); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ private:
     std::vector<std::vector<std::string>> rows_;
     bool csv_;
 };
+
+// The texts of the headings with these message IDs, in order.
+std::vector<std::string> Headings(std::initializer_list<int> ids);
+
+// "NAME<TAB>value" on standard output: one named value on its own line, the name message `nameId`.
+void PrintField(int nameId, const std::string& value);
 
 // Cell texts of numbers: whole numbers as they are, decimals with at most three places.
 std::string IntCell(int64_t value);

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "cli/CliCommand.h"
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
+#include "core/app/Messages.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
@@ -22,12 +24,12 @@ const char* const kSummaryUsage =
 const char* const kTripUsage = "trip show ID [--csv] | trip delete ID";
 
 // The statistics both the trip list and the summary show, in the order of the pages' columns.
-const std::vector<std::string> kStatisticsHeadings = {"Distance",         "MaxSpeed",
-                                                      "AvgSpeed",         "Fuel",
-                                                      "FuelMPG",          "SpeedOverTime",
-                                                      "HardDeceleration", "ExtremeDeceleration",
-                                                      "HardAcceleration", "ExtremeAcceleration",
-                                                      "IdleTime"};
+std::vector<std::string> StatisticsHeadings() {
+    return Headings({msg::kColumnDistance, msg::kColumnMaxSpeed, msg::kColumnAvgSpeed, msg::kColumnFuel,
+                     msg::kColumnFuelMpg, msg::kColumnSpeedOverTime, msg::kColumnHardDeceleration,
+                     msg::kColumnExtremeDeceleration, msg::kColumnHardAcceleration, msg::kColumnExtremeAcceleration,
+                     msg::kColumnIdleTime});
+}
 
 std::vector<std::string> StatisticsCells(const TripRecord& trip) {
     return {RealCell(trip.Distance),        IntCell(trip.MaxSpeed),
@@ -56,7 +58,7 @@ int PrintTripRows(CliContext& context, CliArgs& args, const char* usage, TripQue
     std::vector<TripRecord> rows;
     const bool read = query(context.program().database(), rows, filters.vehicle, filters.driver, filters.device,
                             filters.from, filters.to);
-    TableOutput table(Joined(leadingHeadings, kStatisticsHeadings), csv);
+    TableOutput table(Joined(leadingHeadings, StatisticsHeadings()), csv);
     for (const TripRecord& row : rows) table.AddRow(Joined(leadingCells(row), StatisticsCells(row)));
     table.Print();
     return read ? kExitOk : kExitFailed;
@@ -64,7 +66,8 @@ int PrintTripRows(CliContext& context, CliArgs& args, const char* usage, TripQue
 
 int RunTrips(CliContext& context, CliArgs& args) {
     return PrintTripRows(context, args, kTripsUsage, QueryTrips,
-                         {"ID", "Start", "End", "Vehicle", "Driver", "Device", "VIN"},
+                         Headings({msg::kColumnId, msg::kColumnStart, msg::kColumnEnd, msg::kVehicle, msg::kDriver,
+                                   msg::kDevice, msg::kVin}),
                          [](const TripRecord& trip) -> std::vector<std::string> {
                              return {IntCell(trip.ID),
                                      FormatDateTime(trip.TimeF, trip.DateF),
@@ -77,7 +80,8 @@ int RunTrips(CliContext& context, CliArgs& args) {
 }
 
 int RunSummary(CliContext& context, CliArgs& args) {
-    return PrintTripRows(context, args, kSummaryUsage, QueryTripSummary, {"VIN", "Vehicle", "Driver"},
+    return PrintTripRows(context, args, kSummaryUsage, QueryTripSummary,
+                         Headings({msg::kVin, msg::kVehicle, msg::kDriver}),
                          [](const TripRecord& group) -> std::vector<std::string> {
                              return {group.vin, group.Vehicle, group.Driver};
                          });
@@ -87,32 +91,33 @@ int RunSummary(CliContext& context, CliArgs& args) {
 // on stderr).
 int ReadTrip(CliContext& context, const std::string& idText, TripRecord& trip) {
     int32_t tripId = 0;
-    if (!ParseIntArgument("trip ID", idText, tripId)) return kExitUsage;
+    if (!ParseIntArgument(Msg(msg::kWordTripId), idText, tripId)) return kExitUsage;
     if (QueryTrip(context.program().database(), tripId, trip)) return kExitOk;
-    std::fprintf(stderr, "odrik-cli: there is no trip %d\n", tripId);
+    Say("odrik-cli: ", msg::kNoTrip, {std::to_string(tripId)});
     return kExitFailed;
 }
 
 void PrintTripHeader(const TripRecord& trip, size_t sampleCount, bool csv) {
-    TableOutput header({"Field", "Value"}, csv);
-    const std::vector<std::pair<std::string, std::string>> fields = {
-        {"ID", IntCell(trip.ID)},
-        {"Start", FormatDateTime(trip.TimeF, trip.DateF)},
-        {"End", FormatDateTime(trip.TimeE, trip.DateE)},
-        {"Vehicle", trip.Vehicle},
-        {"Driver", trip.Driver},
-        {"Device", trip.Device},
-        {"BusType", IntCell(trip.BusType)},
-        {"VIN", trip.vin},
-        {"Protocol", IntCell(trip.protocol)},
-        {"Readiness", trip.im},
-        {"SamplePeriod", RealCell(trip.Circle)},
-        {"PIDs", trip.DataFlowList},
-        {"Samples", IntCell(static_cast<int64_t>(sampleCount))},
+    TableOutput header(Headings({msg::kColumnField, msg::kColumnValue}), csv);
+    const std::vector<std::pair<int, std::string>> fields = {
+        {msg::kColumnId, IntCell(trip.ID)},
+        {msg::kColumnStart, FormatDateTime(trip.TimeF, trip.DateF)},
+        {msg::kColumnEnd, FormatDateTime(trip.TimeE, trip.DateE)},
+        {msg::kVehicle, trip.Vehicle},
+        {msg::kDriver, trip.Driver},
+        {msg::kDevice, trip.Device},
+        {msg::kColumnBusType, IntCell(trip.BusType)},
+        {msg::kVin, trip.vin},
+        {msg::kColumnProtocol, IntCell(trip.protocol)},
+        {msg::kColumnReadiness, trip.im},
+        {msg::kColumnSamplePeriod, RealCell(trip.Circle)},
+        {msg::kColumnPids, trip.DataFlowList},
+        {msg::kColumnSamples, IntCell(static_cast<int64_t>(sampleCount))},
     };
-    for (const auto& [field, value] : fields) header.AddRow({field, value});
+    for (const auto& [field, value] : fields) header.AddRow({Msg(field), value});
     const std::vector<std::string> statistics = StatisticsCells(trip);
-    for (size_t i = 0; i < statistics.size(); ++i) header.AddRow({kStatisticsHeadings[i], statistics[i]});
+    const std::vector<std::string> headings = StatisticsHeadings();
+    for (size_t i = 0; i < statistics.size(); ++i) header.AddRow({headings[i], statistics[i]});
     header.Print();
 }
 
@@ -122,10 +127,10 @@ void PrintSamples(const TripRecord& trip, const TripSampleList& samples, const P
                   bool csv) {
     std::vector<uint8_t> pids;
     if (!HexTextToBytes(trip.DataFlowList, pids)) {
-        std::fprintf(stderr, "odrik-cli: the trip's PID list \"%s\" cannot be read\n", trip.DataFlowList.c_str());
+        Say("odrik-cli: ", msg::kPidListUnreadable, {trip.DataFlowList});
         pids.clear();
     }
-    std::vector<std::string> headings = {"Sample", "Time", "Speed"};
+    std::vector<std::string> headings = Headings({msg::kColumnSample, msg::kTime, msg::kColumnSpeed});
     for (uint8_t id : pids) {
         char heading[160];
         PidInfo pid;
@@ -143,11 +148,15 @@ void PrintSamples(const TripRecord& trip, const TripSampleList& samples, const P
     for (size_t i = 0; i < samples.size(); ++i) {
         int32_t dateF = trip.DateF;
         int32_t timeF = trip.TimeF;
-        AddSecondsToDateTime(std::llround(static_cast<double>(i) * trip.Circle), dateF, timeF);
+        // A trip stored without a valid start date shows every sample at its start as stored.
+        static_cast<void>(AddSecondsToDateTime(std::llround(static_cast<double>(i) * trip.Circle), dateF, timeF));
         std::vector<std::string> cells = {IntCell(static_cast<int64_t>(i + 1)), FormatDateTime(timeF, dateF),
                                           IntCell(samples[i].Speed)};
         values.clear();
-        if (HexTextToBytes(samples[i].Flow, payload)) DecodeSampleValues(catalogue, metric, pids, payload, {}, values);
+        // A PID the catalogue lacks ends the row with its "can't find" cell: the row says so itself.
+        if (HexTextToBytes(samples[i].Flow, payload)) {
+            static_cast<void>(DecodeSampleValues(catalogue, metric, pids, payload, {}, values));
+        }
         for (size_t k = 0; k < pids.size(); ++k) cells.push_back(k < values.size() ? values[k].szValue : "");
         table.AddRow(std::move(cells));
     }
@@ -178,18 +187,15 @@ int RunTrip(CliContext& context, CliArgs& args) {
     const std::string action = args.words.empty() ? "" : args.words[0];
     if (action == "show") return ShowTrip(context, args);
     if (action == "delete") return DeleteTripCommand(context, args);
-    std::fprintf(stderr, "usage: odrik-cli %s\n", kTripUsage);
+    PrintUsageLine(kTripUsage);
     return kExitUsage;
 }
 
 const bool registered =
-    RegisterCommand({"trips",
-                     "trips [FILTERS] [--csv]    stored trips by start\n"
-                     "                             FILTERS: --from/--to YYYY-MM-DD, --vehicle/--driver/--device NAME",
-                     RunTrips}) &&
-    RegisterCommand({"summary", "summary [FILTERS] [--csv]  totals per VIN, vehicle and driver", RunSummary}) &&
+    RegisterCommand({"trips", [] { return HelpEntry("trips [FILTERS] [--csv]    ", msg::kHelpTrips); }, RunTrips}) &&
     RegisterCommand(
-        {"trip", "trip show|delete ID        one trip's header and decoded samples [--csv]; or delete it", RunTrip});
+        {"summary", [] { return HelpEntry("summary [FILTERS] [--csv]  ", msg::kHelpSummary); }, RunSummary}) &&
+    RegisterCommand({"trip", [] { return HelpEntry("trip show|delete ID        ", msg::kHelpTrip); }, RunTrip});
 
 }  // namespace
 }  // namespace odrik::cli

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTextIds.h"
 #include "cli/CommandOptions.h"
 #include "cli/TableOutput.h"
+#include "cli/UpkeepCommands.h"
+#include "core/app/Messages.h"
+#include "core/base/TextCompare.h"
 #include "core/base/TripEncodings.h"
 #include "core/database/RecordMaintenance.h"
 #include "viewmodels/download/TripIdentification.h"
@@ -32,8 +36,8 @@ public:
         const std::string name = CutToWidth(typed, width::kName);
         if (name.empty()) return name;
         if (identification_.SelectVehicleNamed(name) || dryRun_) return Chosen(Kind::Vehicle, name);
-        if (!identification_.NewVehicle(vin, name, 0)) return Failed("vehicle", name);
-        std::printf("New vehicle: %s\n", name.c_str());
+        if (!identification_.NewVehicle(vin, name, 0)) return Failed(msg::kVehicleNotCreated, name);
+        std::printf("%s\n", MsgWith(msg::kNewVehicle, {name}).c_str());
         identification_.SelectVehicleNamed(name);
         return Chosen(Kind::Vehicle, name);
     }
@@ -43,8 +47,9 @@ public:
         const std::string name = CutToWidth(typed, width::kName);
         if (name.empty()) return name;
         if (identification_.SelectDriverNamed(name) || dryRun_) return Chosen(Kind::Driver, name);
-        if (!identification_.NewDriver(UniqueDriverId(program_.drivers(), name), name)) return Failed("driver", name);
-        std::printf("New driver: %s\n", name.c_str());
+        if (!identification_.NewDriver(UniqueDriverId(program_.drivers(), name), name))
+            return Failed(msg::kDriverNotCreated, name);
+        std::printf("%s\n", MsgWith(msg::kNewDriver, {name}).c_str());
         identification_.SelectDriverNamed(name);
         return Chosen(Kind::Driver, name);
     }
@@ -59,8 +64,8 @@ private:
         return selection ? choices[*selection] : name;
     }
 
-    static std::optional<std::string> Failed(const char* kind, const std::string& name) {
-        std::fprintf(stderr, "odrik-cli: the %s \"%s\" could not be created; nothing was stored\n", kind, name.c_str());
+    static std::optional<std::string> Failed(int messageId, const std::string& name) {
+        Say("odrik-cli: ", messageId, {name});
         return std::nullopt;
     }
 
@@ -68,6 +73,11 @@ private:
     ProgramContext& program_;
     bool dryRun_;
 };
+
+// Yes: "y" in the user's language (German "j"), or "y" as scripts written for English type it.
+bool IsYes(const std::string& answer) {
+    return !answer.empty() && (EqualIgnoringCase(answer, "y") || EqualIgnoringCase(answer, Msg(msg::kAnswerYes)));
+}
 
 bool ReadAnswer(const std::string& prompt, std::string& answer) {
     std::printf("%s", prompt.c_str());
@@ -82,14 +92,14 @@ bool AskForNames(std::vector<TripRecord>& trips, Naming& naming) {
         for (const std::string& line : IdentificationTexts(trips[i], i, trips.size()))
             std::printf("%s\n", line.c_str());
         std::string vehicle, driver, all;
-        if (!ReadAnswer("Vehicle [" + trips[i].Vehicle + "]: ", vehicle)) return true;
-        if (!ReadAnswer("Driver [" + trips[i].Driver + "]: ", driver)) return true;
+        if (!ReadAnswer(MsgWith(msg::kAskVehicle, {trips[i].Vehicle}), vehicle)) return true;
+        if (!ReadAnswer(MsgWith(msg::kAskDriver, {trips[i].Driver}), driver)) return true;
         const std::optional<std::string> vehicleName =
             vehicle.empty() ? std::optional<std::string>(trips[i].Vehicle) : naming.Vehicle(vehicle, trips[i].vin);
         const std::optional<std::string> driverName =
             driver.empty() ? std::optional<std::string>(trips[i].Driver) : naming.Driver(driver);
         if (!vehicleName || !driverName) return false;
-        const bool toAll = ReadAnswer("Apply to all trips? [y/N]: ", all) && (all == "y" || all == "Y");
+        const bool toAll = ReadAnswer(Msg(msg::kAskApplyToAll), all) && IsYes(all);
         const size_t first = toAll ? 0 : i;
         const size_t last = toAll ? trips.size() : i + 1;
         for (size_t j = first; j < last; ++j) {
@@ -101,24 +111,49 @@ bool AskForNames(std::vector<TripRecord>& trips, Naming& naming) {
     return true;
 }
 
-// False when a vehicle or driver could not be created (reported).
-bool NameTrips(ProgramContext& program, std::vector<TripRecord>& trips, const TripRunOptions& options) {
+// The names --vehicle and --driver give every trip of a run, as the records have them.
+struct GivenNames {
+    std::string vehicle;
+    std::string driver;
+};
+
+// Finds or creates the records of --vehicle and --driver (a new vehicle with `vin`, that of the
+// run's first trip). Nothing when a record could not be created (reported).
+std::optional<GivenNames> FindGivenNames(ProgramContext& program, const std::string& vin,
+                                         const TripRunOptions& options) {
+    std::vector<TripRecord> none;
     int32_t vehicleCounter = 0;
-    TripIdentification identification(trips,
+    TripIdentification identification(none,
                                       {program.database(), program.vehicles(), program.drivers(), vehicleCounter, {}});
     Naming naming(identification, program, options.dryRun);
-    if (!options.hasVehicle && !options.hasDriver) {
-        return !isatty(STDIN_FILENO) || AskForNames(trips, naming);
-    }
     const std::optional<std::string> vehicle =
-        options.hasVehicle ? naming.Vehicle(options.vehicle, trips.front().vin) : std::optional<std::string>("");
+        options.hasVehicle ? naming.Vehicle(options.vehicle, vin) : std::optional<std::string>("");
     const std::optional<std::string> driver =
         options.hasDriver ? naming.Driver(options.driver) : std::optional<std::string>("");
-    if (!vehicle || !driver) return false;
-    for (TripRecord& trip : trips) {
-        if (options.hasVehicle) trip.Vehicle = *vehicle;
-        if (options.hasDriver) trip.Driver = *driver;
+    if (!vehicle || !driver) return std::nullopt;
+    return GivenNames{*vehicle, *driver};
+}
+
+void GiveNames(const GivenNames& names, const TripRunOptions& options, TripRecord& trip) {
+    if (options.hasVehicle) trip.Vehicle = names.vehicle;
+    if (options.hasDriver) trip.Driver = names.driver;
+}
+
+bool NamesGiven(const TripRunOptions& options) { return options.hasVehicle || options.hasDriver; }
+
+// False when a vehicle or driver could not be created (reported).
+bool NameTrips(ProgramContext& program, std::vector<TripRecord>& trips, const TripRunOptions& options) {
+    if (!NamesGiven(options)) {
+        if (!isatty(STDIN_FILENO)) return true;
+        int32_t vehicleCounter = 0;
+        TripIdentification identification(
+            trips, {program.database(), program.vehicles(), program.drivers(), vehicleCounter, {}});
+        Naming naming(identification, program, options.dryRun);
+        return AskForNames(trips, naming);
     }
+    const std::optional<GivenNames> names = FindGivenNames(program, trips.front().vin, options);
+    if (!names) return false;
+    for (TripRecord& trip : trips) GiveNames(*names, options, trip);
     return true;
 }
 
@@ -132,6 +167,22 @@ void PrintTrips(const std::vector<TripListRow>& rows, bool csv) {
         table.AddRow(std::move(cells));
     }
     table.Print();
+}
+
+// What a save did ("Saved N new trips; M were stored before."), and the exit status it gives.
+int ReportStores(ProgramContext& program, const DownloadSession& session) {
+    const size_t failed = session.FailedStores();
+    // Counted as stored, not as decoded: a trip another run stored meanwhile is one stored before.
+    std::printf("%s\n", MsgWith(msg::kSaved,
+                                {std::to_string(session.InsertedStores()), std::to_string(session.RenamedStores())})
+                            .c_str());
+    PrintWhatTheSavedTripsTell(program, session);
+    if (failed > 0) {
+        Say("odrik-cli: ", msg::kNotStored, {std::to_string(failed)});
+        return kExitFailed;
+    }
+    // A trip stored without its continuation was told as it was stored; the run did not bring it all.
+    return session.IncompleteStores() > 0 ? kExitFailed : kExitOk;
 }
 
 }  // namespace
@@ -149,8 +200,9 @@ TripRunOptions TakeTripRunOptions(CliArgs& args) {
 
 bool ReadyForTrips(ProgramContext& program) {
     if (!program.database().IsOpen(DbConnection::Trip)) return false;  // reported at start-up
+    if (!program.database().ConfirmWritable()) return false;
     if (program.pids().empty()) {
-        std::fprintf(stderr, "odrik-cli: the PID catalogue is empty, so no sample can be decoded\n");
+        Say("odrik-cli: ", msg::kCatalogueEmpty);
         return false;
     }
     return true;
@@ -165,21 +217,42 @@ int NameListAndStore(ProgramContext& program, DownloadSession& session, const Tr
     if (!named) return kExitFailed;
     PrintTrips(MakeTripListRows(session.Rows()), options.csv);
     if (options.dryRun) {
-        std::printf("Dry run: nothing stored.\n");
+        std::printf("%s\n", Msg(msg::kDryRun).c_str());
         return kExitOk;
     }
 
-    session.Save();
+    // The identification is finished, so the session is idle and the save starts.
+    static_cast<void>(session.Save());
     session.WaitUntilSettled();
-    const size_t failed = session.FailedStores();
-    // Counted as stored, not as decoded: a trip another run stored meanwhile is one stored before.
-    std::printf("Saved %zu new trips; %zu were stored before.\n", session.InsertedStores(), session.RenamedStores());
-    if (failed > 0) {
-        std::fprintf(stderr, "odrik-cli: %zu trips could not be stored\n", failed);
-        return kExitFailed;
+    return ReportStores(program, session);
+}
+
+int ImportTrips(ProgramContext& program, DownloadSession& session, const std::string& path,
+                const TripRunOptions& options) {
+    if (!NamesGiven(options) && isatty(STDIN_FILENO)) {
+        // The user names the trips one by one, seeing each of them: the whole file is decoded first.
+        if (!session.ImportFile(path)) return kExitFailed;
+        return NameListAndStore(program, session, options);
     }
-    // A trip stored without its continuation was told as it was stored; the run did not bring it all.
-    return session.IncompleteStores() > 0 ? kExitFailed : kExitOk;
+    // Names given (or none to ask for): each trip is named and stored as it is decoded.
+    std::optional<GivenNames> names;
+    bool namingFailed = false;
+    const auto name = [&](TripRecord& trip) {
+        if (!NamesGiven(options)) return true;
+        if (!names) names = FindGivenNames(program, trip.vin, options);
+        namingFailed = !names;
+        if (names) GiveNames(*names, options, trip);
+        return !namingFailed;
+    };
+    if (!session.ImportAndStoreFile(path, name, !options.dryRun)) return kExitFailed;
+    session.WaitUntilSettled();
+    if (namingFailed || session.Records().empty()) return kExitFailed;  // reported
+    PrintTrips(MakeTripListRows(session.Rows()), options.csv);
+    if (options.dryRun) {
+        std::printf("%s\n", Msg(msg::kDryRun).c_str());
+        return kExitOk;
+    }
+    return ReportStores(program, session);
 }
 
 }  // namespace odrik::cli

@@ -33,4 +33,11 @@ bool ReadyForTrips(ProgramContext& program);
 // (reported) or a trip could not be stored.
 int NameListAndStore(ProgramContext& program, DownloadSession& session, const TripRunOptions& options);
 
+// Imports the trip file at `path` as NameListAndStore stores a run. When nobody is asked for names
+// (they are given, or the input is no terminal), each trip is named and stored as soon as it is
+// decoded, so a file of any size is imported in the memory of one trip; the list is printed after
+// the stores.
+int ImportTrips(ProgramContext& program, DownloadSession& session, const std::string& path,
+                const TripRunOptions& options);
+
 }  // namespace odrik::cli

@@ -3,13 +3,16 @@
 
 On an empty XDG folder the window must show the simulated logger connected within 30 s and rows on
 the Home page, which opens on today; the user's own home folder must not come into being; closing
-the window, and killing it, must leave no simulator running.
+the window, and killing it, must leave no simulator running. A screen reader must read the values
+themselves: Device Info's serial number, versions and sector counts from the simulated logger, and
+the trip report's sample position "1/N".
 
 Usage: demo_window_test.py BIN_DIR. Needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi;
 it runs itself again inside a private network namespace (its own single-instance lock) and a private
 D-Bus session. Exit 77 (skipped) when those are missing.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -17,26 +20,12 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
-INNER = "--inner"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_test_support import INNER, run_isolated, walk  # noqa: E402
 
 
 def outer(bin_dir):
-    for tool in ("Xvfb", "dbus-run-session", "unshare"):
-        if shutil.which(tool) is None:
-            print(f"skipped: {tool} is missing")
-            return SKIP
-    if subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], capture_output=True).returncode != 0:
-        print("skipped: python3-pyatspi is missing")
-        return SKIP
-    for namespace in (["unshare", "-n"], ["unshare", "-rn"]):
-        if subprocess.run(namespace + ["true"], capture_output=True).returncode == 0:
-            break
-    else:
-        print("skipped: no private network namespace (unshare -n)")
-        return SKIP
-    command = namespace + ["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__), INNER, bin_dir]
-    return subprocess.run(command, timeout=500).returncode
+    return run_isolated(os.path.abspath(__file__), bin_dir)
 
 
 def simulators_under(folder):
@@ -74,14 +63,13 @@ def check(condition, message):
         raise Failure(message)
 
 
-def walk(node, depth=0):
-    yield node
-    if depth > 40:
-        return
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
+# The simulated logger as it leaves the factory (tools/logger-sim/LoggerState.h).
+SIMULATOR_SERIAL_NUMBER = "ODK0000001"
+SIMULATOR_HARDWARE_VERSION = "V1.2"
+SIMULATOR_SOFTWARE_VERSION = "V2.5"
+SIMULATOR_SECTORS = 128
+UNREAD = "____"
+DEVICE_INFO_CAPTIONS = ("Used:", "Free:", "Total:", "Serial No:", "HD Version:", "SW Version:")
 
 
 def inner(bin_dir):
@@ -100,8 +88,8 @@ def inner(bin_dir):
     demo_home = os.path.join(work, "cache", "odrik-demo")
     windows = []
 
-    def start():
-        window = subprocess.Popen([os.path.join(bin_dir, "odrik"), "--demo"], env=env)
+    def start(*options):
+        window = subprocess.Popen([os.path.join(bin_dir, "odrik"), "--demo", *options], env=env)
         windows.append(window)
         return window
 
@@ -158,10 +146,56 @@ def inner(bin_dir):
         window.wait(20)
         check(wait_for(lambda: not simulators_under(demo_home), 10), "a simulator outlived the closed window")
 
-        # Killed, the window takes its simulator along.
-        window = start()
+        # Device Info and the trip report, opened at the start, read as a screen reader reads them;
+        # then, killed, the window takes its simulator along.
+        window = start("--page", "device-info", "--detail", "report")
         check(wait_for(lambda: simulators_under(demo_home) and os.path.lexists(
             os.path.join(demo_home, "tmp", "demo-logger")), 180), "the second demo started no simulator")
+        app = wait_for(application, 180, 0.5)
+        check(app is not None, "the second demo showed no window in the accessibility tree")
+
+        lists = (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST)  # their cells hold no labels
+
+        def device_info_values():
+            """Each value label's name by the caption it is labelled by, once all are read."""
+            values = {}
+            for node in walk(app, not_into=lists):
+                if node.getRole() != pyatspi.ROLE_LABEL:
+                    continue
+                for relation in node.getRelationSet():
+                    if relation.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+                        continue
+                    for i in range(relation.getNTargets()):
+                        caption = relation.getTarget(i).name
+                        if caption in DEVICE_INFO_CAPTIONS:
+                            values[caption] = node.name
+            read = len(values) == len(DEVICE_INFO_CAPTIONS) and UNREAD not in values.values()
+            return values if read else None
+
+        values = wait_for(device_info_values, 60, 0.5)
+        check(values is not None, "Device Info's values never reached the accessibility tree")
+        check(values["Serial No:"] == SIMULATOR_SERIAL_NUMBER, f"Device Info's serial number reads {values}")
+        check(values["HD Version:"] == SIMULATOR_HARDWARE_VERSION and
+              values["SW Version:"] == SIMULATOR_SOFTWARE_VERSION, f"Device Info's versions read {values}")
+
+        def sectors(caption):
+            words = values[caption].split()
+            return int(words[0]) if len(words) == 2 and words[0].isdigit() else None
+
+        used, free, total = sectors("Used:"), sectors("Free:"), sectors("Total:")
+        check(total == SIMULATOR_SECTORS and used is not None and free is not None and used + free == total and
+              used > 0, f"Device Info's sector counts read {values}")
+
+        def report_position():
+            for node in walk(app, not_into=lists):
+                if node.getRole() == pyatspi.ROLE_LABEL and node.description == "Frame position":
+                    return node.name or None
+            return None
+
+        position = wait_for(report_position, 60, 0.5)
+        check(position is not None and re.fullmatch(r"1/[1-9][0-9]*", position),
+              f"the trip report's position reads {position!r}, not 1/N")
+        print(f"read: {values}, report position {position}")
         window.send_signal(signal.SIGKILL)
         window.wait(10)
         check(wait_for(lambda: not simulators_under(demo_home), 10), "a simulator outlived the killed window")

@@ -11,8 +11,10 @@
 #include "TripFileWriter.h"
 #include "core/database/ActivityRecording.h"
 #include "core/database/CTripDatabase.h"
+#include "core/database/Schema.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReading.h"
 
 namespace odrik::test {
 namespace {
@@ -45,7 +47,8 @@ protected:
     void DropTables() {
         ASSERT_TRUE(
             server.Execute("DROP TABLE IF EXISTS TripLog, TripFlow, FreezeFrame, DtcFrame, Vehicle, Driver, "
-                           "Device, BusType, ActivityLog, FuelEntry, SchemaVersion"));
+                           "Device, BusType, ActivityLog, FuelEntry, Odometer, MaintenanceItem, MaintenanceDone, "
+                           "SchemaVersion"));
     }
 
     std::string Cli(const std::string& database) const {
@@ -62,7 +65,7 @@ protected:
         CTripDatabase db(reporter);
         EXPECT_TRUE(db.OpenTripDatabase(DatabaseChoice{SqlEngineKind::PostgreSQL, server.connection()}));
         int64_t value = -1;
-        db.Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { value = row.Int64("n"); });
+        EXPECT_TRUE(db.Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { value = row.Int64("n"); }));
         return value;
     }
     // Trips whose samples are not all there: none, whatever happened to the program storing them.
@@ -75,15 +78,16 @@ protected:
 
 TEST_F(FleetDatabaseTest, TheSameTripFileGivesTheSameOutputsOnAFileAndOnTheServer) {
     WriteTrips(6, 21);
-    const std::string import = "import '" + tripFile + "' --vehicle Van --driver Ann";
-    ASSERT_EQ(OnFile(import).status, 0);
-    ASSERT_EQ(OnServer(import).status, 0);
-    const std::string csv = files.File("triplog.csv");
+    for (const std::string& setUp :
+         {"import '" + tripFile + "' --vehicle Van --driver Ann",
+          std::string("fuel add --vehicle Van --amount 12.5 --bill 40.25 --date 2012-05-29")}) {
+        ASSERT_EQ(OnFile(setUp).status, 0);
+        ASSERT_EQ(OnServer(setUp).status, 0);
+    }
     for (const std::string& command :
          {std::string("trips --from 2000-01-01 --to 2099-12-31 --csv"),
           std::string("summary --from 2000-01-01 --to 2099-12-31 --csv"), std::string("trip show 2 --csv"),
-          std::string("trip show 6"), std::string("vehicles list"), std::string("drivers list"),
-          "report triplog --from 2000-01-01 --to 2099-12-31 --csv '" + csv + "' && cat '" + csv + "'"}) {
+          std::string("trip show 6"), std::string("vehicles list"), std::string("drivers list")}) {
         SCOPED_TRACE(command);
         const CommandRun onFile = OnFile(command);
         const CommandRun onServer = OnServer(command);
@@ -92,10 +96,31 @@ TEST_F(FleetDatabaseTest, TheSameTripFileGivesTheSameOutputsOnAFileAndOnTheServe
         EXPECT_GT(onFile.out.size(), 20u) << onFile.out;
         EXPECT_EQ(onServer.out, onFile.out);
     }
+    // Every report in every form: the data rows and the workbook's cells alike; a PDF carries the
+    // moment it was made, so the two are held to the same size give or take that.
+    const std::string range = " --from 2000-01-01 --to 2099-12-31";
+    for (const std::string& report : {"home" + range, "triplog" + range, "diagnostic" + range, "fuel" + range,
+                                      std::string("trip 2 --frame 20"), std::string("diagnostic-detail 3")}) {
+        SCOPED_TRACE(report);
+        const auto write = [&](const std::string& side, const char* form) {
+            const std::string path = files.File(side + "." + form);
+            const std::string command = "report " + report + " --" + form + " '" + path + "'";
+            EXPECT_EQ((side == "server" ? OnServer(command) : OnFile(command)).status, 0);
+            return path;
+        };
+        EXPECT_EQ(ReadFile(write("server", "csv")), ReadFile(write("file", "csv")));
+        const auto cells = XlsxCellTexts(write("file", "xlsx"));
+        EXPECT_GT(cells.size(), 5u);
+        EXPECT_EQ(XlsxCellTexts(write("server", "xlsx")), cells);
+        const auto fileSize = static_cast<double>(ReadFile(write("file", "pdf")).size());
+        EXPECT_GT(fileSize, 1000);
+        EXPECT_NEAR(static_cast<double>(ReadFile(write("server", "pdf")).size()), fileSize, 64);
+    }
     const CommandRun info = OnServer("database info");
     ASSERT_EQ(info.status, 0);
     EXPECT_NE(info.out.find("engine\tPostgreSQL\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("schema version\t1\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("schema version\t" + std::to_string(ServerSchemaVersion()) + "\n"), std::string::npos)
+        << info.out;
     EXPECT_NE(info.out.find("TripLog rows\t6\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("version\tPostgreSQL 1"), std::string::npos) << info.out;
 }
@@ -169,6 +194,11 @@ TEST_F(FleetDatabaseTest, CopyOfAHomeMovesEveryTableOnceAndASecondRunAddsNothing
         ASSERT_EQ(OnFile("fuel add --vehicle Van --amount 12.5 --bill 40.25 --date 2012-05-29").status, 0);
     }
     ASSERT_EQ(OnFile("devices add 123456789 'Logger 1'").status, 0);
+    // The vehicle's upkeep: its number on the server is the server's, found by its name.
+    ASSERT_EQ(OnFile("vehicles odometer Van 12000 --date 2024-02-01").status, 0);
+    const CommandRun added = OnFile("maintenance add Van 'Oil change' --every-km 15000");
+    ASSERT_EQ(added.status, 0) << added.out;
+    ASSERT_EQ(OnFile("maintenance done " + added.out.substr(0, added.out.find('\n')) + " --date 2024-03-02").status, 0);
     {
         RecordingReporter reporter;
         CTripDatabase file(reporter);
@@ -187,8 +217,11 @@ TEST_F(FleetDatabaseTest, CopyOfAHomeMovesEveryTableOnceAndASecondRunAddsNothing
                   "Records added: 0 vehicles, 0 drivers, 1 devices, 0 bus types, 2 fuel entries, 2 activity rows."),
               std::string::npos)
         << first.out;
+    EXPECT_NE(first.out.find("Upkeep added: 1 odometer readings, 1 maintenance items, 2 times done."),
+              std::string::npos)
+        << first.out;
     for (const char* table : {"TripLog", "TripFlow", "FreezeFrame", "DtcFrame", "Vehicle", "Driver", "Device",
-                              "FuelEntry", "ActivityLog"}) {
+                              "FuelEntry", "ActivityLog", "Odometer", "MaintenanceItem", "MaintenanceDone"}) {
         SCOPED_TRACE(table);
         const std::string line = std::string(table) + " rows\t";
         const CommandRun fileInfo = OnFile("database info");
@@ -203,6 +236,9 @@ TEST_F(FleetDatabaseTest, CopyOfAHomeMovesEveryTableOnceAndASecondRunAddsNothing
     EXPECT_NE(second.out.find("Copied 0 trips; 12 were on the server already."), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("Records added: 0 vehicles, 0 drivers, 0 devices, 0 bus types, 0 fuel entries, 0 "
                               "activity rows."),
+              std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("Upkeep added: 0 odometer readings, 0 maintenance items, 0 times done."),
               std::string::npos)
         << second.out;
 }

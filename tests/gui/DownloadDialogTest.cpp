@@ -284,6 +284,28 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
+    // A logger that answers "busy" for ever after its first sector: the run ends by itself 10 s
+    // later and says why, and the whole trips that arrived can be saved.
+    void busyLoggerEndsTheRunWithTheWholeTripsToSave() {
+        test::TempDir folder;
+        test::LoggerSimProcess logger(
+            folder.path(), {"--trips", "5", "--seed", "3", "--status-value", "2:1000000", "--status-from", "1"});
+        QVERIFY(logger.Ready());
+        Session session("");
+        QVERIFY(session.Connect(logger.Link()));
+        auto* dialog = session.OpenDialog();
+        Click(dialog, "Download");
+        QElapsedTimer took;
+        took.start();
+        WaitForEndOfRun(dialog, 20000);
+        QVERIFY2(took.elapsed() < 20000, qPrintable(QString::number(took.elapsed())));
+        ExpectIdleButtons(dialog);
+        QVERIFY(session.reporter().Messages().contains("The logger stayed busy for 10 s. The download is incomplete."));
+        const QString notice = Find<QLabel>(dialog, "notice")->text();
+        QVERIFY2(notice.contains("stayed busy after 1 of") && notice.contains("can be saved"), qPrintable(notice));
+        QVERIFY(dialog->model().RowCount() >= 1);
+    }
+
     void unpluggedLoggerLeavesTheDialogIdleWithTheWholeTripsToSave() {
         PacedDownload run;
         run.Start();
@@ -337,6 +359,27 @@ private slots:
         QCOMPARE(session.Count("TripLog"), 0);
     }
 
+    // Trips arriving one after another are added to the list: the row the user chose stays chosen,
+    // and the list keeps the order the user sorted it in.
+    void arrivingTripsKeepTheUsersSelectionAndOrder() {
+        PacedDownload run;
+        run.Start();
+        if (QTest::currentTestFailed()) return;
+        auto* list = run.dialog->findChild<gui::TextTableView*>();
+        QVERIFY(list);
+        const size_t before = run.dialog->model().RowCount();
+        list->sortByColumn(kTripNumberColumn, Qt::DescendingOrder);
+        list->SelectTableRow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(run.dialog->model().RowCount() > before, kRunTimeoutMs);
+        QCOMPARE(list->SelectedRows(), std::vector<size_t>{0});
+        const int rows = list->model()->rowCount();
+        QCOMPARE(list->model()->index(rows - 1, kTripNumberColumn).data().toString(), QStringLiteral("1"));
+        QCOMPARE(list->currentIndex().row(), rows - 1);
+        Picture(run.dialog, "download-dialog-sorted.png");
+        Click(run.dialog, "Cancel");
+        WaitForEndOfRun(run.dialog, kRunTimeoutMs);
+    }
+
     void downloadWithoutALoggerSaysSoAndStaysIdle() {
         Session session("");
         auto* dialog = session.OpenDialog();
@@ -362,7 +405,7 @@ private slots:
         window.StartPresenceMonitor();
         QTRY_VERIFY_WITH_TIMEOUT(window.titleLine().endsWith("Device Connected"), 20000);
 
-        QTest::mouseClick(window.toolbarItems()[5], Qt::LeftButton);
+        QTest::mouseClick(window.toolbarItems()[6], Qt::LeftButton);
         auto* dialog = Shown<gui::CGetTriplogDlg>(&window);
         QVERIFY(dialog);
         Click(dialog, "Download");

@@ -55,13 +55,15 @@ private slots:
         std::promise<void> windowQuerying;
         bool workerAnswer = true;
         std::jthread worker([&] {
-            db.InTransaction([&] {
-                db.ExecuteStatement("INSERT INTO NoSuchTable VALUES (1)");  // an engine error, under the lock
+            // The statement fails on purpose (an engine error, under the lock), and the transaction
+            // with it: what counts is where and when the error is reported.
+            static_cast<void>(db.InTransaction([&] {
+                static_cast<void>(db.ExecuteStatement("INSERT INTO NoSuchTable VALUES (1)"));
                 workerInside.set_value();
                 windowQuerying.get_future().wait();
                 std::this_thread::sleep_for(50ms);  // the window is waiting on the lock by now
                 return true;
-            });
+            }));
             // A question cannot be asked from a worker: the safe answer, at once.
             workerAnswer = reporter.Confirm("Go on?");
         });

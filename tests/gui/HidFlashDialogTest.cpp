@@ -12,8 +12,8 @@
 #include "core/device/FakeHidTransport.h"
 #include "core/device/HidDevice.h"
 #include "gui/app/ProgramStyle.h"
-#include "gui/setup/CHidFlashDlg.h"
 #include "gui/setup/CSetupDlg.h"
+#include "gui/setup/HidFlashDlg.h"
 #include "support/TestProgram.h"
 
 using namespace odrik;
@@ -62,7 +62,7 @@ private slots:
         clock.start(10);
         size_t sentWhenCancelled = 0;
         setup.runDialog = [&](QDialog& shown) {
-            auto& dialog = dynamic_cast<gui::CHidFlashDlg&>(shown);
+            auto& dialog = dynamic_cast<gui::HidFlashDlg&>(shown);
             dialog.show();
             QTRY_VERIFY(dialog.progressBar()->value() >= 3);
             QCOMPARE(dialog.progressBar()->maximum(), 64);
@@ -91,7 +91,7 @@ private slots:
         transport.sent.clear();
         program.reporter.messages.clear();
         setup.runDialog = [](QDialog& shown) {
-            auto& dialog = dynamic_cast<gui::CHidFlashDlg&>(shown);
+            auto& dialog = dynamic_cast<gui::HidFlashDlg&>(shown);
             dialog.show();
             QTRY_VERIFY(!dialog.isVisible());
             QCOMPARE(dialog.progressLine()->text(), QStringLiteral("Blocks sent: 64 of 64"));

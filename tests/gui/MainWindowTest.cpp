@@ -17,7 +17,7 @@ using namespace odrik;
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void showsTheTitleAndTheSevenToolbarItems() {
+    void showsTheTitleAndTheEightToolbarItems() {
         test::TestProgram program;
         program.Start();
         gui::COdrikDlg window(program.context);
@@ -27,7 +27,8 @@ private slots:
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QStringList items;
         for (auto* item : window.toolbarItems()) items << item->text();
-        QCOMPARE(items, (QStringList{"Home", "Trip Log", "Diagnostic", "Setup", "Fuel Entry", "Download", "Help"}));
+        QCOMPARE(items, (QStringList{"Home", "Trip Log", "Diagnostic", "Setup", "Fuel Entry", "Scorecard", "Download",
+                                     "Help"}));
         window.SetConnected(true);
         QCOMPARE(window.windowTitle(), QStringLiteral("ODRIK Vehicle Monitor  V1.2  --- Device Connected"));
     }
@@ -53,13 +54,13 @@ private slots:
         closeSetup.start(20);
         QTest::mouseClick(window.toolbarItems()[3], Qt::LeftButton);
         closeSetup.stop();
-        QTest::mouseClick(window.toolbarItems()[5], Qt::LeftButton);
+        QTest::mouseClick(window.toolbarItems()[6], Qt::LeftButton);
         QCOMPARE(setup.count(), 1);
         QCOMPARE(download.count(), 1);
         QCOMPARE(window.currentPage(), gui::COdrikDlg::HomePage);
     }
 
-    // The Activity Log, outside the toolbar's seven items, is reached from the Setup page.
+    // The Activity Log, outside the toolbar's eight items, is reached from the Setup page.
     void setupPageShowsTheActivityLog() {
         test::TestProgram program;
         gui::COdrikDlg window(program.context);

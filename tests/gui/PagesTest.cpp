@@ -16,6 +16,7 @@
 #include "gui/widgets/FilterBar.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/TextTableView.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestProgram.h"
 
 using namespace odrik;
@@ -71,6 +72,31 @@ private slots:
         QCOMPARE(later.homePage()->list()->model()->rowCount(), 0);
         QCOMPARE(later.homePage()->filterBar()->fromEdit()->date(), QDate(2024, 3, 6));
         QCOMPARE(later.homePage()->filterBar()->toEdit()->date(), QDate(2024, 3, 6));
+    }
+
+    // A home that cannot be written (an archived copy, a read-only mount) opens with its trips; a
+    // change says that the database is read-only.
+    void readOnlyHomeShowsItsTrips() {
+        test::TestProgram program;
+        program.Start();
+        program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
+        CTripDatabase& database = program.context.database();
+        database.Close();
+        test::ReadOnlyFolder readOnly(program.dir.path());
+        if (!readOnly.Ok()) QSKIP("no folder can be made read-only here");
+        QVERIFY(database.OpenTripDatabase(program.context.home().TripDatabasePath()));
+        QVERIFY(database.IsReadOnly());
+        gui::COdrikDlg window(program.context, kTripDays);
+        window.ShowPage(gui::COdrikDlg::TripLogPage);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.tripLogPage()->listPage()->list()->model()->rowCount(), 1);
+        QCOMPARE(window.homePage()->list()->model()->rowCount(), 1);
+        QVERIFY(program.reporter.messages.empty());
+        QCOMPARE(InsertVehicle(database, 4, "VIN4", "Truck", 0), 0);
+        QCOMPARE(program.reporter.messages.size(), size_t{1});
+        QVERIFY(program.reporter.messages[0].text.starts_with("The trip database is read-only"));
+        database.Close();
     }
 
     void switchingPagesKeepsTheTripLogFiltersAndRows() {
@@ -137,7 +163,7 @@ private slots:
         QCOMPARE(next.homePage()->filterBar()->toEdit()->date(), QDate(2024, 3, 31));
         QCOMPARE(next.homePage()->list()->model()->rowCount(), 1);
         // Once the remembered range holds no trip any more, the pages open on today again.
-        program.context.database().ExecuteStatement("DELETE FROM TripLog");
+        QCOMPARE(program.context.database().ExecuteStatement("DELETE FROM TripLog"), 1);
         gui::COdrikDlg emptied(program.context, {});
         QCOMPARE(emptied.homePage()->filterBar()->toEdit()->date(), QDate::currentDate());
     }

@@ -23,17 +23,20 @@
 #include "gui/download/CGetTripEndDlg.h"
 #include "gui/download/CGetTriplogDlg.h"
 #include "gui/pages/CAddFuelEntryDlg.h"
+#include "gui/pages/CDiagnosticInfoDlg.h"
 #include "gui/pages/TripLogPage.h"
-#include "gui/records/CRecordsDlg.h"
 #include "gui/records/RecordEntryDlg.h"
-#include "gui/setup/CDiagnosticInfoDlg.h"
+#include "gui/records/RecordsDlg.h"
 #include "gui/setup/CSetupClearDlg.h"
 #include "gui/setup/CSetupDlg.h"
+#include "gui/setup/CSetupPidDlg.h"
 #include "gui/setup/CSetupPidSetDlg.h"
+#include "gui/setup/CSetupSpeedBandDlg.h"
 #include "gui/setup/CSetupSysDlg.h"
-#include "gui/setup/CSetupThresholdDlg.h"
 #include "gui/setup/CSetupTimeDlg.h"
 #include "gui/setup/CSetupUpdate.h"
+#include "gui/setup/CUnitsDlg.h"
+#include "gui/setup/ThresholdDlg.h"
 #include "gui/views/CCustomizePidDlg.h"
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/widgets/ListPage.h"
@@ -197,13 +200,13 @@ private slots:
              [&] { return std::make_unique<gui::CSetupTimeDlg>(link, program.reporter(), program.database()); }},
             {"Braking",
              [&] {
-                 return std::make_unique<gui::CSetupThresholdDlg>(settings, vm::ThresholdDialogModel::Kind::Braking,
-                                                                  program.reporter());
+                 return std::make_unique<gui::ThresholdDlg>(settings, vm::ThresholdDialogModel::Kind::Braking,
+                                                            program.reporter());
              }},
             {"Acceleration",
              [&] {
-                 return std::make_unique<gui::CSetupThresholdDlg>(
-                     settings, vm::ThresholdDialogModel::Kind::Acceleration, program.reporter());
+                 return std::make_unique<gui::ThresholdDlg>(settings, vm::ThresholdDialogModel::Kind::Acceleration,
+                                                            program.reporter());
              }},
             {"Speed Bands", [&] { return std::make_unique<gui::CSetupSpeedBandDlg>(settings, program.reporter()); }},
             {"Units", [&] { return std::make_unique<gui::CUnitsDlg>(settings, program.reporter()); }},

@@ -17,11 +17,11 @@
 #include <memory>
 
 #include "gui/app/COdrikDlg.h"
+#include "gui/pages/CDiagnosticInfoDlg.h"
+#include "gui/pages/DiagnosticPage.h"
 #include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
 #include "gui/reports/ReportRunner.h"
-#include "gui/setup/CDiagnosticInfoDlg.h"
-#include "gui/setup/DiagnosticPage.h"
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/FilterBar.h"

@@ -21,14 +21,16 @@
 #include "core/database/ReportQueries.h"
 #include "core/device/CSerialPort.h"
 #include "core/device/DeviceLink.h"
-#include "gui/records/CRecordsDlg.h"
 #include "gui/records/RecordEntryDlg.h"
+#include "gui/records/RecordsDlg.h"
 #include "gui/setup/CSetupClearDlg.h"
 #include "gui/setup/CSetupDlg.h"
 #include "gui/setup/CSetupPidSetDlg.h"
+#include "gui/setup/CSetupSpeedBandDlg.h"
 #include "gui/setup/CSetupSysDlg.h"
-#include "gui/setup/CSetupThresholdDlg.h"
 #include "gui/setup/CSetupTimeDlg.h"
+#include "gui/setup/CUnitsDlg.h"
+#include "gui/setup/ThresholdDlg.h"
 #include "gui/widgets/CPieProgress.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
@@ -57,6 +59,9 @@ struct SimulatedLogger {
         }
         return "(none)";
     }
+
+    // A dialog closed in the middle of its work leaves the work to end on its own, using the link.
+    ~SimulatedLogger() { gui::DeviceJob::WaitForAbandoned(); }
 
     test::TempDir folder;
     test::LoggerSimProcess sim;
@@ -278,8 +283,8 @@ private slots:
         test::TestProgram program;
         program.Start();
         program.context.settings().Metric = 0;
-        gui::CSetupThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration,
-                                       program.reporter);
+        gui::ThresholdDlg dialog(program.context.settings(), vm::ThresholdDialogModel::Kind::Acceleration,
+                                 program.reporter);
         QCOMPARE(dialog.field(0)->text(), QStringLiteral("2.94"));  // converted: at the unit's precision
         QCOMPARE(dialog.field(0)->accessibleName(), QStringLiteral("Hard Acceleration"));
         dialog.show();
@@ -294,7 +299,7 @@ private slots:
         program.Start();
         AppSettings& settings = program.context.settings();
         const std::string ini = settings.configPath;
-        gui::CSetupThresholdDlg dialog(settings, vm::ThresholdDialogModel::Kind::Braking, program.reporter);
+        gui::ThresholdDlg dialog(settings, vm::ThresholdDialogModel::Kind::Braking, program.reporter);
         dialog.show();
         dialog.field(0)->setText(QStringLiteral("abc"));
         QTest::keyClick(dialog.field(0), Qt::Key_Return);
@@ -330,7 +335,7 @@ private slots:
             QCOMPARE(entry->Text(0), std::string("WVWZZZ1JZ3W386752"));
             QTest::keyClicks(entry->Field(1), "Van");
             entry->findChild<QComboBox*>("Manufacturer")->setCurrentIndex(1);
-            WhenModal<gui::CRecordsDlg>([](gui::CRecordsDlg* vehicles) {
+            WhenModal<gui::RecordsDlg>([](gui::RecordsDlg* vehicles) {
                 QCOMPARE(vehicles->model().table().rows.size(), size_t{1});
                 QTest::mouseClick(vehicles->button("Save"), Qt::LeftButton);
             });

@@ -8,10 +8,10 @@
 #include "core/device/DeviceLink.h"
 #include "gui/app/COdrikDlg.h"
 #include "gui/app/ProgramStyle.h"
+#include "gui/pages/DiagnosticPage.h"
 #include "gui/pages/FuelEntryPage.h"
 #include "gui/pages/TripLogPage.h"
 #include "gui/setup/CSetupDlg.h"
-#include "gui/setup/DiagnosticPage.h"
 #include "gui/widgets/ListPage.h"
 #include "gui/widgets/TextTableView.h"
 #include "support/TestProgram.h"
@@ -80,7 +80,7 @@ private slots:
                  qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
         for (gui::COdrikDlg::Page page :
              {gui::COdrikDlg::HomePage, gui::COdrikDlg::TripLogPage, gui::COdrikDlg::DiagnosticPage,
-              gui::COdrikDlg::ActivityLogPage, gui::COdrikDlg::FuelEntryPage}) {
+              gui::COdrikDlg::ActivityLogPage, gui::COdrikDlg::FuelEntryPage, gui::COdrikDlg::ScorecardPage}) {
             window.ShowPage(page);
             QApplication::processEvents();
             CheckUsable(window, QStringLiteral("page %1").arg(page));

@@ -8,6 +8,18 @@
 
 using namespace odrik;
 
+namespace {
+
+// A column's texts from the top of the list down, as the view shows them.
+QStringList Shown(const gui::TextTableView& view, int column) {
+    QStringList texts;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        texts << view.model()->index(row, column).data().toString();
+    return texts;
+}
+
+}  // namespace
+
 class TextTableModelTest : public QObject {
     Q_OBJECT
 private slots:
@@ -35,6 +47,97 @@ private slots:
         QVERIFY(!model.data(model.index(1, 1)).isValid());
         model.Reset();
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    // Rows appended, changed in place and removed reach the views as just that, so a view keeps its
+    // selection, also while sorted; the checker follows the model and the sorted list through it all.
+    void refreshKeepsTheSelectionThroughInsertsChangesAndRemoves() {
+        vm::TextTable table;
+        table.columns = {{"Trip", 40}, {"Time", 80}, {"Driver", 80}};
+        table.checkable = true;
+        gui::TextTableView view(table, QStringLiteral("Trips"));
+        using Tester = QAbstractItemModelTester;
+        Tester modelTester(view.textModel(), Tester::FailureReportingMode::QtTest);
+        Tester sortTester(view.model(), Tester::FailureReportingMode::QtTest);
+        QSignalSpy resets(view.textModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(view.textModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(view.textModel(), &QAbstractItemModel::rowsRemoved);
+
+        table.AddRow({"9", "00:09:59", "Ann"});
+        table.AddRow({"10", "00:10:00", "Bob"});
+        view.Refresh();
+        QCOMPARE(inserted.count(), 1);
+        view.sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(Shown(view, 0), (QStringList{"10", "9"}));
+        view.SelectTableRow(0);
+        QCOMPARE(view.currentIndex().row(), 1);
+
+        table.AddRow({"1", "00:00:05", "Cy"});
+        table.AddRow({"100", "01:00:00", "Dee"}, vm::RowShade::Muted);
+        view.Refresh();
+        QCOMPARE(Shown(view, 0), (QStringList{"100", "10", "9", "1"}));
+        QCOMPARE(view.SelectedRows(), std::vector<size_t>{0});
+        QCOMPARE(view.CurrentRow(), std::optional<size_t>(0));
+
+        table.rows[0][2] = "Anne";
+        table.checked[1] = true;
+        view.Refresh();
+        QCOMPARE(Shown(view, 2), (QStringList{"Dee", "Bob", "Anne", "Cy"}));
+        QCOMPARE(view.model()->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+
+        table.RemoveRow(3);
+        table.RemoveRow(1);
+        view.Refresh();
+        QCOMPARE(removed.count(), 2);
+        QCOMPARE(Shown(view, 0), (QStringList{"9", "1"}));
+        QCOMPARE(view.SelectedRows(), std::vector<size_t>{0});
+        QCOMPARE(resets.count(), 0);
+
+        // A list rebuilt with other rows starts afresh.
+        table.ClearRows();
+        table.AddRow({"5", "00:00:01", "Eve"});
+        view.Refresh();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(Shown(view, 0), QStringList{"5"});
+    }
+
+    // Header clicks: ascending, descending, then the table's own order again; numbers and times by
+    // their values.
+    void headerClicksSortByValueAndComeBackToTheTablesOrder() {
+        gui::ApplyProgramStyle();
+        vm::TextTable table;
+        table.columns = {{"Trip", 60}, {"Idle Time", 100}, {"Driver", 100}};
+        table.AddRow({"10", "00:10:00", "bob"});
+        table.AddRow({"9", "100:00:00", "Ann"});
+        table.AddRow({"100", "00:09:59", "Cy"});
+        gui::TextTableView view(table, QStringLiteral("Trips"));
+        QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QHeaderView* header = view.horizontalHeader();
+        const auto clickHeading = [&](int column) {
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        const QStringList tableOrder{"10", "9", "100"};
+        QCOMPARE(Shown(view, 0), tableOrder);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+
+        clickHeading(0);
+        QCOMPARE(Shown(view, 0), (QStringList{"9", "10", "100"}));
+        clickHeading(0);
+        QCOMPARE(Shown(view, 0), (QStringList{"100", "10", "9"}));
+        clickHeading(0);
+        QCOMPARE(Shown(view, 0), tableOrder);
+        clickHeading(1);
+        QCOMPARE(Shown(view, 1), (QStringList{"00:09:59", "00:10:00", "100:00:00"}));
+        clickHeading(2);
+        QCOMPARE(Shown(view, 2), (QStringList{"Ann", "bob", "Cy"}));
+        // Rows are named by their place in the table, whatever the order shown.
+        view.selectRow(0);
+        QCOMPARE(view.SelectedRows(), std::vector<size_t>{1});
     }
 
     void viewHidesZeroWidthColumnsAndFitsTheOthers() {

@@ -22,6 +22,7 @@
 #include "gui/views/CTripReportDlg.h"
 #include "gui/widgets/CNiceSliderCtrl.h"
 #include "gui/widgets/ListPage.h"
+#include "gui/widgets/PlayerBar.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
@@ -99,11 +100,11 @@ private slots:
         gui::CTripReportDlg* report = page->detailView()->report();
         QCOMPARE(page->detailView()->tabs()->currentIndex(), int{gui::CTripInfoDlg::kReportTab});
         QCOMPARE(report->tripBox()->currentText(), QStringLiteral("2"));
-        QCOMPARE(report->framePosition()->text(),
+        QCOMPARE(report->player()->positionLabel()->text(),
                  QStringLiteral("1/%1").arg(page->detailView()->report()->model().lastFrame() + 1));
-        QCOMPARE(test::AccessibleName(report->framePosition()), report->framePosition()->text());
+        QCOMPARE(test::AccessibleName(report->player()->positionLabel()), report->player()->positionLabel()->text());
         QVERIFY(report->model().lastFrame() > 10);
-        QCOMPARE(report->slider()->maximum(), report->model().lastFrame());
+        QCOMPARE(report->player()->slider()->maximum(), report->model().lastFrame());
 
         const TripRecord& trip = stored[1];
         const std::map<std::string, std::string> expected = CliFirstSample(context.home().dir, trip.ID);

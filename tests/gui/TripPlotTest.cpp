@@ -53,7 +53,8 @@ struct PlotProgram {
         session.FinishIdentification();
         if (!session.Save()) return;
         session.WaitUntilSettled();
-        QueryTrips(context.database(), trips, "", "", "", 19000101, 21001231);
+        // A failed read leaves no trips, which each test then finds missing.
+        static_cast<void>(QueryTrips(context.database(), trips, "", "", "", 19000101, 21001231));
     }
 
     test::TestProgram program;
@@ -254,9 +255,14 @@ private slots:
         PlotProgram home;
         gui::CTripInfoDlg page(home.program.context);
         page.Open(home.trips, 1);
+        // The plot is made when its tab is first shown, on the trip the report shows.
+        QVERIFY(!page.findChild<gui::CTripPlotDlg*>());
+        QSignalSpy made(&page, &gui::CTripInfoDlg::tripPlotMade);
+        page.tabs()->setCurrentIndex(gui::CTripInfoDlg::kPlotTab);
         auto* plot = qobject_cast<gui::CTripPlotDlg*>(page.tabs()->widget(gui::CTripInfoDlg::kPlotTab));
         QVERIFY(plot);
-        page.tabs()->setCurrentIndex(gui::CTripInfoDlg::kPlotTab);
+        QCOMPARE(made.count(), 1);
+        QCOMPARE(page.tabs()->currentWidget(), plot);
         QCOMPARE(plot->model().tripIndex(), std::optional<size_t>(1));
         emit plot->findChild<QComboBox*>("Trip")->activated(0);
         page.tabs()->setCurrentIndex(gui::CTripInfoDlg::kReportTab);

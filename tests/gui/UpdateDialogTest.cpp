@@ -31,6 +31,8 @@ struct Logger {
     explicit Logger(bool bootLoader, std::vector<std::string> options = {})
         : sim(folder.path(), InBootLoader(std::move(options), bootLoader)),
           link(port, [this] { return std::vector<std::string>{sim.Link()}; }) {}
+    // A dialog closed in the middle of its work leaves the work to end on its own, using the link.
+    ~Logger() { gui::DeviceJob::WaitForAbandoned(); }
 
     bool Connect() {
         if (!sim.Ready()) return false;
@@ -136,7 +138,9 @@ private slots:
         program.reporter.confirmAnswer = true;
         dialog->findChild<QPushButton*>("OK")->click();
         QVERIFY(!dialog->isVisible());
-        dialog.reset();  // waits for the worker
+        dialog.reset();  // does not wait for the worker
+        gui::DeviceJob::WaitForAbandoned();
+        QCoreApplication::processEvents();
         QVERIFY(program.reporter.messages.empty());
         QVERIFY(!QFile::exists(QString::fromStdString(logger.folder.path() + "/state/firmware.bin")));
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LoggerSimProcess.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
@@ -16,10 +17,10 @@ TEST(ActivityEventsTest, DownloadsClockSetsAndClearsAreLoggedUnderTheLoggersSeri
     TempDir home;
     WritePortsSetting(home.path(), logger.Link());
     const auto cli = [&home](const std::string& arguments) {
-        return RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' " + arguments + " 2>&1");
+        return RunCommand(CliOn(home.path()) + " " + arguments + " 2>&1");
     };
     const auto events = [&home] {
-        return QueryRows(home.File("trip.db"), "SELECT iActive, Device FROM ActivityLog ORDER BY ID");
+        return QueryRows(HomeDatabase(home.path()), "SELECT iActive, Device FROM ActivityLog ORDER BY ID");
     };
 
     const CommandRun info = cli("device info");

@@ -5,6 +5,7 @@
 
 #include "core/database/CTripDatabase.h"
 #include "core/database/TripStorage.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
@@ -13,9 +14,7 @@ namespace odrik::test {
 class CliHomeTest : public ::testing::Test {
 protected:
     // `arguments` are shell words as the test writes them.
-    CommandRun Run(const std::string& arguments) {
-        return RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' " + arguments);
-    }
+    CommandRun Run(const std::string& arguments) { return RunCommand(CliOn(home.path()) + " " + arguments); }
 
     // A trip with two samples of engine speed, vehicle speed and air flow.
     static TripRecord SampleTrip(int32_t dateF, int32_t timeF, const std::string& vehicle, const std::string& driver) {
@@ -38,7 +37,7 @@ protected:
     int32_t Store(TripRecord trip) {
         RecordingReporter reporter;
         CTripDatabase db(reporter);
-        EXPECT_TRUE(db.OpenTripDatabase(home.File("trip.db")));
+        EXPECT_TRUE(db.OpenTripDatabase(HomeDatabase(home.path())));
         EXPECT_TRUE(odrik::StoreTrip(db, trip));
         return trip.ID;
     }

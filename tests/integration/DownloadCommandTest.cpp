@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 #include "LoggerSimProcess.h"
 #include "TripFileWriter.h"
 #include "core/device/CSerialPort.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
@@ -21,22 +23,20 @@ using sim::TripBuilder;
 // The program's tables as text, in storing order: what two homes must agree on.
 const char* const kTripTables[] = {
     "SELECT * FROM TripLog ORDER BY ID",
-    "SELECT * FROM TripFlow ORDER BY rowid",
-    "SELECT * FROM FreezeFrame ORDER BY rowid",
-    "SELECT * FROM DtcFrame ORDER BY rowid",
+    "SELECT tripID, Speed, Flow FROM TripFlow ORDER BY rowid",
+    "SELECT tripID, DateF, TimeF, framelist, frameval FROM FreezeFrame ORDER BY rowid",
+    "SELECT tripID, DateF, TimeF, SaveFrame, PendingFrame FROM DtcFrame ORDER BY rowid",
 };
 
 class Home {
 public:
     Home() { std::filesystem::create_directory(path()); }
     const std::string& path() const { return folder_.path(); }
-    std::string Database() const { return folder_.File("trip.db"); }
+    DatabaseChoice Database() const { return HomeDatabase(path()); }
     int TripCount() const { return std::stoi(QueryRows(Database(), "SELECT count(*) FROM TripLog").at(0)); }
 
     // odrik-cli with this home; standard error joins standard output.
-    CommandRun Cli(const std::string& arguments) const {
-        return RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + path() + "' " + arguments + " 2>&1");
-    }
+    CommandRun Cli(const std::string& arguments) const { return RunCommand(CliOn(path()) + " " + arguments + " 2>&1"); }
 
 private:
     TempDir folder_;
@@ -136,7 +136,7 @@ TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
         {"a boot loader that does not leave",
          {"--boot", "--refuse", "80"},
          1,
-         "Failed to enter user mode!",
+         "Failed to enter user mode! (no answer within 1 s)",
          std::nullopt,
          0},
     };
@@ -161,6 +161,76 @@ TEST(DownloadCommandTest, ExchangesAsTheSimulatedLoggerPlaysThem) {
         }
         EXPECT_EQ(home.TripCount(), c.tripsStored);
     }
+}
+
+// A logger that stays busy or falls silent after the first sector: each download ends by itself
+// about 10 s after the fault with its message and exit 1, the first trip stored whole and nothing of
+// the others. The cases run at once, each against its own logger, since each waits out a 10 s bound.
+TEST(DownloadCommandTest, LoggerFaultsEndTheDownloadKeepingTheWholeTrips) {
+    FlashImage flash;
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 8, 0, 0}).Speeds(std::vector<int>(35, 40)).End());
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 9, 0, 0}).Speeds(std::vector<int>(5000, 70)).End());
+    flash.AddTrip(TripBuilder().Start({2024, 3, 4, 11, 0, 0}).Speeds(std::vector<int>(20, 30)).End());
+    TempDir files;
+    std::string error;
+    ASSERT_TRUE(flash.WriteTripFile(files.File("flash.dat"), error)) << error;
+    Home imported;
+    ASSERT_EQ(imported.Cli("import " + Quoted(files.File("flash.dat")) + " --driver Ann").status, 0);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> loggerOptions;
+        const char* message;
+    };
+    // The first sector (3 pages) and the replies before it are about 1 kB; the second is 256 pages.
+    const Case cases[] = {
+        {"status 2 for ever",
+         {"--status-value", "2:1000000", "--status-from", "1"},
+         "The logger stayed busy for 10 s. The download is incomplete."},
+        {"status 7F for ever",
+         {"--status-value", "127:1000000", "--status-from", "1"},
+         "The logger stayed busy for 10 s. The download is incomplete."},
+        {"silent mid-sector", {"--silence-after", "30000"}, "The device stopped sending. The download is incomplete."},
+        {"silent mid-sector, paced",
+         {"--pace", "--silence-after", "5000"},
+         "The device stopped sending. The download is incomplete."},
+    };
+    const auto run = [&](const Case& c) {
+        TempDir folder;
+        std::vector<std::string> options = {"--flash-image", files.File("flash.dat")};
+        options.insert(options.end(), c.loggerOptions.begin(), c.loggerOptions.end());
+        LoggerSimProcess logger(folder.path(), options);
+        if (!logger.Ready()) return std::string("the simulator did not start");
+        Home home;
+        const auto start = std::chrono::steady_clock::now();
+        const CommandRun download = home.Cli("download --port " + Quoted(logger.Link()) + " --driver Ann");
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::string problems;
+        if (download.status != 1) problems += " exit " + std::to_string(download.status) + ";";
+        if (Count(download.out, c.message) != 1) problems += " no message;";
+        // The 10 s bound, the start and the first sector, on a machine busy with other tests.
+        if (took > std::chrono::seconds(20)) problems += " took too long;";
+        // A server numbers its rows itself (a number is spent by a rolled-back insert too): the
+        // rows' own columns are compared, without that number.
+        const auto rows = [](const DatabaseChoice& database, const std::string& sql) {
+            std::vector<std::string> found = QueryRows(database, sql);
+            if (HomeEngine() == SqlEngineKind::PostgreSQL) {
+                for (std::string& row : found) row.erase(0, row.find('|'));
+            }
+            return found;
+        };
+        for (const std::string table : {"TripLog", "TripFlow"}) {
+            const std::string key = table == "TripLog" ? "ID" : "tripID";
+            if (rows(home.Database(), "SELECT * FROM " + table + " ORDER BY rowid") !=
+                rows(imported.Database(), "SELECT * FROM " + table + " WHERE " + key + " = 1 ORDER BY rowid")) {
+                problems += " " + table + " is not the first trip's;";
+            }
+        }
+        return problems.empty() ? problems : problems + "\n" + download.out;
+    };
+    std::vector<std::future<std::string>> runs;
+    for (const Case& c : cases) runs.push_back(std::async(std::launch::async, run, std::cref(c)));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(runs[i].get(), "") << cases[i].name;
 }
 
 // A logger may log up to 100 PIDs (more than the 84 the trip's PID list once held): such trips
@@ -246,7 +316,7 @@ TEST(DownloadCommandTest, UnpluggedLoggerEndsTheDownloadSoonAndOnlyWholeTripsAre
     EXPECT_EQ(QueryRows(home.Database(), kTripTables[0]),
               QueryRows(imported.Database(), "SELECT * FROM TripLog WHERE ID <= " + std::to_string(stored)));
     EXPECT_EQ(QueryRows(home.Database(), kTripTables[1]),
-              QueryRows(imported.Database(), "SELECT * FROM TripFlow" + firstTrips));
+              QueryRows(imported.Database(), "SELECT tripID, Speed, Flow FROM TripFlow" + firstTrips));
 }
 
 }  // namespace

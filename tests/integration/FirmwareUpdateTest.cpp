@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "LoggerSimProcess.h"
 #include "SimulatorPort.h"
 #include "core/device/DeviceLink.h"
 #include "core/device/FirmwareUpdate.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
@@ -113,6 +116,16 @@ TEST_F(FirmwareUpdateTest, BlockAnswersDecideResendFailureAndEnd) {
         // Two lost blocks are sent again; the third time-out in a row ends it.
         {{"--firmware-silent", "2:2"}, true, {1, 2, 2, 2, 3, 4}, "Update Done!"},
         {{"--firmware-silent", "2:3"}, false, {1, 2, 2, 2}, "Failed to update!"},
+        // A block never taken goes eleven times (ten resends), then the update ends naming it.
+        {{"--firmware-nak", "2:1000000"},
+         false,
+         {1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+         "Failed to update! The boot loader did not take block 2, sent again 10 times."},
+        // A last block answered AA without the rest of the confirmation: the image is not confirmed.
+        {{"--firmware-answer", "4:AA"},
+         true,
+         {1, 2, 3, 4},
+         "Failed to update! The boot loader did not confirm the image: it took 3 of 4 blocks."},
         // Anything but 00, 01 and AA ends it at once.
         {{"--firmware-answer", "2:55"}, false, {1, 2}, "Failed to update!"},
     };
@@ -127,6 +140,16 @@ TEST_F(FirmwareUpdateTest, BlockAnswersDecideResendFailureAndEnd) {
     }
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Abnormal reply 55 at block 2: the update is abandoned."),
               lines.end());
+}
+
+TEST_F(FirmwareUpdateTest, RefusedFlashClearIsReportedWhenItComes) {
+    Plug({"--boot-refuse", "83"});
+    const auto start = std::chrono::steady_clock::now();
+    const FirmwareUpdateResult done = Update(1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "not after the 30 s window";
+    EXPECT_FALSE(done.result);
+    EXPECT_TRUE(done.sentBlocks.empty());
+    EXPECT_EQ(reporter.Said(), std::vector<std::string>{"Failed to clear flash"});
 }
 
 TEST_F(FirmwareUpdateTest, NeedsTheLoggerConnectedAndInItsBootLoader) {
@@ -153,14 +176,66 @@ TEST(FirmwareUpdateCommandTest, UpdatesWithProgressAndRecordsTheUpdate) {
     WritePortsSetting(home.path(), logger.Link());
     const std::string image = Image(1000);
     WriteFile(folder.File("new.bin"), image);
-    const CommandRun run = RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() +
-                                      "' device update '" + folder.File("new.bin") + "' 2>&1");
+    const CommandRun run = RunCommand(CliOn(home.path()) + " device update '" + folder.File("new.bin") + "' 2>&1");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("boot loader\tV1.0"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("block 4 of 4"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Update Done!"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(logger.FirmwareFile()), image);
-    EXPECT_EQ(QueryRows(home.File("trip.db"), "SELECT iActive FROM ActivityLog"), std::vector<std::string>{"7"});
+    EXPECT_EQ(QueryRows(HomeDatabase(home.path()), "SELECT iActive FROM ActivityLog"), std::vector<std::string>{"7"});
+}
+
+// `odrik-cli device update` against boot loaders that fail in every way: each run ends by itself with
+// its message, "Update Done!" only when the boot loader kept the whole image, exit 0 and an
+// activity row only then. The cases run at once, each against its own logger, since several wait
+// out their answer windows.
+TEST(FirmwareUpdateCommandTest, BootLoaderFaultsEndTheUpdateWithAMessage) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> fault;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"00 for ever", {"--firmware-nak", "2:1000000"}, "The boot loader did not take block 2, sent again 10 times."},
+        {"00 as an answer byte for ever",
+         {"--firmware-answer", "5:00:1000000"},
+         "The boot loader did not take block 5, sent again 10 times."},
+        {"AA on the last block", {"--firmware-answer", "40:AA"}, "did not confirm the image: it took 39 of 40 blocks."},
+        {"clear refused", {"--boot-refuse", "83"}, "Failed to clear flash"},
+        {"silence", {"--firmware-silent", "3:1000000"}, "Failed to update!"},
+        {"unplugged", {"--disconnect-after", "40"}, "Failed to update!"},
+        {"no fault", {}, "Update Done!"},
+    };
+    const std::string image = Image(10000);  // 40 blocks
+    const auto run = [&image](const Case& c) {
+        TempDir folder;
+        std::vector<std::string> options = {"--boot"};
+        options.insert(options.end(), c.fault.begin(), c.fault.end());
+        LoggerSimProcess logger(folder.path(), options);
+        if (!logger.Ready()) return std::string("the simulator did not start");
+        TempDir home;
+        WriteFile(folder.File("new.bin"), image);
+        const auto start = std::chrono::steady_clock::now();
+        const CommandRun update =
+            RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' device update --port '" +
+                       logger.Link() + "' '" + folder.File("new.bin") + "' 2>&1");
+        const auto took = std::chrono::steady_clock::now() - start;
+        const bool done = update.out.find("Update Done!") != std::string::npos;
+        const bool kept = ReadFile(logger.FirmwareFile()) == image;
+        const auto activity = QueryRows(home.File("trip.db"), "SELECT count(*) FROM ActivityLog WHERE iActive = 7");
+        std::string problems;
+        if (update.out.find(c.message) == std::string::npos) problems += " no message;";
+        if (done != kept)
+            problems += " \"Update Done!\" said " + std::string(done ? "" : "not ") + "with the image kept " +
+                        (kept ? "whole;" : "partly;");
+        if (update.status != (done ? 0 : 1)) problems += " exit " + std::to_string(update.status) + ";";
+        if (activity != std::vector<std::string>{done ? "1" : "0"}) problems += " wrong activity rows;";
+        if (took > std::chrono::seconds(20)) problems += " took too long;";
+        return problems.empty() ? problems : problems + "\n" + update.out;
+    };
+    std::vector<std::future<std::string>> runs;
+    for (const Case& c : cases) runs.push_back(std::async(std::launch::async, run, std::cref(c)));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(runs[i].get(), "") << cases[i].name;
 }
 
 }  // namespace

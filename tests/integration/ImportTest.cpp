@@ -9,6 +9,7 @@
 
 #include "TripFileWriter.h"
 #include "core/database/CTripDatabase.h"
+#include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 namespace odrik::test {
@@ -37,17 +38,17 @@ protected:
     }
 
     CommandRun Import(const std::string& options) {
-        return RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' import '" + tripFile +
-                          "' " + options);
+        return RunCommand(CliOn(home.path()) + " import '" + tripFile + "' " + options);
     }
 
     // The first column of every row the query gives, as texts.
     std::vector<std::string> Column(const std::string& sql, const TempDir* inHome = nullptr) {
         RecordingReporter reporter;
         CTripDatabase db(reporter);
-        EXPECT_TRUE(db.OpenTripDatabase((inHome ? *inHome : home).File("trip.db")));
+        EXPECT_TRUE(db.OpenTripDatabase(HomeDatabase((inHome ? *inHome : home).path())));
         std::vector<std::string> values;
-        db.Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { values.push_back(row.Text("v", 1000)); });
+        EXPECT_TRUE(db.Query(DbConnection::Trip, sql, {},
+                             [&](const RowReader& row) { values.push_back(row.Text("v", 1000)); }));
         EXPECT_TRUE(reporter.messages.empty());
         return values;
     }
@@ -72,10 +73,12 @@ TEST_F(ImportTest, StoresEveryTripWithItsSamplesAndFiguresOnce) {
               (std::vector<std::string>{"Van/Ann 20120529 28800-20120529 28805",
                                         "Van/Ann 20120529 32400-20120529 37400", "Van/Ann 20120530 86390-20120531 2"}));
     // The worked example: the engine-off tail trimmed, then the figures.
-    EXPECT_EQ(Column("SELECT MaxSpeed || ' ' || AvgSpeed || ' ' || IdleTime || ' ' || SpeedOverTime || ' ' || "
-                     "AccelerationExtreme || ' ' || DecelerationExtreme || ' ' || AccelerationHard || ' ' || "
-                     "DecelerationHard || ' ' || round(Distance * 3600) AS v FROM TripLog WHERE TimeF = 28800"),
-              std::vector<std::string>{"50 22 2 2 1 1 0 0 110.0"});
+    EXPECT_EQ(
+        Column(
+            "SELECT MaxSpeed || ' ' || AvgSpeed || ' ' || IdleTime || ' ' || SpeedOverTime || ' ' || "
+            "AccelerationExtreme || ' ' || DecelerationExtreme || ' ' || AccelerationHard || ' ' || "
+            "DecelerationHard || ' ' || CAST(round(Distance * 3600) AS INTEGER) AS v FROM TripLog WHERE TimeF = 28800"),
+        std::vector<std::string>{"50 22 2 2 1 1 0 0 110"});
     EXPECT_EQ(Column("SELECT count(*) AS v FROM TripFlow GROUP BY tripID ORDER BY tripID"),
               (std::vector<std::string>{"5", "5000", "12"}));
     EXPECT_EQ(Column("SELECT coalesce(vin, 'none') AS v FROM TripLog ORDER BY ID").back(), "none");
@@ -102,13 +105,10 @@ TEST_F(ImportTest, TwoImportsAtOnceStoreEachTripOnce) {
     constexpr int kTrips = 40;
     std::string error;
     ASSERT_TRUE(sim::GenerateFlash(kTrips, 11).WriteTripFile(tripFile, error)) << error;
-    const std::string import =
-        TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '%s' import '" + tripFile + "' --vehicle Van --driver Ann";
     for (int round = 0; round < 3; ++round) {
         TempDir shared;
-        std::string one = import, two = import;
-        one.replace(one.find("%s"), 2, shared.path());
-        two.replace(two.find("%s"), 2, shared.path());
+        const std::string one = CliOn(shared.path()) + " import '" + tripFile + "' --vehicle Van --driver Ann";
+        const std::string& two = one;
         std::string command = "(";
         command.append(one).append("; echo status $?) & (").append(two).append("; echo status $?) & wait");
         const CommandRun both = RunCommand(command);
@@ -116,15 +116,16 @@ TEST_F(ImportTest, TwoImportsAtOnceStoreEachTripOnce) {
 
         RecordingReporter reporter;
         CTripDatabase check(reporter);
-        ASSERT_TRUE(check.OpenTripDatabase(shared.File("trip.db")));
+        ASSERT_TRUE(check.OpenTripDatabase(HomeDatabase(shared.path())));
         int rows = 0, distinct = 0, newTrips = 0;
-        check.Query(DbConnection::Trip,
-                    "SELECT count(*) AS n, count(DISTINCT DateF || ' ' || TimeF || ' ' || coalesce(vin, '')) AS d "
-                    "FROM TripLog",
-                    {}, [&](const RowReader& row) {
-                        rows = row.Int("n");
-                        distinct = row.Int("d");
-                    });
+        ASSERT_TRUE(
+            check.Query(DbConnection::Trip,
+                        "SELECT count(*) AS n, count(DISTINCT DateF || ' ' || TimeF || ' ' || coalesce(vin, '')) AS d "
+                        "FROM TripLog",
+                        {}, [&](const RowReader& row) {
+                            rows = row.Int("n");
+                            distinct = row.Int("d");
+                        }));
         EXPECT_EQ(rows, kTrips) << both.out;
         EXPECT_EQ(distinct, kTrips);
         for (size_t at = 0; (at = both.out.find("Saved ", at)) != std::string::npos; ++at) {
@@ -149,8 +150,8 @@ TEST_F(ImportTest, LongNamesMakeOneRecordAndFindTheirTrips) {
               std::vector<std::string>{"23 " + driver.substr(0, 49)});
     EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog WHERE Vehicle = '" + std::string(49, 'V') + "'"),
               std::vector<std::string>{"3"});
-    const CommandRun found = RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() +
-                                        "' trips --csv --vehicle " + vehicle + " --driver " + driver);
+    const CommandRun found =
+        RunCommand(CliOn(home.path()) + " trips --csv --vehicle " + vehicle + " --driver " + driver);
     ASSERT_EQ(found.status, 0);
     EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 4) << found.out;  // headings and 3 trips
 
@@ -160,9 +161,9 @@ TEST_F(ImportTest, LongNamesMakeOneRecordAndFindTheirTrips) {
     const std::string otherFile = files.File("other.dat");
     std::string error;
     ASSERT_TRUE(sim::GenerateFlash(2, 4).WriteTripFile(otherFile, error)) << error;
-    const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' ";
+    const std::string cli = CliOn(home.path()) + " ";
     ASSERT_EQ(RunCommand(cli + "import '" + otherFile + "' --driver " + other).status, 0);
-    const auto ids = Column("SELECT DriverID AS v FROM Driver ORDER BY rowid");
+    const auto ids = Column("SELECT DriverID AS v FROM Driver ORDER BY Name");  // the first driver's name sorts first
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_NE(ids[0], ids[1]);
     ASSERT_EQ(RunCommand(cli + "--yes drivers delete '" + ids[1] + "'").status, 0);
@@ -170,10 +171,7 @@ TEST_F(ImportTest, LongNamesMakeOneRecordAndFindTheirTrips) {
     EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog"), std::vector<std::string>{"3"});
 
     TempDir fresh;
-    ASSERT_EQ(RunCommand(TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + fresh.path() + "' import '" + otherFile +
-                         "' --vehicle '' --driver ''")
-                  .status,
-              0);
+    ASSERT_EQ(RunCommand(CliOn(fresh.path()) + " import '" + otherFile + "' --vehicle '' --driver ''").status, 0);
     EXPECT_EQ(Column("SELECT (SELECT count(*) FROM Vehicle) + (SELECT count(*) FROM Driver) AS v", &fresh),
               std::vector<std::string>{"0"});
     EXPECT_EQ(Column("SELECT count(*) AS v FROM TripLog", &fresh), std::vector<std::string>{"2"});
@@ -186,8 +184,8 @@ TEST_F(ImportTest, WhatIsNoRegularFileIsRefusedAtOnce) {
     for (const std::string& path : {fifo, std::string("/dev/zero"), files.path()}) {
         SCOPED_TRACE(path);
         tripFile = path;
-        const CommandRun run = RunCommand("timeout 20 " + TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" +
-                                          home.path() + "' import '" + path + "' --vehicle Van 2>&1");
+        const CommandRun run =
+            RunCommand("timeout 20 " + CliOn(home.path()) + " import '" + path + "' --vehicle Van 2>&1");
         EXPECT_EQ(run.status, 1) << run.out;  // timeout's 124 when it hung
         EXPECT_NE(run.out.find("Not a trip file: " + path + " is not a regular file."), std::string::npos) << run.out;
     }
@@ -219,7 +217,7 @@ TEST_F(ImportTest, TripCutByAMissingSectorIsToldMarkedAndCompletedLater) {
     ASSERT_LT(longTrip + 65536, nextTrip);
     const std::string cutFile = files.File("cut.dat");
     WriteFile(cutFile, whole.substr(0, longTrip + 65536) + whole.substr(nextTrip));
-    const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' import ";
+    const std::string cli = CliOn(home.path()) + " import ";
 
     const CommandRun cut = RunCommand(cli + "'" + cutFile + "' --vehicle Van --driver Ann 2>&1");
     EXPECT_EQ(cut.status, 1) << cut.out;
@@ -252,8 +250,8 @@ TEST_F(ImportTest, ImportsAtOnceNamingANewVehicleMakeOneRecord) {
     ASSERT_TRUE(sim::GenerateFlash(1, 3).WriteTripFile(tripFile, error)) << error;
     for (int round = 0; round < 20; ++round) {
         TempDir shared;
-        const std::string import = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + shared.path() + "' import '" +
-                                   tripFile + "' --vehicle Van --driver Ann >/dev/null 2>&1; echo status $?";
+        const std::string import = CliOn(shared.path()) + " import '" + tripFile +
+                                   "' --vehicle Van --driver Ann >/dev/null 2>&1; echo status $?";
         const CommandRun both = RunCommand("(" + import + ") & (" + import + ") & wait");
         EXPECT_EQ(both.out, "status 0\nstatus 0\n") << "round " << round;
         EXPECT_EQ(Column("SELECT count(*) || ' ' || count(DISTINCT ID) AS v FROM Vehicle", &shared),
@@ -263,19 +261,39 @@ TEST_F(ImportTest, ImportsAtOnceNamingANewVehicleMakeOneRecord) {
     }
 }
 
+// A trip whose header announces more PIDs than a trip holds, between two good ones: the good ones
+// are stored, the refused one is told, and the run fails as for a cut file.
+TEST_F(ImportTest, TripAnnouncingTooManyPidsIsToldAndFailsTheRun) {
+    std::vector<uint8_t> pids(150);
+    for (size_t i = 0; i < pids.size(); ++i) pids[i] = static_cast<uint8_t>(i + 1);
+    FlashImage flash;
+    flash.AddTrip(TripBuilder().Start({2012, 5, 29, 8, 0, 0}).Speeds({0, 10, 20}).End());
+    flash.AddTrip(TripBuilder().Start({2012, 5, 29, 9, 0, 0}).Pids(pids).End());
+    flash.AddTrip(TripBuilder().Start({2012, 5, 29, 10, 0, 0}).Speeds({0, 10, 20}).End());
+    std::string error;
+    ASSERT_TRUE(flash.WriteTripFile(tripFile, error)) << error;
+    const CommandRun run = Import("--vehicle Van 2>&1");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("1 trip(s) could not be read: a trip announces 150 parameters; at most 100 are read."),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(Column("SELECT TimeF AS v FROM TripLog ORDER BY ID"), (std::vector<std::string>{"28800", "36000"}));
+}
+
 // A vehicle that cannot be created (the database locked by another program for longer than the
 // busy time-out) is reported; no trip is stored under a name that has no record.
 TEST_F(ImportTest, VehicleThatCannotBeCreatedStoresNothing) {
+    if (HomeEngine() == SqlEngineKind::PostgreSQL) GTEST_SKIP() << "the embedded engine's file lock";
     ASSERT_EQ(Import("--driver Ann").status, 0);  // the database exists
     RecordingReporter reporter;
     CTripDatabase blocker(reporter);
-    ASSERT_TRUE(blocker.OpenTripDatabase(home.File("trip.db")));
+    ASSERT_TRUE(blocker.OpenTripDatabase(HomeDatabase(home.path())));
     CommandRun run;
-    blocker.InTransaction([&] {
-        blocker.ExecuteStatement("DELETE FROM FuelEntry");  // holds the write lock
+    EXPECT_FALSE(blocker.InTransaction([&] {
+        EXPECT_EQ(blocker.ExecuteStatement("DELETE FROM FuelEntry"), 1);  // holds the write lock
         run = Import("--vehicle Truck 2>&1");
         return false;
-    });
+    }));
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("the vehicle \"Truck\" could not be created; nothing was stored"), std::string::npos)
         << run.out;
@@ -286,6 +304,8 @@ TEST_F(ImportTest, VehicleThatCannotBeCreatedStoresNothing) {
 
 // Another program's SQLite file where the trip database belongs is left as it is.
 TEST_F(ImportTest, ForeignDatabaseIsLeftByteForByte) {
+    if (HomeEngine() == SqlEngineKind::PostgreSQL)
+        GTEST_SKIP() << "a file; another program's server schema is a core test";
     const std::string path = home.File("trip.db");
     {
         sqlite3* handle = nullptr;
@@ -296,7 +316,7 @@ TEST_F(ImportTest, ForeignDatabaseIsLeftByteForByte) {
         sqlite3_close(handle);
     }
     const std::string before = ReadFile(path);
-    const std::string cli = TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + home.path() + "' ";
+    const std::string cli = CliOn(home.path()) + " ";
     const CommandRun trips = RunCommand(cli + "trips 2>&1");
     EXPECT_EQ(trips.status, 1);
     EXPECT_NE(trips.out.find("not an ODRIK trip database; it was left unchanged: " + path), std::string::npos)

@@ -79,10 +79,11 @@ TEST_F(LinkAgainstSimulatorTest, ClearMemoryWaitsItsMinuteForTheLoggerAndNoLonge
         std::chrono::milliseconds atLeast;
         std::chrono::milliseconds below;
     };
-    // 4500 ms of wall clock are 45 s on the port's clock.
+    // 4500 ms of wall clock are 45 s on the port's clock. The logger counts whole milliseconds, so its answer may
+    // come a fraction of one early: waiting at least 44 s still proves the late answer was waited for.
     const Case cases[] = {
-        {"--clear-delay", "4500", ClearMemoryOutcome::kCleared, "Memory Cleared!", 45s, 60s},
-        {"--clear-never", "", ClearMemoryOutcome::kFailed, "Failed to clear!", 60s, 65s},
+        {"--clear-delay", "4500", ClearMemoryOutcome::kCleared, "Memory Cleared!", 44s, 60s},
+        {"--clear-never", "", ClearMemoryOutcome::kFailed, "Failed to clear! (no answer within 60 s)", 60s, 65s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loggerOption);

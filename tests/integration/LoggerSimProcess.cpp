@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,26 +79,7 @@ void WritePortsSetting(const std::string& home, const std::string& link) {
 }
 
 std::vector<std::string> QueryRows(const std::string& databasePath, const std::string& sql) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                std::string row;
-                for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-                    const auto* text = sqlite3_column_text(statement, column);
-                    row += (column > 0 ? "|" : "") + (text ? std::string(reinterpret_cast<const char*>(text)) : "NULL");
-                }
-                rows.push_back(std::move(row));
-            }
-        } else {
-            rows.push_back(std::string("error: ") + sqlite3_errmsg(db));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return rows;
+    return QueryRows(DatabaseChoice{SqlEngineKind::SQLite, databasePath}, sql);
 }
 
 }  // namespace odrik::test

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestServer.h"
+
 namespace odrik::test {
 
 // odrik-logger-sim serving a link, as a user starts it: `LoggerSimProcess sim(folder, {"--trips",
@@ -36,7 +38,8 @@ private:
 // An Odrik.ini in `home` that names `link` as a port to search.
 void WritePortsSetting(const std::string& home, const std::string& link);
 
-// The rows of a query on an SQLite database file, each row's columns joined by '|' (NULL as "NULL").
+// The rows of a query on an SQLite database file, each row's columns joined by '|' (NULL as "NULL");
+// QueryRows of TestServer.h on either engine.
 std::vector<std::string> QueryRows(const std::string& databasePath, const std::string& sql);
 
 }  // namespace odrik::test

@@ -6,6 +6,7 @@
 
 #include "CliHomeTest.h"
 #include "core/database/CatalogueLoading.h"
+#include "support/TestServer.h"
 
 namespace odrik::test {
 namespace {
@@ -19,9 +20,9 @@ TEST_F(StorageCommandsTest, VehiclesAreNumberedAndDeletingOneDeletesItsTripsOnly
     EXPECT_EQ(Run("vehicles add Pickup").out, "2\n");
     EXPECT_EQ(Run("vehicles rename 2 'Old pickup'").status, 0);
     EXPECT_EQ(Run("vehicles list").out,
-              "ID\tVIN\tName\tBusType\tManufacturer\n"
-              "2\t\tOld pickup\t0\tGeneric OBD-II\n"
-              "1\t1HGCM82633A004352\tShop's van\t0\tGeneric OBD-II\n");
+              "ID\tVIN\tName\tBusType\tManufacturer\tOdometer\n"
+              "2\t\tOld pickup\t0\tGeneric OBD-II\t\n"
+              "1\t1HGCM82633A004352\tShop's van\t0\tGeneric OBD-II\t\n");
 
     EXPECT_EQ(Run("vehicles delete 1").status, 1);  // not confirmed
     EXPECT_EQ(Run("vehicles delete 7").status, 1);  // no such vehicle
@@ -30,7 +31,8 @@ TEST_F(StorageCommandsTest, VehiclesAreNumberedAndDeletingOneDeletesItsTripsOnly
     const std::string trips = Run("trips").out;
     EXPECT_EQ(trips.find("Shop's van"), std::string::npos);
     EXPECT_NE(trips.find("Pickup"), std::string::npos);
-    EXPECT_EQ(Run("vehicles list --csv").out, "ID,VIN,Name,BusType,Manufacturer\n2,,Old pickup,0,Generic OBD-II\n");
+    EXPECT_EQ(Run("vehicles list --csv").out,
+              "ID,VIN,Name,BusType,Manufacturer,Odometer\n2,,Old pickup,0,Generic OBD-II,\n");
 }
 
 TEST_F(StorageCommandsTest, DriversAndDevicesKeepTheirKeysUnique) {
@@ -50,13 +52,12 @@ TEST_F(StorageCommandsTest, DriversAndDevicesKeepTheirKeysUnique) {
 TEST_F(StorageCommandsTest, VehicleAddsOfOneNameAtOnceLeaveOneRecord) {
     for (int round = 0; round < 20; ++round) {
         TempDir shared;
-        const std::string one = "(" + TestEnv("ODRIK_BIN_DIR") + "/odrik-cli --home '" + shared.path() +
-                                "' vehicles add Van >/dev/null 2>&1; echo $?)";
+        const std::string one = "(" + CliOn(shared.path()) + " vehicles add Van >/dev/null 2>&1; echo $?)";
         const CommandRun both = RunCommand(one + " & " + one + " & wait");
         EXPECT_TRUE(both.out == "0\n1\n" || both.out == "1\n0\n") << "round " << round << ": " << both.out;
         RecordingReporter reporter;
         CTripDatabase db(reporter);
-        ASSERT_TRUE(db.OpenTripDatabase(shared.File("trip.db")));
+        ASSERT_TRUE(db.OpenTripDatabase(HomeDatabase(shared.path())));
         VehicleList vehicles;
         ASSERT_TRUE(LoadVehicles(db, vehicles));
         ASSERT_EQ(vehicles.size(), 1u) << "round " << round;

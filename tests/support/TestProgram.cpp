@@ -1,5 +1,8 @@
 #include "support/TestProgram.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/database/TripStorage.h"
 
 namespace odrik::test {
@@ -17,7 +20,12 @@ TripRecord TestProgram::StoreTrip(int32_t dateF, int32_t timeF, const std::strin
     trip.FuelMPG = 31.36f;
     trip.MaxSpeed = 100;
     trip.IdleTime = 3725;
-    odrik::StoreTrip(context.database(), trip);
+    // A test that stores a trip needs it stored: anything else ends the test program loudly, whichever
+    // test framework runs it.
+    if (!odrik::StoreTrip(context.database(), trip)) {
+        std::fprintf(stderr, "TestProgram::StoreTrip: the trip could not be stored\n");
+        std::abort();
+    }
     return trip;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/database/DatabaseChoice.h"
 
@@ -33,5 +34,20 @@ private:
 
 // Where a test keeps its trips on `engine`: a file in `dir`, or a fresh server schema.
 DatabaseChoice TestDatabase(SqlEngineKind engine, const std::string& dir, const ServerSchema& schema);
+
+// ---- home folders whose trips are on the engine the test run names ----------------------------
+// The command-line tests run twice from the same cases: on each home folder's own file, and with
+// ODRIK_TEST_ENGINE=PostgreSQL on the test server, where each home folder has a schema of its own
+// (made on first use, gone with the throwaway server).
+
+// The engine this run of the tests keeps the home folders' trips on.
+SqlEngineKind HomeEngine();
+// odrik-cli on the home folder `home`, its trips where HomeEngine() keeps them; arguments follow.
+std::string CliOn(const std::string& home);
+// The trip database of the home folder `home`.
+DatabaseChoice HomeDatabase(const std::string& home);
+// Every row `sql` gives on `database`, its columns as texts joined by '|' (NULL for none); one
+// "error: ..." row when the statement failed.
+std::vector<std::string> QueryRows(const DatabaseChoice& database, const std::string& sql);
 
 }  // namespace odrik::test

@@ -19,6 +19,7 @@ struct FaultPlan {
     struct Refusal {
         uint8_t command = 0;  // an application command byte; boot commands go unanswered instead
         int times = kAlways;
+        bool bootAnswered = false;  // a boot command is answered AA 55 7F (refused) in place of silence
     };
 
     // A firmware block (1-based) that the boot loader does not take: it answers 00 (send again),
@@ -35,6 +36,7 @@ struct FaultPlan {
     std::vector<Refusal> refusals;                 // answered A5 03 7F CMD CK
     std::optional<uint8_t> statusValue;            // a sector transfer ends with this status instead of 1
     int statusTimes = 1;                           //   for this many transfers (each is then sent again)
+    size_t statusFromSector = 0;                   //   from this sector on (0-based, in reading order)
     int clearDelayMs = 0;                          // the clear-memory answer comes this late
     bool clearNever = false;                       //   or never (and nothing is erased)
     std::optional<uint64_t> silenceAfterBytes;     // nothing more is sent after this many bytes

@@ -38,6 +38,8 @@ constexpr uint8_t kAllPids = 0xFF;
 constexpr uint8_t kSectorComplete = 1;
 constexpr uint8_t kNoFurtherSector = 0;
 constexpr uint8_t kBlockAccepted = 0x01;
+// In place of the command byte of a boot reply: the boot loader refused the command.
+constexpr uint8_t kBootRefused = 0x7F;
 constexpr uint8_t kBlockResend = 0x00;
 constexpr size_t kFirmwareBlockSize = 256;
 // A request that stops arriving for this long is given up; the next byte starts afresh.
@@ -235,7 +237,8 @@ void LoggerEngine::HandleCommand(const CommandRequest& request, int64_t nowMs) {
 }
 
 void LoggerEngine::HandleBoot(const BootRequest& request) {
-    if (TakeRefusal(request.command)) {
+    if (const FaultPlan::Refusal* refusal = TakeRefusal(request.command)) {
+        if (refusal->bootAnswered) Send(BootReply(kBootRefused));
         return;
     }
     const LoggerSettings& settings = state_.settings;
@@ -311,7 +314,7 @@ void LoggerEngine::SendSector() {
         Send(PageFrame(static_cast<uint8_t>(page), sector.data() + page * kPageSize, bad));
     }
     uint8_t status = kSectorComplete;
-    if (faults_.statusValue && faults_.statusTimes != 0) {
+    if (faults_.statusValue && faults_.statusTimes != 0 && readCursor_ >= faults_.statusFromSector) {
         status = *faults_.statusValue;
         faults_.statusTimes -= faults_.statusTimes > 0 ? 1 : 0;
     } else {
@@ -330,14 +333,14 @@ const FaultPlan::FirmwareBlockFault* LoggerEngine::TakeFirmwareFault() {
     return nullptr;
 }
 
-bool LoggerEngine::TakeRefusal(uint8_t command) {
+const FaultPlan::Refusal* LoggerEngine::TakeRefusal(uint8_t command) {
     for (FaultPlan::Refusal& refusal : faults_.refusals) {
         if (refusal.command == command && refusal.times != 0) {
             refusal.times -= refusal.times > 0 ? 1 : 0;
-            return true;
+            return &refusal;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void LoggerEngine::Send(Frame frame, int64_t dueMs) { output_.push_back({dueMs, std::move(frame)}); }

@@ -51,7 +51,8 @@ private:
     void HandleBoot(const BootRequest& request);
     void ReceiveFirmware();
     void SendSector();
-    bool TakeRefusal(uint8_t command);
+    // The refusal that strikes `command` now, counted; nothing when none does.
+    const FaultPlan::Refusal* TakeRefusal(uint8_t command);
     // The fault planned for the block being received, counted down; nothing when none is due.
     const FaultPlan::FirmwareBlockFault* TakeFirmwareFault();
     void Send(Frame frame, int64_t dueMs = 0);

@@ -19,7 +19,8 @@ const char* const kSimUsage =
     "Options: --boot --pace --trips N --days N --last-start YYYY-MM-DDTHH:MM --seed S --pids LIST\n"
     "         --serial TEXT --capacity N\n"
     "         --flash-image FILE --bad-page SECTOR:PAGE[:TIMES] --refuse CMD[:TIMES]\n"
-    "         --status-value V[:TIMES] --clear-delay MS --clear-never --silence-after N\n"
+    "         --status-value V[:TIMES] --status-from SECTOR --boot-refuse CMD[:TIMES]\n"
+    "         --clear-delay MS --clear-never --silence-after N\n"
     "         --disconnect-after N --firmware-nak BLOCK[:TIMES]\n"
     "         --firmware-silent BLOCK[:TIMES] --firmware-answer BLOCK:BYTE[:TIMES]\n"
     "See tools/logger-sim/README.md.\n";
@@ -72,6 +73,22 @@ Taker Number(Target& target, uint64_t low, uint64_t high) {
             return false;
         }
         target = static_cast<Target>(value);
+        return true;
+    };
+}
+
+// "CMD[:TIMES]" (the command in hex); every time by default.
+Taker Refusal(FaultPlan& faults, bool bootAnswered) {
+    return [&faults, bootAnswered](const std::string& text) {
+        const std::vector<std::string> f = Fields(text);
+        uint64_t command = 0;
+        FaultPlan::Refusal refusal;
+        if (f.empty() || !ParseUnsigned(f[0], 0xFF, command, 16) || !ParseTimes(f, 1, kAlways, refusal.times)) {
+            return false;
+        }
+        refusal.command = static_cast<uint8_t>(command);
+        refusal.bootAnswered = bootAnswered;
+        faults.refusals.push_back(refusal);
         return true;
     };
 }
@@ -191,18 +208,8 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
              faults.badPages.push_back(fault);
              return true;
          }},
-        {"--refuse",
-         [&](const std::string& v) {
-             const std::vector<std::string> f = Fields(v);
-             uint64_t command = 0;
-             FaultPlan::Refusal refusal;
-             if (f.empty() || !ParseUnsigned(f[0], 0xFF, command, 16) || !ParseTimes(f, 1, kAlways, refusal.times)) {
-                 return false;
-             }
-             refusal.command = static_cast<uint8_t>(command);
-             faults.refusals.push_back(refusal);
-             return true;
-         }},
+        {"--refuse", Refusal(faults, false)},
+        {"--boot-refuse", Refusal(faults, true)},
         {"--status-value",
          [&](const std::string& v) {
              const std::vector<std::string> f = Fields(v);
@@ -213,6 +220,7 @@ bool ParseSimOptions(const std::vector<std::string>& arguments, SimOptions& opti
              faults.statusValue = static_cast<uint8_t>(status);
              return true;
          }},
+        {"--status-from", Number(faults.statusFromSector, 0, kMaxSectors)},
         {"--clear-delay", Number(faults.clearDelayMs, 0, 3600000)},
         {"--silence-after", Number(faults.silenceAfterBytes, 0, UINT64_MAX)},
         {"--disconnect-after", Number(faults.disconnectAfterBytes, 0, UINT64_MAX)},

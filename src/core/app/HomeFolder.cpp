@@ -71,7 +71,7 @@ std::optional<HomeFolder> ResolveHomeFolder(const std::string& explicitHome, std
         if (dataHome.empty()) {
             const std::string home = EnvOrEmpty("HOME");
             if (home.empty()) {
-                error = "Neither ODRIK_HOME, XDG_DATA_HOME nor HOME is set; cannot choose a home folder.";
+                error = Msg(text::kNoHomeFolderVariable);
                 return std::nullopt;
             }
             dataHome = home + "/.local/share";

@@ -31,6 +31,6 @@ std::string ShareDirectory();
 // executable's folder when it holds an Odrik.ini (a portable install), $XDG_DATA_HOME/odrik
 // (~/.local/share/odrik). The folder is created when missing and seeded from the shared data with
 // whatever it lacks; nothing present is overwritten. Nothing on failure, with `error` saying why.
-std::optional<HomeFolder> ResolveHomeFolder(const std::string& explicitHome, std::string& error);
+[[nodiscard]] std::optional<HomeFolder> ResolveHomeFolder(const std::string& explicitHome, std::string& error);
 
 }  // namespace odrik

@@ -24,8 +24,10 @@ public:
     [[nodiscard]] bool WriteText(std::string_view section, std::string_view key, std::string_view value,
                                  int* systemError = nullptr) const;
 
+    // The value as the file holds it, whole; false when the key is missing.
+    [[nodiscard]] bool Find(std::string_view section, std::string_view key, std::string& value) const;
+
 private:
-    bool Find(std::string_view section, std::string_view key, std::string& value) const;
     std::string path_;
 };
 

@@ -17,6 +17,6 @@ std::string PseudoText(const std::string& english);
 // The whole catalogue file, one "ID<TAB>text" line per message.
 std::string PseudoCatalogue();
 // Writes the catalogue to `path`; false when it cannot be written.
-bool WritePseudoCatalogue(const std::string& path);
+[[nodiscard]] bool WritePseudoCatalogue(const std::string& path);
 
 }  // namespace odrik

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "core/app/Messages.h"
+#include "core/app/TextIds.h"
+
 namespace odrik {
 
 void StderrReporter::ShowMessage(std::string_view text, std::string_view caption) {
@@ -10,7 +13,8 @@ void StderrReporter::ShowMessage(std::string_view text, std::string_view caption
 }
 
 bool StderrReporter::Confirm(std::string_view text) {
-    std::fprintf(stderr, "%.*s [%s]\n", static_cast<int>(text.size()), text.data(), answer_ ? "yes" : "no");
+    std::fprintf(stderr, "%.*s [%s]\n", static_cast<int>(text.size()), text.data(),
+                 Msg(answer_ ? text::kAnswerYes : text::kAnswerNo).c_str());
     return answer_;
 }
 

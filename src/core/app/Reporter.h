@@ -15,7 +15,7 @@ public:
     virtual void ShowMessage(std::string_view text, std::string_view caption = {}) = 0;
 
     // A question with OK and Cancel; true means OK.
-    virtual bool Confirm(std::string_view text) = 0;
+    [[nodiscard]] virtual bool Confirm(std::string_view text) = 0;
 };
 
 // Swallows nothing: prints every message to standard error; answers every question with `answer`.
@@ -23,7 +23,7 @@ class StderrReporter final : public Reporter {
 public:
     explicit StderrReporter(bool answer = false) : answer_(answer) {}
     void ShowMessage(std::string_view text, std::string_view caption = {}) override;
-    bool Confirm(std::string_view text) override;
+    [[nodiscard]] bool Confirm(std::string_view text) override;
 
 private:
     bool answer_;

@@ -16,7 +16,7 @@ public:
 
     // True when another instance runs: the name is bound elsewhere, or it cannot be bound at all.
     // False once this process holds it.
-    bool EnsureSingleInstance();
+    [[nodiscard]] bool EnsureSingleInstance();
 
 private:
     std::string name_;

@@ -250,11 +250,30 @@ constexpr int kDownloadStatusLine = 3702;    // "Trip Num=%d,Read Trip=%d,Deal T
 constexpr int kDatabaseErrorCaption = 3710;  // "Database error: "
 constexpr int kDatabaseNotOpen = 3711;       // "The database is not open."
 constexpr int kNotATripDatabase = 3712;      // "This database is not an ODRIK trip database; it was left unchanged"
+constexpr int kTripDatabaseReadOnly = 2105;  // "The trip database is read-only; nothing was changed"
+constexpr int kReadOnlyNeedsSchema = 2106;   // "... read-only and would need its tables created ..."
 constexpr int kHomeFolderNotCreated = 3720;  // "Cannot create the home folder %s."
 constexpr int kCreateFileFailed = 3730;      // "create  file failed! file=%s"
 constexpr int kWriteFileFailed = 3731;       // "write  file failed! file=%s"
 constexpr int kNotAvailable = 3740;          // "NA"
 constexpr int kMile = 3741;                  // "mile"
 constexpr int kMiles = 3742;                 // "miles"
+
+// Device status for the user, the answers to a question on the command line, the home folder.
+constexpr int kStatusOk = 3800;              // "ok"
+constexpr int kStatusNoAccess = 3801;        // "no access"
+constexpr int kStatusIoError = 3802;         // "I/O error"
+constexpr int kStatusTimeout = 3803;         // "timeout"
+constexpr int kStatusProtocolError = 3804;   // "protocol error"
+constexpr int kStatusRefused = 3805;         // "refused"
+constexpr int kStatusLost = 3806;            // "lost"
+constexpr int kStatusCancelled = 3807;       // "cancelled"
+constexpr int kAnswerYes = 3808;             // "yes"
+constexpr int kAnswerNo = 3809;              // "no"
+constexpr int kTemplatesKept = 3981;         // "These report templates in %s were changed by hand ..."
+constexpr int kTemplateNotUpgraded = 3982;   // "The report template %s could not be brought up to date ..."
+constexpr int kNoHomeFolderVariable = 3990;  // "Neither ODRIK_HOME, XDG_DATA_HOME nor HOME is set; ..."
+// The fleet database.
+constexpr int kConnectionBeingRemade = 2613;  // "The connection to the trip database was lost; ..."
 
 }  // namespace odrik::text

@@ -20,16 +20,17 @@ struct DeviceStatus {
     DeviceStatusCode code = DeviceStatusCode::kOk;
     int error = 0;  // errno of the system call that failed; 0 when none did
 
-    bool ok() const { return code == DeviceStatusCode::kOk; }
+    [[nodiscard]] bool ok() const { return code == DeviceStatusCode::kOk; }
     friend bool operator==(const DeviceStatus&, const DeviceStatus&) = default;
 
-    static DeviceStatus Of(DeviceStatusCode code) { return {code, 0}; }
+    [[nodiscard]] static DeviceStatus Of(DeviceStatusCode code) { return {code, 0}; }
     // A failed system call: permissions give kNoAccess, a device that is gone kLost, anything else
     // kIoError; the number is kept in each case.
-    static DeviceStatus FromErrno(int error);
+    [[nodiscard]] static DeviceStatus FromErrno(int error);
 };
 
-// "no access (Permission denied)": the status for traces and logs, not for the user's messages.
+// "no access (Permission denied)" in English: the status for traces and logs. The user reads it in
+// their language through DeviceStatusMessage (app layer).
 std::string DeviceStatusText(const DeviceStatus& status);
 
 }  // namespace odrik

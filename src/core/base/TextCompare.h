@@ -5,6 +5,6 @@ namespace odrik {
 
 // ASCII letters compared without regard to case: section and key names of the settings file,
 // catalogue names typed by hand, VINs, device paths. Bytes beyond ASCII compare as they are.
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
+[[nodiscard]] bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace odrik

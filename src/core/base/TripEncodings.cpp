@@ -1,5 +1,6 @@
 #include "core/base/TripEncodings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -99,10 +100,19 @@ bool IsValidDateF(int32_t dateF) {
     return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
+int64_t DaysSince1970(int32_t dateF) { return DaysFromCivil(dateF / 10000, (dateF % 10000) / 100, dateF % 100); }
+
+int32_t AddMonthsToDate(int32_t dateF, int32_t months) {
+    const int32_t monthIndex = (dateF / 10000) * 12 + (dateF / 100 % 100 - 1) + months;
+    const int32_t year = monthIndex / 12;
+    const int32_t month = monthIndex % 12 + 1;
+    const int32_t day = std::min(dateF % 100, DaysInMonth(year, month));
+    return year * 10000 + month * 100 + day;
+}
+
 bool AddSecondsToDateTime(int64_t seconds, int32_t& dateF, int32_t& timeF) {
     if (!IsValidDateF(dateF) || timeF < 0 || timeF >= 86400) return false;
-    const int64_t days = DaysFromCivil(dateF / 10000, (dateF % 10000) / 100, dateF % 100);
-    const int64_t total = days * 86400 + timeF + seconds;
+    const int64_t total = DaysSince1970(dateF) * 86400 + timeF + seconds;
     const int64_t newDays = FloorDiv(total, 86400);
     int64_t year = 0;
     int month = 0, day = 0;
@@ -138,9 +148,12 @@ void AppendHexText(const uint8_t* bytes, size_t count, std::string& text) {
     const size_t start = text.size();
     // One spare character: every entry is stored whole, the last one's padding is cut off after.
     text.resize(start + 3 * count + 1);
-    char* out = text.data() + start;
-    for (size_t i = 0; i < count; ++i) std::memcpy(out + 3 * i, kHexEntries[bytes[i]].data(), sizeof(HexEntry));
+    WriteHexText(bytes, count, text.data() + start);
     text.resize(start + 3 * count);
+}
+
+void WriteHexText(const uint8_t* bytes, size_t count, char* out) {
+    for (size_t i = 0; i < count; ++i) std::memcpy(out + 3 * i, kHexEntries[bytes[i]].data(), sizeof(HexEntry));
 }
 
 bool HexTextToBytes(std::string_view text, std::vector<uint8_t>& bytes) {

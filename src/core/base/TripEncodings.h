@@ -25,9 +25,15 @@ std::string FormatOleDate(double oleDate);  // "%d-%.2d-%.2d"
 
 // Adds `seconds` (may be negative) to a date and time, calendar-correct. A date or time that is no
 // valid Gregorian date and time of day leaves the outputs unchanged and gives false.
-bool AddSecondsToDateTime(int64_t seconds, int32_t& dateF, int32_t& timeF);
+[[nodiscard]] bool AddSecondsToDateTime(int64_t seconds, int32_t& dateF, int32_t& timeF);
 
-bool IsValidDateF(int32_t dateF);
+[[nodiscard]] bool IsValidDateF(int32_t dateF);
+
+// Days since 1970-01-01 of a valid DateF: the difference of two is the days between them.
+int64_t DaysSince1970(int32_t dateF);
+// A valid DateF plus whole months (or minus); a day past the month's end becomes its last day
+// (01-31 + 1 month = 02-28).
+int32_t AddMonthsToDate(int32_t dateF, int32_t months);
 
 std::string BytesToHexText(const uint8_t* bytes, size_t count);
 inline std::string BytesToHexText(const std::vector<uint8_t>& bytes) {
@@ -35,10 +41,14 @@ inline std::string BytesToHexText(const std::vector<uint8_t>& bytes) {
 }
 // The HexText of the bytes added to the end of `text`.
 void AppendHexText(const uint8_t* bytes, size_t count, std::string& text);
+// Writes the HexText of `count` bytes (3 * count characters) at `out`, which has room for one more
+// character: each entry is stored whole, four characters at a time, and the spare one is overwritten
+// by whatever follows.
+void WriteHexText(const uint8_t* bytes, size_t count, char* out);
 
 // Fails on a length that is no multiple of 3 (after allowing for a missing final blank) or a
 // character that is no hex digit; bytes decoded before the bad one stay in `bytes`.
-bool HexTextToBytes(std::string_view text, std::vector<uint8_t>& bytes);
+[[nodiscard]] bool HexTextToBytes(std::string_view text, std::vector<uint8_t>& bytes);
 
 // With a '.', trailing '0's and then a trailing '.' are removed: "12.500" -> "12.5", "3.000" -> "3".
 std::string TrimNumberText(std::string text);

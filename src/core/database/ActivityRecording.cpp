@@ -4,6 +4,7 @@
 
 #include "core/base/TripEncodings.h"
 #include "core/database/CTripDatabase.h"
+#include "core/database/Schema.h"
 #include "core/database/SqlValue.h"
 
 namespace odrik {
@@ -14,10 +15,8 @@ constexpr size_t kDeviceWidth = 50;
 }  // namespace
 
 int InsertActivity(CTripDatabase& db, ActivityEvent event, const std::string& deviceNo, int32_t dateF, int32_t timeF) {
-    // The table has no counter of its own; the number is taken in the same statement that inserts.
     const int done = db.ExecuteStatement(
-        "INSERT INTO ActivityLog (ID, DateF, TimeF, iActive, Device) "
-        "VALUES ((SELECT coalesce(max(ID), 0) + 1 FROM ActivityLog), ?, ?, ?, ?)",
+        ActivityInsertSql(db.TripEngine()),
         {Int(dateF), Int(timeF), Int(static_cast<int32_t>(event)), TextOrNull(CutToWidth(deviceNo, kDeviceWidth))});
     return done != 0 ? 1 : 0;
 }

@@ -14,11 +14,12 @@ enum class ActivityEvent : int32_t {
     kFirmwareUpdated = 7,
 };
 
-// Adds one ActivityLog row numbered after the largest ID there, with the device's serial number.
+// Adds one ActivityLog row, numbered as ActivityInsertSql says, with the device's serial number.
 // 1 on success, 0 after a reported database error.
-int InsertActivity(CTripDatabase& db, ActivityEvent event, const std::string& deviceNo, int32_t dateF, int32_t timeF);
+[[nodiscard]] int InsertActivity(CTripDatabase& db, ActivityEvent event, const std::string& deviceNo, int32_t dateF,
+                                 int32_t timeF);
 
 // The same at the computer's local date and time of now.
-int RecordActivity(CTripDatabase& db, ActivityEvent event, const std::string& deviceNo);
+[[nodiscard]] int RecordActivity(CTripDatabase& db, ActivityEvent event, const std::string& deviceNo);
 
 }  // namespace odrik

@@ -1,8 +1,11 @@
 #include "core/database/CTripDatabase.h"
 
 #include <strings.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/app/Messages.h"
@@ -13,6 +16,19 @@
 #include "core/database/Schema.h"
 
 namespace odrik {
+
+namespace {
+
+// An existing file that this user may not change, or whose folder (for the journal) is not
+// writable, is used for reading only; a missing one is created.
+bool MayWrite(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+}
+
+}  // namespace
 
 // ---- RowReader -------------------------------------------------------------------------------
 
@@ -61,18 +77,24 @@ bool RowReader::IsNull(const char* column) const {
 
 // ---- CTripDatabase ---------------------------------------------------------------------------
 
-CTripDatabase::CTripDatabase(Reporter& reporter) : reporter_(reporter) {}
+CTripDatabase::CTripDatabase(Reporter& reporter) : reporter_(reporter), openServer_(OpenPostgresEngine) {}
 
-CTripDatabase::~CTripDatabase() { Close(); }
+CTripDatabase::~CTripDatabase() {
+    Close();
+    if (reconnector_.joinable()) reconnector_.join();  // it finds the database closed and drops its connection
+}
 
 CTripDatabase::Hold::Hold(CTripDatabase& database) : database_(database) {
     database_.lock_.lock();
-    ++database_.holdDepth_;
+    if (database_.holdDepth_++ == 0) database_.holder_ = std::this_thread::get_id();
 }
 
 CTripDatabase::Hold::~Hold() {
     std::vector<std::string> errors;
-    if (--database_.holdDepth_ == 0) errors.swap(database_.pendingErrors_);
+    if (--database_.holdDepth_ == 0) {
+        errors.swap(database_.pendingErrors_);
+        database_.holder_ = std::thread::id();
+    }
     database_.lock_.unlock();
     for (const std::string& error : errors) database_.reporter_.ShowMessage(error, Msg(text::kDatabaseErrorCaption));
 }
@@ -88,6 +110,7 @@ void CTripDatabase::ReportEngineError(const Connection& connection) {
 
 bool CTripDatabase::Failed(const Connection& connection) {
     ReportEngineError(connection);
+    if (&connection == &trip_ && trip_.engine && !trip_.engine->Connected()) tripLost_ = true;
     if (transactionDepth_ > 0 && &connection == &trip_) transactionFailed_ = true;
     return false;
 }
@@ -96,6 +119,33 @@ void CTripDatabase::Close() {
     const Hold hold(*this);
     catalogue_.engine.reset();
     trip_.engine.reset();
+    ++tripGeneration_;
+    tripLost_ = false;
+}
+
+bool CTripDatabase::IsReadOnly() const {
+    std::lock_guard guard(lock_);  // nothing to report
+    return trip_.engine != nullptr && trip_.readOnly;
+}
+
+bool CTripDatabase::HasUpkeepTables() const {
+    std::lock_guard guard(lock_);  // nothing to report
+    return trip_.engine == nullptr || trip_.upkeepTables;
+}
+
+bool CTripDatabase::ConfirmWritable() {
+    const Hold hold(*this);
+    return TripWritable();
+}
+
+bool CTripDatabase::TripWritable() {
+    if (!trip_.engine || !trip_.readOnly) return true;
+    const std::string text = Msg(text::kTripDatabaseReadOnly);
+    // Said once however many statements of one call meet it.
+    if (std::find(pendingErrors_.begin(), pendingErrors_.end(), text + ": " + trip_.where) == pendingErrors_.end()) {
+        ReportEngineError(trip_, text);
+    }
+    return false;
 }
 
 bool CTripDatabase::IsOpen(DbConnection db) const {
@@ -115,7 +165,58 @@ std::string CTripDatabase::TripLocation() const {
 
 bool CTripDatabase::TripConnectionLost() const {
     std::lock_guard guard(lock_);
-    return trip_.engine && !trip_.engine->Connected();
+    return trip_.engine && (tripLost_ || !trip_.engine->Connected());
+}
+
+void CTripDatabase::SetResponsiveThread(std::thread::id thread) { responsiveThread_ = thread; }
+
+void CTripDatabase::SetServerOpener(ServerOpener opener) {
+    const std::lock_guard guard(lock_);
+    openServer_ = std::move(opener);
+}
+
+void CTripDatabase::AwaitTripConnection() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (!tripLost_ || holder_.load() == self) return;
+    std::unique_lock guard(reconnectMutex_);
+    if (!reconnecting_) StartReconnect();
+    if (responsiveThread_.load() == self) return;
+    reconnected_.wait(guard, [&] { return !reconnecting_; });
+}
+
+void CTripDatabase::StartReconnect() {
+    if (reconnector_.joinable()) reconnector_.join();  // the last attempt, ended
+    reconnecting_ = true;
+    reconnector_ = std::thread([this, generation = tripGeneration_.load()] { Reconnect(generation); });
+}
+
+// One attempt, on its own thread: the server may take its connect time-out to answer, and nobody
+// holds the lock meanwhile. The new connection takes the lost one's place unless the database was
+// closed or opened anew in between.
+void CTripDatabase::Reconnect(uint64_t generation) {
+    std::string connection;
+    ServerOpener open;
+    {
+        const std::lock_guard guard(lock_);
+        connection = tripConnection_;
+        open = openServer_;
+    }
+    std::string error;
+    std::unique_ptr<SqlEngine> fresh = open(connection, error);
+    if (fresh) {
+        const std::lock_guard guard(lock_);
+        if (generation == tripGeneration_ && trip_.engine) {
+            trip_.engine.swap(fresh);  // the lost one goes below, outside the lock
+            tripLost_ = false;
+        }
+    }
+    fresh.reset();
+    {
+        const std::lock_guard guard(reconnectMutex_);
+        reconnecting_ = false;
+        reconnectError_ = error;
+    }
+    reconnected_.notify_all();
 }
 
 std::string CTripDatabase::TripEngineVersion() {
@@ -128,10 +229,18 @@ bool CTripDatabase::Open(Connection& connection, const DatabaseChoice& choice, b
     connection.engine.reset();
     connection.kind = choice.engine;
     connection.where = choice.connection;
+    // The trip database file is read-only only when it has to be; the catalogue always is.
+    const bool trip = &connection == &trip_;
+    connection.readOnly = readOnly || (trip && choice.engine == SqlEngineKind::SQLite && !MayWrite(choice.connection));
+    if (trip) {
+        ++tripGeneration_;
+        tripLost_ = false;
+        tripConnection_ = choice.connection;
+    }
     std::string error;
     std::unique_ptr<SqlEngine> engine = choice.engine == SqlEngineKind::PostgreSQL
-                                            ? OpenPostgresEngine(choice.connection, error)
-                                            : OpenSqliteEngine(choice.connection, readOnly, error);
+                                            ? openServer_(choice.connection, error)
+                                            : OpenSqliteEngine(choice.connection, connection.readOnly, error);
     if (!engine) {
         // A connection string is never repeated: the engine's message names the server.
         if (choice.engine == SqlEngineKind::PostgreSQL) connection.where.clear();
@@ -142,7 +251,7 @@ bool CTripDatabase::Open(Connection& connection, const DatabaseChoice& choice, b
     connection.engine = std::move(engine);
     // Reading the schema proves that the file is a database at all.
     bool ready = false;
-    if (readOnly) {
+    if (!trip) {
         ready = connection.engine->Run("SELECT count(*) FROM sqlite_master", {}, nullptr);
         if (!ready) ReportEngineError(connection);
     } else if (connection.kind == SqlEngineKind::PostgreSQL) {
@@ -169,17 +278,29 @@ bool CTripDatabase::Open(Connection& connection, const DatabaseChoice& choice, b
 // change another program's file.
 bool CTripDatabase::PrepareTripSchema(Connection& connection) {
     SqlEngine& engine = *connection.engine;
-    std::vector<std::pair<std::string, std::string>> tables;  // name, CREATE statement
-    if (!engine.ListTables(tables)) return Failed(connection);
-    std::vector<std::string> names;
-    names.reserve(tables.size());
-    for (const auto& table : tables) names.push_back(table.first);
-    if (!IsTripDatabaseSchema(names)) {
+    StoredSchema stored;
+    if (!engine.ReadSchema(stored)) return Failed(connection);
+    if (!IsTripDatabaseSchema(stored.tables, stored.anyObject, SqlEngineKind::SQLite)) {
         ReportEngineError(connection, Msg(text::kNotATripDatabase));
         return false;
     }
+    std::vector<std::string> names;
+    names.reserve(stored.tables.size());
+    for (const StoredTable& table : stored.tables) names.push_back(table.name);
+    // A read-only file is read as it is when it has every table: the columns added since only
+    // matter to writes, which it refuses anyway.
     std::string upgrade;
-    for (const auto& [name, sql] : tables) upgrade += SchemaUpgradeSql(name, sql);
+    for (const StoredTable& table : stored.tables) {
+        upgrade += SchemaUpgradeSql(table.name, table.createSql, !connection.readOnly);
+    }
+    if (connection.readOnly) {
+        if (upgrade.empty() && HasEveryTableToRead(names)) {
+            connection.upkeepTables = HasEveryTripTable(names);
+            return true;
+        }
+        ReportEngineError(connection, Msg(text::kReadOnlyNeedsSchema));
+        return false;
+    }
     if (!engine.RunScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return Failed(connection);
     const auto inTransaction = [&](const std::string& sql) {
         if (engine.Begin() && engine.RunScript(sql) && engine.Commit()) return true;
@@ -202,17 +323,26 @@ bool CTripDatabase::PrepareServerSchema(Connection& connection) {
     SqlEngine& engine = *connection.engine;
     if (!engine.LockSchema()) return Failed(connection);
     bool ready = false;
-    std::vector<std::pair<std::string, std::string>> tables;
-    if (!engine.Begin() || !engine.ListTables(tables)) {
+    StoredSchema stored;
+    if (!engine.Begin() || !engine.ReadSchema(stored)) {
         Failed(connection);
     } else {
         std::vector<std::string> names;
-        for (const auto& table : tables) names.push_back(table.first);
-        if (!IsTripDatabaseSchema(names)) {
+        names.reserve(stored.tables.size());
+        for (const StoredTable& table : stored.tables) names.push_back(table.name);
+        if (!IsTripDatabaseSchema(stored.tables, stored.anyObject, SqlEngineKind::PostgreSQL)) {
             ReportEngineError(connection, Msg(text::kNotATripDatabase));
         } else {
-            const std::string upgrade = ServerSchemaUpgradeSql(names);
-            ready = (upgrade.empty() || engine.RunScript(upgrade)) && engine.Commit();
+            int version = 0;
+            const bool versioned = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+                return strcasecmp(name.c_str(), "SchemaVersion") == 0;
+            });
+            const bool read = !versioned || engine.Run(SchemaVersionQuery(), {}, [&](const SqlCursor& row) {
+                version = static_cast<int>(row.Int(0));
+            });
+            const std::string upgrade =
+                read ? ServerSchemaUpgradeSql(names, version) + ServerAddedColumnsSql(stored.tables) : std::string();
+            ready = read && (upgrade.empty() || engine.RunScript(upgrade)) && engine.Commit();
             if (!ready) Failed(connection);
         }
     }
@@ -231,8 +361,10 @@ bool CTripDatabase::OpenTripDatabase(const std::string& path) {
 
 bool CTripDatabase::OpenTripDatabase(const DatabaseChoice& choice) {
     if (!Open(trip_, choice, false)) return false;
+    // A read-only database is browsed as it is: uniting its records would be a write it refuses.
+    if (IsReadOnly()) return true;
     // A database whose records could not be united stays usable; the failure was reported.
-    UniteDuplicateRecords(*this);
+    static_cast<void>(UniteDuplicateRecords(*this));
     return true;
 }
 
@@ -242,17 +374,30 @@ SqlEngine* CTripDatabase::Usable(Connection& connection) {
         ReportEngineError(connection);
         return nullptr;
     }
-    // A server that went away between two transactions is asked again once; within a transaction
-    // the work is lost with the connection, and the transaction fails whole.
-    if (!engine->Connected() && (transactionDepth_ > 0 || !engine->Reconnect())) {
-        Failed(connection);
-        return nullptr;
+    if (&connection != &trip_ || (!tripLost_ && engine->Connected())) return engine;
+    // Within a transaction the work is lost with the connection, and the transaction fails whole.
+    // Otherwise a new connection is under way (AwaitTripConnection), or the last attempt failed.
+    tripLost_ = true;
+    std::string error;
+    {
+        const std::lock_guard guard(reconnectMutex_);
+        error = reconnecting_ ? Msg(text::kConnectionBeingRemade) : reconnectError_;
     }
-    return engine;
+    if (transactionDepth_ > 0 || error.empty()) {
+        Failed(connection);
+    } else {
+        ReportEngineError(connection, error);
+    }
+    return nullptr;
 }
 
 int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlValue>& params) {
+    AwaitTripConnection();
     const Hold hold(*this);
+    if (!TripWritable()) {
+        if (transactionDepth_ > 0) transactionFailed_ = true;
+        return 0;
+    }
     SqlEngine* engine = Usable(trip_);
     if (!engine || !engine->Run(sql, params, nullptr)) {
         if (engine) Failed(trip_);
@@ -264,6 +409,7 @@ int CTripDatabase::ExecuteStatement(std::string_view sql, const std::vector<SqlV
 
 bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vector<SqlValue>& params,
                           const std::function<void(const RowReader&)>& onRow) {
+    if (db == DbConnection::Trip) AwaitTripConnection();
     const Hold hold(*this);
     Connection& connection = Of(db);
     SqlEngine* engine = Usable(connection);
@@ -285,6 +431,11 @@ bool CTripDatabase::Query(DbConnection db, std::string_view sql, const std::vect
 }
 
 int64_t CTripDatabase::InsertReturningId(std::string_view sql, const std::vector<SqlValue>& params) {
+    const Hold hold(*this);
+    if (!TripWritable()) {
+        if (transactionDepth_ > 0) transactionFailed_ = true;
+        return 0;
+    }
     int64_t id = 0;
     if (!Query(DbConnection::Trip, sql, params, [&](const RowReader& row) { id = row.Int64("ID"); })) return 0;
     return id;
@@ -292,6 +443,7 @@ int64_t CTripDatabase::InsertReturningId(std::string_view sql, const std::vector
 
 bool CTripDatabase::AppendRows(const char* table, const std::vector<const char*>& columns,
                                const std::vector<std::vector<SqlValue>>& rows) {
+    AwaitTripConnection();
     const Hold hold(*this);
     SqlEngine* engine = Usable(trip_);
     if (!engine) {
@@ -302,16 +454,18 @@ bool CTripDatabase::AppendRows(const char* table, const std::vector<const char*>
 }
 
 bool CTripDatabase::LockKey(int64_t key) {
+    AwaitTripConnection();
     const Hold hold(*this);
     SqlEngine* engine = Usable(trip_);
     return engine && (engine->LockKey(key) || Failed(trip_));
 }
 
 bool CTripDatabase::InTransaction(const std::function<bool()>& work) {
+    AwaitTripConnection();
     const Hold hold(*this);
     if (transactionDepth_ == 0) {
         SqlEngine* engine = Usable(trip_);
-        if (!engine) return false;
+        if (!engine || !TripWritable()) return false;
         if (!engine->Begin()) return Failed(trip_);
         transactionFailed_ = false;
     }

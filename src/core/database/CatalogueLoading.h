@@ -12,8 +12,8 @@ void LoadDtcCatalogue(CTripDatabase& db, DtcCatalogue& list);  // catalogue data
 void LoadBusTypes(CTripDatabase& db, BusTypeList& list);       // catalogue database
 void LoadPidCatalogue(CTripDatabase& db, PidCatalogue& list);  // catalogue database
 // Trip database; false when the list could not be read (reported).
-bool LoadDrivers(CTripDatabase& db, DriverList& list);
-bool LoadVehicles(CTripDatabase& db, VehicleList& list);
-bool LoadDevices(CTripDatabase& db, DeviceList& list);
+[[nodiscard]] bool LoadDrivers(CTripDatabase& db, DriverList& list);
+[[nodiscard]] bool LoadVehicles(CTripDatabase& db, VehicleList& list);
+[[nodiscard]] bool LoadDevices(CTripDatabase& db, DeviceList& list);
 
 }  // namespace odrik

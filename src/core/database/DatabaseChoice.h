@@ -15,17 +15,18 @@ struct DatabaseChoice {
 
 // True for what names a server rather than a file: a postgresql:// or postgres:// URI, or keywords
 // holding host= or dbname=.
-bool NamesServer(const std::string& text);
+[[nodiscard]] bool NamesServer(const std::string& text);
 
 // True when a connection string carries a password (a password= keyword, or one inside a URI).
-bool HoldsPassword(const std::string& connection);
+[[nodiscard]] bool HoldsPassword(const std::string& connection);
 
 // The trip database of this run: `option` (--database: a connection string or a file path) when
 // given, else Odrik.ini's [Database] Engine= and Connection=, else the home folder's file. Nothing,
 // with `error` saying why, for an unknown engine, a server without a connection string, or a
 // connection string holding a password (never kept or used: ~/.pgpass holds it).
-std::optional<DatabaseChoice> ChooseDatabase(const std::string& engineSetting, const std::string& connectionSetting,
-                                             const std::string& option, const std::string& homeFilePath,
-                                             std::string& error);
+[[nodiscard]] std::optional<DatabaseChoice> ChooseDatabase(const std::string& engineSetting,
+                                                           const std::string& connectionSetting,
+                                                           const std::string& option, const std::string& homeFilePath,
+                                                           std::string& error);
 
 }  // namespace odrik

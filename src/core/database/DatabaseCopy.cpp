@@ -9,6 +9,7 @@
 #include "core/database/ActivityRecording.h"
 #include "core/database/CTripDatabase.h"
 #include "core/database/CatalogueLoading.h"
+#include "core/database/Maintenance.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/database/ReportQueries.h"
 #include "core/database/TripStorage.h"
@@ -137,6 +138,67 @@ bool MergeLists(CTripDatabase& from, CTripDatabase& to, CopyResult& result) {
                result.activities);
 }
 
+// The vehicles' odometer readings and maintenance items, under the destination's vehicle numbers
+// (matched by name, as the vehicles were merged).
+bool MergeUpkeep(CTripDatabase& from, CTripDatabase& to, CopyResult& result) {
+    VehicleList vehicles, presentVehicles;
+    std::vector<std::pair<int32_t, OdometerReading>> readings, presentReadings;
+    std::vector<MaintenanceItem> items, presentItems;
+    if (!LoadVehicles(from, vehicles) || !LoadVehicles(to, presentVehicles) || !QueryOdometerReadings(from, readings) ||
+        !QueryOdometerReadings(to, presentReadings) || !QueryMaintenanceItems(from, 0, items) ||
+        !QueryMaintenanceItems(to, 0, presentItems)) {
+        return false;
+    }
+    std::map<int32_t, int32_t> vehicleThere;  // the source's vehicle number -> the destination's
+    for (const VehicleRecord& vehicle : vehicles) {
+        for (const VehicleRecord& present : presentVehicles) {
+            if (present.Name == vehicle.Name) vehicleThere[vehicle.ID] = present.ID;
+        }
+    }
+    for (const auto& [vehicle, reading] : readings) {
+        const auto there = vehicleThere.find(vehicle);
+        if (there == vehicleThere.end()) continue;  // a reading of no listed vehicle
+        const int32_t target = there->second;
+        const auto present = std::find_if(presentReadings.begin(), presentReadings.end(),
+                                          [&](const auto& other) { return other.first == target; });
+        if (present != presentReadings.end() && present->second.DateF >= reading.DateF) continue;
+        if (!SetOdometerReading(to, target, reading)) return false;
+        ++result.odometerReadings;
+    }
+    const auto doneKey = [](const MaintenanceDoneRecord& done) {
+        return std::to_string(done.DateF) + "|" + Number(done.km);
+    };
+    for (MaintenanceItem item : items) {
+        const auto there = vehicleThere.find(item.vehicle);
+        if (there == vehicleThere.end()) continue;
+        std::vector<MaintenanceDoneRecord> history, presentHistory;
+        if (!QueryMaintenanceHistory(from, item.ID, history)) return false;
+        item.vehicle = there->second;
+        const auto present = std::find_if(presentItems.begin(), presentItems.end(), [&](const MaintenanceItem& other) {
+            return other.vehicle == item.vehicle && other.Name == item.Name;
+        });
+        int32_t id = 0;
+        if (present == presentItems.end()) {
+            // Stored with its last doing as its history's first line; the other lines follow.
+            id = AddMaintenanceItem(to, item);
+            if (id == 0) return false;
+            ++result.maintenanceItems;
+            ++result.maintenanceDone;
+            presentHistory.push_back({item.lastDateF, item.lastKm});
+        } else {
+            id = present->ID;
+            if (!QueryMaintenanceHistory(to, id, presentHistory)) return false;
+        }
+        if (!MergeCounted(
+                history, presentHistory, doneKey,
+                [&](const MaintenanceDoneRecord& done) { return AddMaintenanceDone(to, id, done); },
+                result.maintenanceDone)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The trip as stored in `db` under `tripId`, with all its rows.
 bool LoadWholeTrip(CTripDatabase& db, int32_t tripId, TripRecord& trip) {
     return QueryTripSamples(db, trip.samples, tripId) && QueryFreezeFrames(db, trip.freezeFrames, tripId) &&
@@ -149,7 +211,7 @@ CopyResult CopyTripDatabase(CTripDatabase& from, CTripDatabase& to, const std::f
                             const std::atomic<bool>& cancel) {
     CopyResult result;
     // The lists first: a trip copied names a vehicle and driver the destination then knows.
-    if (!MergeLists(from, to, result)) return result;
+    if (!MergeLists(from, to, result) || !MergeUpkeep(from, to, result)) return result;
     std::vector<TripRecord> trips;
     if (!QueryTrips(from, trips, "", "", "", kFirstDay, kLastDay)) return result;
     result.sourceTrips = static_cast<int>(trips.size());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/base/NumberText.h"
@@ -114,13 +115,6 @@ public:
     std::string LastError() const override { return error_; }
     bool Connected() const override { return PQstatus(connection_) == CONNECTION_OK; }
 
-    bool Reconnect() override {
-        PQreset(connection_);
-        statements_.clear();  // prepared statements live and die with their session
-        if (!Connected()) return Fail();
-        return Start();
-    }
-
     bool Run(std::string_view sql, const std::vector<SqlValue>& params,
              const std::function<void(const SqlCursor&)>& onRow) override {
         const std::string* name = Prepare(sql);
@@ -166,7 +160,8 @@ public:
     void Rollback() override {
         if (!Connected() || PQtransactionStatus(connection_) == PQTRANS_IDLE) return;
         const std::string kept = error_;
-        RunScript("ROLLBACK");
+        // A rollback that fails too leaves nothing to undo and nothing new to tell.
+        static_cast<void>(RunScript("ROLLBACK"));
         error_ = kept;
     }
 
@@ -210,9 +205,19 @@ public:
     bool LockSchema() override { return Run("SELECT pg_advisory_lock(?::bigint)", {kSchemaLockKey}, nullptr); }
     void UnlockSchema() override { Run("SELECT pg_advisory_unlock(?::bigint)", {kSchemaLockKey}, nullptr); }
 
-    bool ListTables(std::vector<std::pair<std::string, std::string>>& tables) override {
-        return Run("SELECT table_name, '' FROM information_schema.tables WHERE table_schema = current_schema()", {},
-                   [&](const SqlCursor& row) { tables.emplace_back(row.Text(0), row.Text(1)); });
+    bool ReadSchema(StoredSchema& schema) override {
+        return Run(
+            "SELECT t.table_name, t.table_type, c.column_name FROM information_schema.tables t "
+            "LEFT JOIN information_schema.columns c ON c.table_schema = t.table_schema AND c.table_name = t.table_name "
+            "WHERE t.table_schema = current_schema() ORDER BY t.table_name, c.ordinal_position",
+            {}, [&](const SqlCursor& row) {
+                schema.anyObject = true;
+                if (std::string_view(row.Text(1)) != "BASE TABLE") return;
+                if (schema.tables.empty() || schema.tables.back().name != row.Text(0)) {
+                    schema.tables.push_back({row.Text(0), {}, {}});
+                }
+                if (!row.IsNull(2)) schema.tables.back().columns.emplace_back(row.Text(2));
+            });
     }
 
     std::string Version() override {
@@ -222,11 +227,6 @@ public:
     }
 
 private:
-    bool Fail() {
-        error_ = Trimmed(PQerrorMessage(connection_));
-        return false;
-    }
-
     bool Succeeded(const PGresult* result) {
         const ExecStatusType status = PQresultStatus(result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;

@@ -24,7 +24,7 @@ enum class RecordCreation {
 // different names is given anew to the later ones, so no record and no trip loses its name
 // (trips name their vehicle and driver by name). Takes the write lock only when there is
 // something to merge or an index to add. False after a reported error.
-bool UniteDuplicateRecords(CTripDatabase& db);
+[[nodiscard]] bool UniteDuplicateRecords(CTripDatabase& db);
 
 // The vehicle named `vehicle.Name`: the stored one when there is one, otherwise `vehicle` stored
 // with the next number above every stored one and above `counter` (numbers this run handed out).

@@ -12,39 +12,41 @@ class CTripDatabase;
 // a reported database error. Empty texts are bound as NULL unless said otherwise. Updating or
 // deleting rows that do not exist is no error.
 
-int InsertDevice(CTripDatabase& db, const std::string& deviceNo, const std::string& name);
-int UpdateDevice(CTripDatabase& db, const std::string& deviceNo, const std::string& name);
-int DeleteDevice(CTripDatabase& db, const std::string& deviceNo);
+[[nodiscard]] int InsertDevice(CTripDatabase& db, const std::string& deviceNo, const std::string& name);
+[[nodiscard]] int UpdateDevice(CTripDatabase& db, const std::string& deviceNo, const std::string& name);
+[[nodiscard]] int DeleteDevice(CTripDatabase& db, const std::string& deviceNo);
 
-int InsertDriver(CTripDatabase& db, const std::string& driverId, const std::string& name);
-int UpdateDriver(CTripDatabase& db, const std::string& driverId, const std::string& name);
+[[nodiscard]] int InsertDriver(CTripDatabase& db, const std::string& driverId, const std::string& name);
+[[nodiscard]] int UpdateDriver(CTripDatabase& db, const std::string& driverId, const std::string& name);
 // An empty driver ID is matched as an empty text, not as NULL.
-int DeleteDriver(CTripDatabase& db, const std::string& driverId);
+[[nodiscard]] int DeleteDriver(CTripDatabase& db, const std::string& driverId);
 
-int InsertVehicle(CTripDatabase& db, int32_t id, const std::string& vin, const std::string& name, int32_t busType);
-int UpdateVehicle(CTripDatabase& db, int32_t id, const std::string& vin, const std::string& name, int32_t busType);
-int DeleteVehicle(CTripDatabase& db, int32_t id);
+[[nodiscard]] int InsertVehicle(CTripDatabase& db, int32_t id, const std::string& vin, const std::string& name,
+                                int32_t busType);
+[[nodiscard]] int UpdateVehicle(CTripDatabase& db, int32_t id, const std::string& vin, const std::string& name,
+                                int32_t busType);
+[[nodiscard]] int DeleteVehicle(CTripDatabase& db, int32_t id);
 
-int InsertBusType(CTripDatabase& db, int32_t id, const std::string& busName);
-int UpdateBusType(CTripDatabase& db, int32_t id, const std::string& busName);
-int DeleteBusType(CTripDatabase& db, int32_t id);
+[[nodiscard]] int InsertBusType(CTripDatabase& db, int32_t id, const std::string& busName);
+[[nodiscard]] int UpdateBusType(CTripDatabase& db, int32_t id, const std::string& busName);
+[[nodiscard]] int DeleteBusType(CTripDatabase& db, int32_t id);
 
 // The cascades below run as one transaction each: all their deletes take effect, or none. They
 // touch only TripLog, TripFlow, FreezeFrame and DtcFrame; activity and fuel rows stay.
 
 // The TripLog row and the samples and frames that carry its number (also when the row is gone).
-int DeleteTrip(CTripDatabase& db, int32_t tripId);
-int DeleteTripDtcFrames(CTripDatabase& db, int32_t tripId);
-int DeleteTripFreezeFrames(CTripDatabase& db, int32_t tripId);
+[[nodiscard]] int DeleteTrip(CTripDatabase& db, int32_t tripId);
+[[nodiscard]] int DeleteTripDtcFrames(CTripDatabase& db, int32_t tripId);
+[[nodiscard]] int DeleteTripFreezeFrames(CTripDatabase& db, int32_t tripId);
 // Every trip stored with this driver (vehicle) name, with its samples and frames.
-int DeleteDriverTrips(CTripDatabase& db, const std::string& driverName);
-int DeleteVehicleTrips(CTripDatabase& db, const std::string& vehicleName);
-int DeleteAllTrips(CTripDatabase& db);
+[[nodiscard]] int DeleteDriverTrips(CTripDatabase& db, const std::string& driverName);
+[[nodiscard]] int DeleteVehicleTrips(CTripDatabase& db, const std::string& vehicleName);
+[[nodiscard]] int DeleteAllTrips(CTripDatabase& db);
 
-int DeleteFuelEntry(CTripDatabase& db, int32_t id);
+[[nodiscard]] int DeleteFuelEntry(CTripDatabase& db, int32_t id);
 // A stored entry (ID not 0) is never updated: 1 and nothing written. Otherwise inserts it and
 // returns its new ID, the largest in FuelEntry; 0 after an error, with nothing inserted.
-int SaveFuelEntry(CTripDatabase& db, const FuelEntryRecord& entry);
+[[nodiscard]] int SaveFuelEntry(CTripDatabase& db, const FuelEntryRecord& entry);
 
 // The number for a new vehicle. `counter` is the highest number handed out during the run (start it
 // at 0); numbers handed out and never saved are not reused.

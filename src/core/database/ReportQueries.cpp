@@ -35,6 +35,16 @@ std::pair<std::string, std::vector<SqlValue>> FilteredStatement(const char* sele
     return {std::move(sql), std::move(params)};
 }
 
+}  // namespace
+
+EventThresholds ReadCountedWith(const RowReader& row) {
+    if (row.IsNull("CountedAccelerationHard")) return {};
+    return {row.Real("CountedAccelerationHard"), row.Real("CountedAccelerationExtreme"), row.Real("CountedBrakingHard"),
+            row.Real("CountedBrakingExtreme"), true};
+}
+
+namespace {
+
 TripRecord ReadTripLogRow(const RowReader& row) {
     TripRecord trip;
     trip.ID = row.Int("ID");
@@ -70,6 +80,7 @@ TripRecord ReadTripLogRow(const RowReader& row) {
     trip.SpeedOverTime = row.Int("SpeedOverTime");
     trip.Fuel = row.Real("Fuel");
     trip.FuelMPG = row.Real("FuelMPG");
+    trip.countedWith = ReadCountedWith(row);
     return trip;
 }
 
@@ -123,25 +134,26 @@ bool QueryTrips(CTripDatabase& db, std::vector<TripRecord>& list, const std::str
 
 bool QueryTrip(CTripDatabase& db, int32_t tripId, TripRecord& trip) {
     bool found = false;
-    db.Query(DbConnection::Trip, "SELECT * FROM TripLog WHERE ID = ?", {Int(tripId)}, [&](const RowReader& row) {
-        trip = ReadTripLogRow(row);
-        found = true;
-    });
-    return found;
+    const bool read =
+        db.Query(DbConnection::Trip, "SELECT * FROM TripLog WHERE ID = ?", {Int(tripId)}, [&](const RowReader& row) {
+            trip = ReadTripLogRow(row);
+            found = true;
+        });
+    return read && found;
 }
 
 int32_t QueryLatestTripDate(CTripDatabase& db) {
     int32_t latest = 0;
-    db.Query(DbConnection::Trip, "SELECT max(DateF) AS Latest FROM TripLog", {},
-             [&](const RowReader& row) { latest = row.Int("Latest"); });
-    return latest;
+    const bool read = db.Query(DbConnection::Trip, "SELECT max(DateF) AS Latest FROM TripLog", {},
+                               [&](const RowReader& row) { latest = row.Int("Latest"); });
+    return read ? latest : 0;
 }
 
 bool HasTripsBetween(CTripDatabase& db, int32_t from, int32_t to) {
     bool found = false;
-    db.Query(DbConnection::Trip, "SELECT ID FROM TripLog WHERE DateF >= ? AND DateF <= ? LIMIT 1", {Int(from), Int(to)},
-             [&](const RowReader&) { found = true; });
-    return found;
+    const bool read = db.Query(DbConnection::Trip, "SELECT ID FROM TripLog WHERE DateF >= ? AND DateF <= ? LIMIT 1",
+                               {Int(from), Int(to)}, [&](const RowReader&) { found = true; });
+    return read && found;
 }
 
 bool QueryTripSummary(CTripDatabase& db, std::vector<TripRecord>& list, const std::string& vehicle,
@@ -181,7 +193,8 @@ bool QueryFuelEntries(CTripDatabase& db, std::vector<FuelEntryRecord>& list, con
 // SQLite keeps no insertion order by itself: the row ID, which grows with every insert, gives it.
 bool QueryTripSamples(CTripDatabase& db, TripSampleList& list, int32_t tripId) {
     list.clear();
-    return db.Query(DbConnection::Trip, "SELECT * FROM TripFlow WHERE tripID = ? ORDER BY rowid", {Int(tripId)},
+    return db.Query(DbConnection::Trip, "SELECT Speed, Flow FROM TripFlow WHERE tripID = ? ORDER BY rowid",
+                    {Int(tripId)},
                     [&](const RowReader& row) { list.Append(row.Int("Speed"), 0.0f, row.Text("Flow", width::kFlow)); });
 }
 

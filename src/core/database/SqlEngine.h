@@ -22,11 +22,24 @@ public:
     virtual ~SqlCursor() = default;
     virtual int ColumnCount() const = 0;
     virtual const char* ColumnName(int column) const = 0;
-    virtual bool IsNull(int column) const = 0;
+    [[nodiscard]] virtual bool IsNull(int column) const = 0;
     virtual int64_t Int(int column) const = 0;
     virtual double Real(int column) const = 0;
     // Null for NULL; valid until the next row.
     virtual const char* Text(int column) const = 0;
+};
+
+// A table as a database holds it.
+struct StoredTable {
+    std::string name;
+    std::string createSql;             // its CREATE statement, where the engine keeps one
+    std::vector<std::string> columns;  // in order
+};
+
+// What a database holds, as far as telling whose it is goes.
+struct StoredSchema {
+    std::vector<StoredTable> tables;
+    bool anyObject = false;  // any table, view, index or trigger at all
 };
 
 // One connection to one database, and the only place that knows how its engine differs from the
@@ -40,48 +53,48 @@ public:
     // Where the trips are, for people: a file's path or "server host/dbname". Never a password.
     virtual std::string Where() const = 0;
     virtual std::string LastError() const = 0;
-    // False when the connection is gone (the server went away or restarted).
-    virtual bool Connected() const = 0;
-    // Connects again after the connection was lost; what the lost one had not committed is gone.
-    virtual bool Reconnect() = 0;
+    // False when the connection is gone (the server went away or restarted): a new engine takes its place.
+    [[nodiscard]] virtual bool Connected() const = 0;
 
     // Runs one statement, handing each result row to `onRow` (when given).
-    virtual bool Run(std::string_view sql, const std::vector<SqlValue>& params,
-                     const std::function<void(const SqlCursor&)>& onRow) = 0;
+    [[nodiscard]] virtual bool Run(std::string_view sql, const std::vector<SqlValue>& params,
+                                   const std::function<void(const SqlCursor&)>& onRow) = 0;
     // The rows the last statement inserted, updated or deleted.
     virtual int64_t ChangedRows() const = 0;
     // Runs several statements without parameters, as they stand.
-    virtual bool RunScript(const std::string& sql) = 0;
+    [[nodiscard]] virtual bool RunScript(const std::string& sql) = 0;
 
     // A write transaction. On the embedded engine it takes the file's write lock at once, so that
     // what it reads stays true until it commits.
-    virtual bool Begin() = 0;
-    virtual bool Commit() = 0;
+    [[nodiscard]] virtual bool Begin() = 0;
+    [[nodiscard]] virtual bool Commit() = 0;
     virtual void Rollback() = 0;
 
     // Appends rows to `table` (the columns in order) inside the running transaction: the fastest
     // way each engine has to load many rows.
-    virtual bool AppendRows(const char* table, const std::vector<const char*>& columns,
-                            const std::vector<std::vector<SqlValue>>& rows) = 0;
+    [[nodiscard]] virtual bool AppendRows(const char* table, const std::vector<const char*>& columns,
+                                          const std::vector<std::vector<SqlValue>>& rows) = 0;
 
     // Inside a transaction: waits until no other connection holds the same key, until the
     // transaction ends. Keeps two programs from storing one trip at once.
-    virtual bool LockKey(int64_t key) = 0;
+    [[nodiscard]] virtual bool LockKey(int64_t key) = 0;
 
     // Held around a schema check and upgrade, so that programs starting together upgrade once. On a
     // server it is a session lock: the server lets go of it when a killed program's connection drops.
-    virtual bool LockSchema() = 0;
+    [[nodiscard]] virtual bool LockSchema() = 0;
     virtual void UnlockSchema() = 0;
 
-    // The names of the tables of this database (the connection's own schema on a server), each with
-    // its CREATE statement where the engine keeps one.
-    virtual bool ListTables(std::vector<std::pair<std::string, std::string>>& tables) = 0;
+    // The tables of this database (the connection's own schema on a server) with their columns,
+    // read without writing anything.
+    [[nodiscard]] virtual bool ReadSchema(StoredSchema& schema) = 0;
 
     // The server's product and version, or the embedded engine's.
     virtual std::string Version() = 0;
 };
 
-// Opens a file of the embedded engine; nothing (with `error`) on failure.
+// Opens a file of the embedded engine; nothing (with `error`) on failure. Read-only, it never
+// writes beside the file either: where its folder takes no shared-memory file, the file is read as
+// one that nobody changes meanwhile.
 std::unique_ptr<SqlEngine> OpenSqliteEngine(const std::string& path, bool readOnly, std::string& error);
 // Connects to a server by a libpq connection string; nothing (with `error`, naming the host) on failure.
 std::unique_ptr<SqlEngine> OpenPostgresEngine(const std::string& connection, std::string& error);

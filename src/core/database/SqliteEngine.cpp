@@ -1,6 +1,11 @@
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/base/NumberText.h"
@@ -60,7 +65,6 @@ public:
     std::string Where() const override { return path_; }
     std::string LastError() const override { return error_; }
     bool Connected() const override { return true; }
-    bool Reconnect() override { return true; }
 
     bool Run(std::string_view sql, const std::vector<SqlValue>& params,
              const std::function<void(const SqlCursor&)>& onRow) override {
@@ -92,7 +96,8 @@ public:
     void Rollback() override {
         if (!sqlite3_get_autocommit(handle_)) {
             const std::string kept = error_;  // the failure that led here is the one to tell
-            RunScript("ROLLBACK");
+            // A rollback that fails too leaves nothing to undo and nothing new to tell.
+            static_cast<void>(RunScript("ROLLBACK"));
             error_ = kept;
         }
     }
@@ -117,11 +122,23 @@ public:
     bool LockSchema() override { return true; }
     void UnlockSchema() override {}
 
-    bool ListTables(std::vector<std::pair<std::string, std::string>>& tables) override {
-        return Run(
-            "SELECT name, coalesce(sql, '') FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
-            "ESCAPE '!'",
-            {}, [&](const SqlCursor& row) { tables.emplace_back(row.Text(0), row.Text(1)); });
+    bool ReadSchema(StoredSchema& schema) override {
+        const bool listed =
+            Run("SELECT type, name, coalesce(sql, '') FROM sqlite_master", {}, [&](const SqlCursor& row) {
+                schema.anyObject = true;
+                const std::string name = row.Text(1);
+                if (std::string_view(row.Text(0)) == "table" && !name.starts_with("sqlite_")) {
+                    schema.tables.push_back({name, row.Text(2), {}});
+                }
+            });
+        if (!listed) return false;
+        for (StoredTable& table : schema.tables) {
+            if (!Run("SELECT name FROM pragma_table_info(?)", {table.name},
+                     [&](const SqlCursor& row) { table.columns.emplace_back(row.Text(0)); })) {
+                return false;
+            }
+        }
+        return true;
     }
 
     std::string Version() override { return std::string("SQLite ") + sqlite3_libversion(); }
@@ -174,13 +191,33 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements_;  // prepared once, reused
 };
 
+// A file name as a URI, every byte but the plainest percent-encoded.
+std::string ReadOnlyUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    // A database in write-ahead mode needs its shared-memory file; where none can be made, the
+    // file is read as one nobody changes meanwhile.
+    std::error_code error;
+    const bool sharedMemory = access(std::filesystem::absolute(path, error).parent_path().c_str(), W_OK) == 0 ||
+                              std::filesystem::exists(path + "-shm", error);
+    return uri + (sharedMemory ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
 }  // namespace
 
 std::unique_ptr<SqlEngine> OpenSqliteEngine(const std::string& path, bool readOnly, std::string& error) {
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                       SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    const int rc = sqlite3_open_v2(readOnly ? ReadOnlyUri(path).c_str() : path.c_str(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close_v2(handle);

@@ -24,8 +24,10 @@ constexpr const char* kInsertTrip =
     "INSERT INTO TripLog (Vehicle, Device, Driver, BusType, DateF, TimeF, Circle, protocol, vin, im, "
     "Accelerator1, Accelerator2, Decelerator1, Decelerator2, SpeedBands1, SpeedBands2, SpeedBands3, "
     "DataFlowList, DateE, TimeE, FuleUsed, Distance, MaxSpeed, AvgSpeed, DecelerationHard, "
-    "DecelerationExtreme, AccelerationHard, AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG, Incomplete) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "DecelerationExtreme, AccelerationHard, AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG, Incomplete, "
+    "CountedAccelerationHard, CountedAccelerationExtreme, CountedBrakingHard, CountedBrakingExtreme) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?) "
     "RETURNING ID";
 constexpr const char* kUpdateIdentity = "UPDATE TripLog SET Vehicle = ?, Driver = ?, BusType = ? WHERE ID = ?";
 constexpr const char* kInsertSample = "INSERT INTO TripFlow (tripID, Speed, Flow) VALUES (?, ?, ?)";
@@ -147,6 +149,7 @@ bool FindStoredTrip(CTripDatabase& db, TripRecord& trip) {
 }
 
 int32_t InsertTrip(CTripDatabase& db, const TripRecord& trip) {
+    const auto Threshold = [&trip](float g) { return trip.countedWith.known ? Real(g) : SqlValue{}; };
     return static_cast<int32_t>(db.InsertReturningId(kInsertTrip, {TextOrNull(trip.Vehicle),
                                                                    TextOrNull(trip.Device),
                                                                    TextOrNull(trip.Driver),
@@ -179,7 +182,11 @@ int32_t InsertTrip(CTripDatabase& db, const TripRecord& trip) {
                                                                    Int(trip.SpeedOverTime),
                                                                    Real(trip.Fuel),
                                                                    Real(trip.FuelMPG),
-                                                                   Int(trip.incomplete ? 1 : 0)}));
+                                                                   Int(trip.incomplete ? 1 : 0),
+                                                                   Threshold(trip.countedWith.accelerationHard),
+                                                                   Threshold(trip.countedWith.accelerationExtreme),
+                                                                   Threshold(trip.countedWith.brakingHard),
+                                                                   Threshold(trip.countedWith.brakingExtreme)}));
 }
 
 int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin) {

@@ -13,16 +13,16 @@ class CTripDatabase;
 
 // Looks the trip up by start date, start time and VIN (NULL VIN for an empty one). On a match copies
 // ID, Vehicle, Device, Driver, DateE and TimeE of the newest matching row into `trip` and returns true.
-bool FindStoredTrip(CTripDatabase& db, TripRecord& trip);
+[[nodiscard]] bool FindStoredTrip(CTripDatabase& db, TripRecord& trip);
 
 // Inserts the trip's TripLog row alone and gives the trip number it was given; 0 after an error.
-int32_t InsertTrip(CTripDatabase& db, const TripRecord& trip);
-int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin);
-int UpdateTripIdentity(CTripDatabase& db, int32_t tripId, const std::string& vehicle, const std::string& driver,
-                       int32_t busType);
-int InsertTripSample(CTripDatabase& db, const TripSample& sample, int32_t tripId);
-int InsertFreezeFrame(CTripDatabase& db, const FreezeFrameRecord& frame, int32_t tripId);
-int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripId);
+[[nodiscard]] int32_t InsertTrip(CTripDatabase& db, const TripRecord& trip);
+[[nodiscard]] int GetTripId(CTripDatabase& db, int32_t dateF, int32_t timeF, const std::string& vin);
+[[nodiscard]] int UpdateTripIdentity(CTripDatabase& db, int32_t tripId, const std::string& vehicle,
+                                     const std::string& driver, int32_t busType);
+[[nodiscard]] int InsertTripSample(CTripDatabase& db, const TripSample& sample, int32_t tripId);
+[[nodiscard]] int InsertFreezeFrame(CTripDatabase& db, const FreezeFrameRecord& frame, int32_t tripId);
+[[nodiscard]] int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripId);
 
 // What StoreTrip did with a trip.
 enum class StoreAction {
@@ -46,6 +46,6 @@ struct StoreOutcome {
 // another), which is then renamed as a stored trip would be, or, when that one is incomplete and
 // this one has more samples, replaced. The check and the insert share one write transaction, so
 // whatever runs at once, a trip is stored once.
-StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip);
+[[nodiscard]] StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip);
 
 }  // namespace odrik

@@ -17,20 +17,20 @@ public:
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
-    DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
+    [[nodiscard]] DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
     void Close() override;
-    bool IsOpen() const override { return isOpen; }
+    [[nodiscard]] bool IsOpen() const override { return isOpen; }
     const std::string& PortName() const override { return portName; }
 
     // Waits for room up to the write time-out of 5 s in all.
-    DeviceStatus Write(std::span<const uint8_t> bytes) override;
+    [[nodiscard]] DeviceStatus Write(std::span<const uint8_t> bytes) override;
     size_t ReadAvailable(std::span<uint8_t> buffer) override;
-    LinkWait WaitForInput(std::chrono::milliseconds timeout) override;
+    [[nodiscard]] LinkWait WaitForInput(std::chrono::milliseconds timeout) override;
 
     int Descriptor() const { return handle; }
     // True when the last Open failed because another program holds the port (its exclusive use,
     // or this program's lock from another instance).
-    bool LastOpenFoundBusy() const { return openFoundBusy; }
+    [[nodiscard]] bool LastOpenFoundBusy() const { return openFoundBusy; }
 
 private:
     int handle = -1;

@@ -18,11 +18,13 @@ constexpr int kClearMemorySteps = 600;
 enum class ClearMemoryOutcome { kCleared, kFailed, kCancelled };
 
 // Sends ClearMemory and waits up to kClearMemoryWindow for any valid reply frame: "Memory Cleared!"
-// (213), or "Failed to clear!" (212) when none comes in time. `progress` gets the step reached
+// (213), or "Failed to clear!" (212) with its cause after it (no reply within the minute, the
+// device unplugged, a failed write) when none comes in time. `progress` gets the step reached
 // (0 to kClearMemorySteps) at every step. A stop request (the dialog closed) ends the wait without a
 // message. The port is marked busy until the function returns, so a caller that must stay
 // responsive runs it on a worker thread.
-ClearMemoryOutcome ClearMemory(DeviceLink& link, Reporter& reporter, const std::function<void(int)>& progress = {},
-                               const std::stop_token& stop = {});
+[[nodiscard]] ClearMemoryOutcome ClearMemory(DeviceLink& link, Reporter& reporter,
+                                             const std::function<void(int)>& progress = {},
+                                             const std::stop_token& stop = {});
 
 }  // namespace odrik

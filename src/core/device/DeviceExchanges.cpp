@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "core/app/DeviceStatusMessage.h"
 #include "core/app/Reporter.h"
 #include "core/device/CommandBuilders.h"
 #include "core/device/DeviceMessages.h"
@@ -87,7 +88,7 @@ std::optional<std::string> QuerySerialNumber(DeviceLink& link, Reporter& reporte
 
 std::string PortFailureMessage(const PortFailure& failure) {
     return MsgWith(failure.status.code == DeviceStatusCode::kNoAccess ? kMsgPortNoAccess : kMsgPortOpenFailed,
-                   {failure.port, DeviceStatusText(failure.status)});
+                   {failure.port, DeviceStatusMessage(failure.status)});
 }
 
 bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter) {
@@ -97,22 +98,24 @@ bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter) {
                                      : MsgOr(kMsgDeviceDisconnected, "Device disconnected!"));
         return false;
     }
-    if (!EnterUserMode(link)) {
-        Report(reporter, kMsgEnterUserModeFailed);
+    const DeviceStatus status = EnterUserMode(link);
+    if (!status.ok()) {
+        reporter.ShowMessage(WithCause(Msg(kMsgEnterUserModeFailed), FailureCauseText(status, kProbeWindow)));
         return false;
     }
     return true;
 }
 
-bool EnterUserMode(DeviceLink& link) {
-    if (!link.inBootMode()) return true;
+DeviceStatus EnterUserMode(DeviceLink& link) {
+    if (!link.inBootMode()) return {};
     DeviceFrame request;
     auto exchange = link.BeginExchange(BuildEnterUserMode(request));
-    if (!SendFrame(exchange.port(), request).ok()) return false;
+    const DeviceStatus sent = SendFrame(exchange.port(), request);
+    if (!sent.ok()) return sent;
     const auto reply = ReceiveBootReply(exchange.port(), kProbeWindow, kBootReplyHeaderSize);
-    if (!CheckBootReply(reply, boot::kEnterUserMode)) return false;
+    if (!CheckBootReply(reply, boot::kEnterUserMode)) return MissingReplyStatus(exchange.port(), !reply.empty(), {});
     link.SetInBootMode(false);
-    return true;
+    return {};
 }
 
 std::optional<DeviceSummary> ReadDeviceSummary(DeviceLink& link, Reporter& reporter) {

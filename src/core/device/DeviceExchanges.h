@@ -23,15 +23,15 @@ constexpr std::chrono::milliseconds kSummarySerialNumberWindow{3100};
 // the caller runs CheckDevicePreconditions first.
 
 // The device must be connected (else message 195, or the reason its port could not be opened) and
-// in user mode (EnterUserMode; else 196).
+// in user mode (EnterUserMode; else 196 with its cause after it).
 [[nodiscard]] bool CheckDevicePreconditions(DeviceLink& link, Reporter& reporter);
 
 // Why a port could not be opened, for the user: for no access, also how to get it.
 std::string PortFailureMessage(const PortFailure& failure);
 
-// From the boot loader to the application; true at once, sending nothing, when not in boot mode.
-// Clears the boot mode only on success.
-[[nodiscard]] bool EnterUserMode(DeviceLink& link);
+// From the boot loader to the application; ok at once, sending nothing, when not in boot mode.
+// Clears the boot mode only on success; otherwise the status says why the boot loader did not obey.
+[[nodiscard]] DeviceStatus EnterUserMode(DeviceLink& link);
 
 // What a download reads first. Each value must be read for the download to go on.
 struct DeviceSummary {

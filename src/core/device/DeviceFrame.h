@@ -92,12 +92,12 @@ DeviceFrame ReceivedFrame(std::span<const uint8_t> bytes);
 // A reply frame is valid when it starts with A5, announces at least a code and a checksum, holds as
 // many bytes as its LEN announces, is not refused (7F) and its checksum matches. When valid, `length`
 // becomes LEN, as the exchanges read it.
-bool CheckReplyFrame(DeviceFrame& reply);
+[[nodiscard]] bool CheckReplyFrame(DeviceFrame& reply);
 
 // After CheckReplyFrame: LEN and the reply code.
 inline uint8_t ReplyLen(const DeviceFrame& reply) { return reply.data[1]; }
 inline uint8_t ReplyCode(const DeviceFrame& reply) { return reply.data[2]; }
-inline bool IsReplyWith(const DeviceFrame& reply, uint8_t len, uint8_t code) {
+[[nodiscard]] inline bool IsReplyWith(const DeviceFrame& reply, uint8_t len, uint8_t code) {
     return ReplyLen(reply) == len && ReplyCode(reply) == code;
 }
 
@@ -106,14 +106,14 @@ inline bool IsReplyWith(const DeviceFrame& reply, uint8_t len, uint8_t code) {
 size_t ReplyFrameBytesNeeded(std::span<const uint8_t> received);
 
 // AA 55 followed by the boot command.
-bool CheckBootReply(std::span<const uint8_t> received, uint8_t bootCommand);
+[[nodiscard]] bool CheckBootReply(std::span<const uint8_t> received, uint8_t bootCommand);
 
 // The checksum of a 259-byte page frame matches.
-bool PageChecksumMatches(std::span<const uint8_t, kPageFrameSize> page);
+[[nodiscard]] bool PageChecksumMatches(std::span<const uint8_t, kPageFrameSize> page);
 // The checksum matches and the page carries the expected index.
-bool CheckPageFrame(std::span<const uint8_t, kPageFrameSize> page, size_t expectedIndex);
+[[nodiscard]] bool CheckPageFrame(std::span<const uint8_t, kPageFrameSize> page, size_t expectedIndex);
 
 // The S byte of a status reply A5 03 41 S CK (checksum checked), nothing when the bytes are none.
-std::optional<uint8_t> StatusReplyValue(std::span<const uint8_t> received);
+[[nodiscard]] std::optional<uint8_t> StatusReplyValue(std::span<const uint8_t> received);
 
 }  // namespace odrik

@@ -39,11 +39,11 @@ public:
     DeviceLink(SerialLink& port, PortLister listPorts);
 
     SerialLink& port() { return port_; }
-    bool isConnected() const { return isConnected_; }
-    bool inBootMode() const { return inBootMode_; }
+    [[nodiscard]] bool isConnected() const { return isConnected_; }
+    [[nodiscard]] bool inBootMode() const { return inBootMode_; }
     uint8_t currentCommand() const { return currentCommand_; }
     // Set while the firmware update dialog is open: the presence monitor leaves the port alone.
-    bool pauseMonitor() const { return pauseMonitor_; }
+    [[nodiscard]] bool pauseMonitor() const { return pauseMonitor_; }
     void SetPauseMonitor(bool pause) { pauseMonitor_ = pause; }
     void SetConnected(bool connected) { isConnected_ = connected; }
     void SetInBootMode(bool bootMode) { inBootMode_ = bootMode; }
@@ -63,7 +63,7 @@ public:
     // Waits while a probe or an exchange holds the port.
     PortLock LockPort();
     // Nothing while a probe or an exchange holds the port.
-    std::optional<PortLock> TryLockPort();
+    [[nodiscard]] std::optional<PortLock> TryLockPort();
 
     // One exchange: holds the port and marks it busy from before the first byte written until it
     // ends, whatever the outcome.
@@ -87,8 +87,8 @@ public:
 
     // One attempt each: the boot loader answers AA 55 82; the application answers GetHardwareVersion
     // with any valid reply frame.
-    bool ProbeBootLoader(const PortLock&, const std::stop_token& stop = {});
-    bool ProbeApplication(const PortLock&, const std::stop_token& stop = {});
+    [[nodiscard]] bool ProbeBootLoader(const PortLock&, const std::stop_token& stop = {});
+    [[nodiscard]] bool ProbeApplication(const PortLock&, const std::stop_token& stop = {});
 
     // Keeps the mode each port last answered in (see TryPort) in `path` as well, so that the next
     // run of a short-lived program starts with it; read at once. A file that cannot be read or
@@ -99,26 +99,26 @@ public:
     // open and marks the link connected, in boot mode when its boot loader answered. A port that
     // answered neither probe is skipped until kQuietPortRetry has passed or its device node is
     // new (plugged in again), and so is a port another program has open.
-    bool FindDevice(const PortLock&, const std::stop_token& stop = {});
+    [[nodiscard]] bool FindDevice(const PortLock&, const std::stop_token& stop = {});
     // The same for one named port, without a search.
-    bool ConnectTo(const PortLock&, const std::string& portName, const std::stop_token& stop = {});
+    [[nodiscard]] bool ConnectTo(const PortLock&, const std::string& portName, const std::stop_token& stop = {});
 
     // While connected: probes the mode last seen first, then the other; the mode follows the answer.
-    bool ProbeConnected(const PortLock&, const std::stop_token& stop = {});
+    [[nodiscard]] bool ProbeConnected(const PortLock&, const std::stop_token& stop = {});
 
     // The ports of the last search, in listing order.
     std::vector<std::string> portNames() const;
     // The last port of the last search (or ConnectTo) that could not even be opened; nothing when
     // every port tried opened.
-    std::optional<PortFailure> openFailure() const;
+    [[nodiscard]] std::optional<PortFailure> openFailure() const;
 
 private:
     // Probes in the mode the port last answered in first (the boot loader for a port never seen
     // answering: a logger just plugged in starts in it), then in the other: a logger in its
     // application is found without waiting out the boot loader's window.
-    bool TryPort(const PortLock& lock, const std::string& portName, const std::stop_token& stop);
+    [[nodiscard]] bool TryPort(const PortLock& lock, const std::string& portName, const std::stop_token& stop);
     void RememberMode(const std::string& portName, bool bootMode);
-    bool LeaveAlone(const std::string& portName);
+    [[nodiscard]] bool LeaveAlone(const std::string& portName);
 
     // Ports that answered neither probe: when, and which device node it was then.
     struct QuietPort {

@@ -31,6 +31,10 @@ constexpr int kMsgResetDone = 219;
 constexpr int kMsgDownloadSectorsSkipped = 1101;
 // "The device stopped sending. The download is incomplete."
 constexpr int kMsgDownloadStopped = 1102;
+// "The logger stayed busy for %d s. The download is incomplete."
+constexpr int kMsgDownloadStayedBusy = 2100;
+// "The logger stayed busy after %d of %d sectors. The download is incomplete. "
+constexpr int kMsgDownloadBusyAfter = 2101;
 // "No access to the port %s. ..." with how to get it.
 constexpr int kMsgPortNoAccess = 1103;
 // "The port %s could not be opened: %s"
@@ -75,5 +79,7 @@ constexpr int kMsgHidCauseEmpty = 2014;        // path
 constexpr int kMsgHidProgress = 2015;          // blocks sent, blocks
 constexpr int kMsgHidCancelled = 2016;         // blocks sent, blocks
 constexpr int kMsgHidFlashTitle = 2017;        // "Firmware over USB HID"
+constexpr int kMsgUpdateBlockRefused = 2102;   // block, resends
+constexpr int kMsgUpdateUnconfirmed = 2103;    // last block, blocks
 
 }  // namespace odrik

@@ -170,10 +170,21 @@ private:
             if (block->empty()) {
                 Log(Msg(kMsgUpdateImageRead));
                 done_.result = true;
+                // Reading the whole file is no success unless the boot loader confirmed the image.
+                if (!done_.confirmed) {
+                    const std::string why =
+                        MsgWith(kMsgUpdateUnconfirmed, {Number(number - 1), Number(done_.blockCount)});
+                    Fail(why, Msg(kMsgUpdateFailed) + " " + why);
+                }
                 return;
             }
             const std::vector<uint8_t> wire = BuildFirmwareDataBlock(*block);
-            for (;;) {
+            // A boot loader that never takes the block would otherwise keep the update going for ever.
+            for (int resends = 0;; ++resends) {
+                if (resends > kMaxBlockResends) {
+                    const std::string why = MsgWith(kMsgUpdateBlockRefused, {Number(number), Number(kMaxBlockResends)});
+                    return Fail(why, Msg(kMsgUpdateFailed) + " " + why);
+                }
                 const std::optional<uint8_t> answer = SendBlock(wire, number);
                 if (Stopped()) return;
                 if (!answer) {

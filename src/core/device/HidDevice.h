@@ -30,7 +30,7 @@ public:
     // given up, the path emptied, and the title says the device is disconnected.
     [[nodiscard]] bool OnRemoval(const std::string& interfacePath);
 
-    bool present() const;
+    [[nodiscard]] bool present() const;
     std::string path() const;
     // The open handle, shared with whoever uses it; empty while absent.
     std::shared_ptr<HidHandle> handle() const;
@@ -41,7 +41,7 @@ public:
         std::string path;
         int systemError = 0;
     };
-    std::optional<OpenFailure> openFailure() const;
+    [[nodiscard]] std::optional<OpenFailure> openFailure() const;
 
 private:
     HidTransport& transport_;

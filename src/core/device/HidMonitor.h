@@ -26,7 +26,7 @@ public:
     // The descriptor to watch; -1 when udev could not be reached (no events then).
     int fd() const;
     // The next event waiting; nothing when none is, or it is of no interest.
-    std::optional<HidInterfaceEvent> Read();
+    [[nodiscard]] std::optional<HidInterfaceEvent> Read();
 
 private:
     udev* udev_ = nullptr;

@@ -19,18 +19,19 @@ constexpr size_t kReplyReadLimit = 512;
 
 // Waits for input until `deadline` (on the link's clock), noticing `stop` within kStopCheckPeriod.
 // kTimeout also when stopped.
-LinkWait WaitForInputUntil(SerialLink& link, SerialLink::Clock::time_point deadline, const std::stop_token& stop);
+[[nodiscard]] LinkWait WaitForInputUntil(SerialLink& link, SerialLink::Clock::time_point deadline,
+                                         const std::stop_token& stop);
 
 // Drops the input waiting now, so that a late answer to an earlier request is not taken for the
 // answer to the next one.
 void DiscardInput(SerialLink& link);
 
 // Drops stale input, then writes the frame's bytes; the port's status when it did not take them all.
-DeviceStatus SendFrame(SerialLink& link, const DeviceFrame& frame);
+[[nodiscard]] DeviceStatus SendFrame(SerialLink& link, const DeviceFrame& frame);
 
 // Why a reply did not come: cancelled when `stop` was requested, lost when the port is gone, a
 // timeout when nothing arrived, a protocol error when what arrived was no valid reply.
-DeviceStatus MissingReplyStatus(SerialLink& link, bool anythingArrived, const std::stop_token& stop);
+[[nodiscard]] DeviceStatus MissingReplyStatus(SerialLink& link, bool anythingArrived, const std::stop_token& stop);
 
 // Waits up to `window` for the first input, then keeps reading within the same window while
 // `bytesNeeded(received so far)` says more belongs to the unit, up to `maxBytes` in all. Whatever

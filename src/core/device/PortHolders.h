@@ -11,6 +11,6 @@ std::string DeviceNodeIdentity(const std::string& path);
 
 // True when another process has the port open (as far as /proc shows this user): probing it then
 // would write into another program's conversation with its device. Never for a pseudo-terminal.
-bool PortHeldElsewhere(const std::string& path);
+[[nodiscard]] bool PortHeldElsewhere(const std::string& path);
 
 }  // namespace odrik

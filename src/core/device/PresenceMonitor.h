@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -17,7 +18,7 @@ namespace odrik {
 class PresenceMonitor {
 public:
     // Called with the new state whenever it is to be shown; on the monitor's thread, except for the
-    // first call, which Start makes on the caller's thread.
+    // first call, which Start makes on the caller's thread. Never while the monitor holds the port.
     using StateShown = std::function<void(bool connected)>;
 
     PresenceMonitor(DeviceLink& link, StateShown showState,
@@ -29,7 +30,8 @@ public:
     // Shows the disconnected state, then starts the rounds.
     void Start();
     // Sets stopMonitor and waits for the thread: it ends at its next step, a probe within
-    // kStopCheckPeriod. The link may be released after this returns.
+    // kStopCheckPeriod. The link may be released after this returns. Called by the observer (on the
+    // monitor's thread), it only asks: the thread ends after the round, and is waited for later.
     void Stop();
 
     // One round: search while disconnected; probe while connected, idle and not paused.
@@ -37,6 +39,8 @@ public:
 
 private:
     void Run(const std::stop_token& stop);
+    // The round's probe, under the port's lock: the state to show, if it changed.
+    std::optional<bool> ProbeRound(const std::stop_token& stop);
 
     DeviceLink& link_;
     StateShown showState_;

@@ -53,21 +53,22 @@ struct MemoryInfo {
 constexpr size_t kSerialNumberLength = 10;
 
 // Packed BCD: tens in the high nibble, units in the low one. Nothing for a value above 99.
-std::optional<uint8_t> EncodeBcd(unsigned value);
+[[nodiscard]] std::optional<uint8_t> EncodeBcd(unsigned value);
 // Nothing when a nibble is no decimal digit.
-std::optional<uint8_t> DecodeBcd(uint8_t byte);
+[[nodiscard]] std::optional<uint8_t> DecodeBcd(uint8_t byte);
 
 // The decoders take a frame that passed CheckReplyFrame and check LEN and the reply code themselves;
 // nothing comes back when either is not what the command answers, or a field is out of range.
-std::optional<DeviceClock> DecodeClock(const DeviceFrame& reply);      // LEN 9, code 0x45, BCD digits
-std::optional<SpeedBlock> DecodeSpeedBlock(const DeviceFrame& reply);  // LEN 9, code 0x56
+[[nodiscard]] std::optional<DeviceClock> DecodeClock(const DeviceFrame& reply);      // LEN 9, code 0x45, BCD digits
+[[nodiscard]] std::optional<SpeedBlock> DecodeSpeedBlock(const DeviceFrame& reply);  // LEN 9, code 0x56
 // Code 0x4F; LEN 2 or 3: every PID; else a count bounded by the bytes carried and by kMaxLoggedPids.
-std::optional<LoggedPids> DecodeLoggedPids(const DeviceFrame& reply);
-std::optional<uint8_t> DecodeFlashNum(const DeviceFrame& reply);                        // LEN 3, code 0x40
-std::optional<MemoryInfo> DecodeMemoryInfo(const DeviceFrame& reply);                   // LEN 4, code 0x43
-std::optional<DeviceVersion> DecodeVersion(const DeviceFrame& reply, uint8_t command);  // LEN 4, command + 0x40
+[[nodiscard]] std::optional<LoggedPids> DecodeLoggedPids(const DeviceFrame& reply);
+[[nodiscard]] std::optional<uint8_t> DecodeFlashNum(const DeviceFrame& reply);       // LEN 3, code 0x40
+[[nodiscard]] std::optional<MemoryInfo> DecodeMemoryInfo(const DeviceFrame& reply);  // LEN 4, code 0x43
+[[nodiscard]] std::optional<DeviceVersion> DecodeVersion(const DeviceFrame& reply,
+                                                         uint8_t command);  // LEN 4, command + 0x40
 // LEN 12, code 0x4E. The ten bytes up to the first zero; a byte that is no printable ASCII reads '?'.
-std::optional<std::string> DecodeSerialNumber(const DeviceFrame& reply);
+[[nodiscard]] std::optional<std::string> DecodeSerialNumber(const DeviceFrame& reply);
 
 // "2009-03-07 14:05:09": the year as 20 followed by the two digits.
 std::string FormatDeviceClock(const DeviceClock& clock);
@@ -76,6 +77,6 @@ std::string FormatVersion(const DeviceVersion& version);
 
 // The clock to send for a local date and time: weekday 1 + day of the week (Sunday 0), the year as
 // year - 2000. Nothing for a year outside 2000 to 2099, which two BCD digits cannot carry.
-std::optional<DeviceClock> ClockFromLocalTime(const std::tm& local);
+[[nodiscard]] std::optional<DeviceClock> ClockFromLocalTime(const std::tm& local);
 
 }  // namespace odrik

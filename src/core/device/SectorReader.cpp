@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 
 #include "core/app/Messages.h"
@@ -97,6 +98,7 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
         RequestState state = RequestState::kNext;
         std::vector<uint8_t> block;
         std::vector<uint8_t> buffer(kReadBufferSize);
+        std::optional<SerialLink::Clock::time_point> busySince;
         while (state != RequestState::kDone) {
             if (options.cancel.stop_requested()) {
                 result.end = SectorReadEnd::kCancelled;
@@ -134,7 +136,15 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
                 if (onBlock) onBlock(std::move(block));
                 block = {};
             }
-            // Any other status asks for the same again.
+            // Any other status asks for the same again, until the device has been busy for too long.
+            if (reply.status == kNoSectorLeft || reply.status == kSectorComplete) {
+                busySince.reset();
+            } else if (!busySince) {
+                busySince = port.Now();
+            } else if (port.Now() - *busySince >= options.busyLimit) {
+                result.end = SectorReadEnd::kStayedBusy;
+                break;
+            }
         }
     }
     if (raw.is_open()) {
@@ -153,6 +163,10 @@ SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorR
         }
     }
     if (result.end == SectorReadEnd::kStoppedSending) reporter.ShowMessage(Msg(kMsgDownloadStopped));
+    if (result.end == SectorReadEnd::kStayedBusy) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options.busyLimit).count();
+        reporter.ShowMessage(MsgWith(kMsgDownloadStayedBusy, {std::to_string(seconds)}));
+    }
     if (result.sectorsSkipped > 0) {
         reporter.ShowMessage(MsgWith(kMsgDownloadSectorsSkipped, {std::to_string(result.sectorsSkipped)}));
     }

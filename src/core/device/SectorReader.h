@@ -17,6 +17,9 @@ struct SectorReadOptions {
     std::string rawFilePath;
     // A transfer that receives nothing for this long ends as incomplete.
     std::chrono::milliseconds silenceLimit{10000};
+    // A logger that answers a sector with a status other than "complete" or "none left" is asked
+    // again, but for this long in a row at most.
+    std::chrono::milliseconds busyLimit{10000};
     // The user's Cancel.
     std::stop_token cancel;
 };
@@ -26,6 +29,7 @@ enum class SectorReadEnd {
     kCancelled,       // the user cancelled
     kStoppedSending,  // nothing for silenceLimit, or the port was lost
     kRawFileFailed,   // the raw file could not be created; nothing was asked for
+    kStayedBusy,      // the device answered "busy" (any status but 0 and 1) for busyLimit in a row
 };
 
 struct SectorReadResult {
@@ -36,7 +40,7 @@ struct SectorReadResult {
     // The raw copy could not be written whole (a full disk): the trips read are kept all the same.
     bool rawCopyFailed = false;
 
-    bool Complete() const { return end == SectorReadEnd::kNoSectorLeft && sectorsSkipped == 0; }
+    [[nodiscard]] bool Complete() const { return end == SectorReadEnd::kNoSectorLeft && sectorsSkipped == 0; }
 };
 
 // Gets each complete sector as one trip block of (pages x 256) bytes, in arrival order.
@@ -47,8 +51,9 @@ using TripBlockSink = std::function<void(std::vector<uint8_t> block)>;
 // checksum, or an index out of turn), that sector and every later one is dropped and each later
 // request says so (ReadSector 7F), as the device expects; the result then counts the sectors
 // skipped, and the user is told that the download is incomplete. A transfer that stops sending
-// ends after `silenceLimit`, also reported. The port is held for the whole transfer.
-SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorReadOptions& options,
-                             const TripBlockSink& onBlock);
+// ends after `silenceLimit`, and one that keeps answering another status after `busyLimit`, both
+// reported. The port is held for the whole transfer.
+[[nodiscard]] SectorReadResult ReadSectors(DeviceLink& link, Reporter& reporter, const SectorReadOptions& options,
+                                           const TripBlockSink& onBlock);
 
 }  // namespace odrik

@@ -27,19 +27,19 @@ public:
 
     // Ok at once when the port is open with this name and rate; otherwise whatever is open is
     // closed first. A port this user may not open gives kNoAccess.
-    virtual DeviceStatus Open(const std::string& portName, uint32_t baudRate) = 0;
+    [[nodiscard]] virtual DeviceStatus Open(const std::string& portName, uint32_t baudRate) = 0;
     virtual void Close() = 0;
-    virtual bool IsOpen() const = 0;
+    [[nodiscard]] virtual bool IsOpen() const = 0;
     virtual const std::string& PortName() const = 0;
 
     // All bytes, within the port's write time-out; otherwise why they could not all be written.
-    virtual DeviceStatus Write(std::span<const uint8_t> bytes) = 0;
+    [[nodiscard]] virtual DeviceStatus Write(std::span<const uint8_t> bytes) = 0;
 
     // What is waiting, up to `buffer.size()` bytes; 0 at once when nothing is. Never waits.
     virtual size_t ReadAvailable(std::span<uint8_t> buffer) = 0;
 
     // Waits until input is waiting, at most `timeout`.
-    virtual LinkWait WaitForInput(std::chrono::milliseconds timeout) = 0;
+    [[nodiscard]] virtual LinkWait WaitForInput(std::chrono::milliseconds timeout) = 0;
 
     // The time the waits of the exchanges are measured in. A scripted link runs its own clock, so
     // that a 60-second window passes at once in a test.

@@ -27,15 +27,17 @@ public:
     TracingLink(const TracingLink&) = delete;
     TracingLink& operator=(const TracingLink&) = delete;
 
-    bool Ok() const { return file_ != nullptr; }
+    [[nodiscard]] bool Ok() const { return file_ != nullptr; }
 
-    DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
+    [[nodiscard]] DeviceStatus Open(const std::string& portName, uint32_t baudRate) override;
     void Close() override;
-    bool IsOpen() const override { return link_.IsOpen(); }
+    [[nodiscard]] bool IsOpen() const override { return link_.IsOpen(); }
     const std::string& PortName() const override { return link_.PortName(); }
-    DeviceStatus Write(std::span<const uint8_t> bytes) override;
+    [[nodiscard]] DeviceStatus Write(std::span<const uint8_t> bytes) override;
     size_t ReadAvailable(std::span<uint8_t> buffer) override;
-    LinkWait WaitForInput(std::chrono::milliseconds timeout) override { return link_.WaitForInput(timeout); }
+    [[nodiscard]] LinkWait WaitForInput(std::chrono::milliseconds timeout) override {
+        return link_.WaitForInput(timeout);
+    }
     Clock::time_point Now() const override { return link_.Now(); }
 
 private:

@@ -32,7 +32,7 @@ public:
     static CompiledFormula Numbered(std::string_view formula, size_t count, size_t firstNumber);
 
     // Nothing where CFormulaEval gives error() 1.
-    std::optional<float> Evaluate(const float* slots) const;
+    [[nodiscard]] std::optional<float> Evaluate(const float* slots) const;
     const std::string& source() const { return source_; }
 
 private:

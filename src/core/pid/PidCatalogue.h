@@ -72,7 +72,7 @@ constexpr int32_t kMaxPidValueBytes = 10;
 
 // The oxygen-sensor PIDs (0x14-0x1B, 0x24-0x2B, 0x34-0x3B), whose description holds two names
 // separated by '|': the first for the sensor layout of PID 0x13, the second for that of PID 0x1D.
-bool IsOxygenSensorPid(uint8_t id);
+[[nodiscard]] bool IsOxygenSensorPid(uint8_t id);
 
 using PidCatalogue = std::vector<PidInfo>;
 using DtcCatalogue = std::vector<DtcInfo>;
@@ -89,7 +89,7 @@ struct PidNumbers {
 };
 
 // The first record with this ID, copied; false (and `pid` untouched) when there is none.
-bool FindPid(const PidCatalogue& catalogue, uint8_t id, PidInfo& pid);
+[[nodiscard]] bool FindPid(const PidCatalogue& catalogue, uint8_t id, PidInfo& pid);
 
 PidLayout GetPidLayout(const PidCatalogue& catalogue, uint8_t id);
 
@@ -110,15 +110,15 @@ void ForEachSampleOffset(const PidCatalogue& catalogue, const uint8_t* pids, siz
 // False, with nothing written, when a formula type has no formula or `dataSize` holds fewer bytes
 // than the PID's length: a value is never made up from bytes that are not there.
 // `metric`: 1 the catalogue's units, 0 the other unit system.
-bool CalcPidValue(PidInfo& pid, const uint8_t* data, size_t dataSize, int metric, PidNumbers& numbers);
+[[nodiscard]] bool CalcPidValue(PidInfo& pid, const uint8_t* data, size_t dataSize, int metric, PidNumbers& numbers);
 
 // Walks a sample or freeze-frame payload whose layout is `pids`. Fills `values` with one record per
 // PID (only those in `filter` when it is not empty) carrying its value text, without the formula
 // terms; a PID whose value cannot be computed (no formula, data past the payload's end) shows
 // "error". An unknown PID adds a "can't find" record and stops the walk, which then returns false.
-bool DecodeSampleValues(const PidCatalogue& catalogue, int metric, const std::vector<uint8_t>& pids,
-                        const std::vector<uint8_t>& payload, const std::vector<uint8_t>& filter,
-                        std::vector<PidInfo>& values);
+[[nodiscard]] bool DecodeSampleValues(const PidCatalogue& catalogue, int metric, const std::vector<uint8_t>& pids,
+                                      const std::vector<uint8_t>& payload, const std::vector<uint8_t>& filter,
+                                      std::vector<PidInfo>& values);
 
 // The numbers of one PID whose data starts at `offset` of the payload; 0, 0 when it has none (an
 // unknown PID, a failing formula, a type without numbers, data past the payload's end). They

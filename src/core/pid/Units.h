@@ -13,7 +13,7 @@ constexpr double kKmhToMph = 0.6213712;
 constexpr double kStandardGravity = 9.80665;  // m/s2 per g
 constexpr double kMphToKmh = 1.609344;
 
-inline bool IsMetric(int metric) { return metric != 0; }
+[[nodiscard]] inline bool IsMetric(int metric) { return metric != 0; }
 
 // The unit text of a PID's values: `szUnit` for metric, `szSIUnit` otherwise.
 const std::string& PidUnitText(const PidInfo& pid, int metric);

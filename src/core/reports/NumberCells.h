@@ -12,6 +12,6 @@ struct ShownNumber {
 };
 
 // Nothing for a text that is not a number with an optional unit after it ("NA", "00:12:03").
-std::optional<ShownNumber> ParseShownNumber(const std::string& text);
+[[nodiscard]] std::optional<ShownNumber> ParseShownNumber(const std::string& text);
 
 }  // namespace odrik

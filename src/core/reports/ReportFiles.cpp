@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/CsvText.h"
+#include "core/reports/BmpFile.h"
 #include "core/reports/PictureFile.h"
 #include "core/reports/SheetPages.h"
 

@@ -10,16 +10,16 @@ namespace odrik {
 
 // The framed rows (headings and data) as CSV, one line per row, merged-over cells left out.
 std::string SheetCsvText(const ReportSheet& sheet);
-bool WriteCsv(const ReportSheet& sheet, const std::string& path, std::string& error);
+[[nodiscard]] bool WriteCsv(const ReportSheet& sheet, const std::string& path, std::string& error);
 
 // The printed pages as PDF, with the standard Helvetica faces.
-bool WritePdf(const ReportSheet& sheet, const std::string& path, std::string& error);
+[[nodiscard]] bool WritePdf(const ReportSheet& sheet, const std::string& path, std::string& error);
 
 // Writes `content` beside `path`, then moves it over `path`.
-bool WriteWholeFile(const std::string& path, const std::string& content, std::string& error);
+[[nodiscard]] bool WriteWholeFile(const std::string& path, const std::string& content, std::string& error);
 
 // Moves a file written whole beside its target over it; false, with the partial file removed, when
 // it cannot.
-bool MoveOver(const std::string& partial, const std::string& path, std::string& error);
+[[nodiscard]] bool MoveOver(const std::string& partial, const std::string& path, std::string& error);
 
 }  // namespace odrik

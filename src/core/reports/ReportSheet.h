@@ -19,7 +19,7 @@ struct CellRef {
 struct CellRange {
     CellRef first;
     CellRef last;
-    bool Contains(CellRef cell) const {
+    [[nodiscard]] bool Contains(CellRef cell) const {
         return cell.row >= first.row && cell.row <= last.row && cell.column >= first.column &&
                cell.column <= last.column;
     }
@@ -29,7 +29,7 @@ struct CellRange {
 // "A1"-style address of a cell ("%c%d" of column + 64 and row, so columns 1 to 26).
 std::string CellAddress(CellRef cell);
 // Reads "A1"-style addresses back (columns A to Z); nothing for anything else.
-std::optional<CellRef> ParseCellAddress(const std::string& text);
+[[nodiscard]] std::optional<CellRef> ParseCellAddress(const std::string& text);
 
 struct CellFont {
     std::string name;  // empty: the sheet's font
@@ -85,7 +85,7 @@ public:
         numbers_.insert(cell);
         SetText(cell, std::move(text));
     }
-    bool IsNumber(CellRef cell) const { return numbers_.count(cell) != 0; }
+    [[nodiscard]] bool IsNumber(CellRef cell) const { return numbers_.count(cell) != 0; }
     void SetFont(CellRef cell, CellFont font) { fonts_[cell] = std::move(font); }
     // Merges the cells of `row` from `first` to `last`, across.
     void MergeAcross(int row, int first, int last) { Merge({{row, first}, {row, last}}); }
@@ -107,7 +107,7 @@ public:
     const std::map<int, double>& rowHeights() const { return heights_; }
     const std::optional<SheetPicture>& picture() const { return picture_; }
     const std::string& note() const { return note_; }
-    bool wrapText() const { return wrapText_; }
+    [[nodiscard]] bool wrapText() const { return wrapText_; }
 
     // The text of a cell; empty when none was written.
     const std::string& Text(CellRef cell) const;

@@ -274,6 +274,8 @@ std::string TemplateFileName(ReportKind kind) {
         case ReportKind::FuelEntries: return "FuelEntry.txt";
         case ReportKind::TripPlot: return "Trip Detail Plot View.txt";
         case ReportKind::TripReport: return "Trip Detail Report View.txt";
+        case ReportKind::TroubleCodeHistory: return "Trouble Code History.txt";
+        case ReportKind::Scorecard: return "Scorecard.txt";
     }
     return {};
 }

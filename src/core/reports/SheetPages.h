@@ -54,7 +54,7 @@ struct LaidOutPages {
 
 // `onPage(done, total)` is called after each page; when it gives false the layout stops and gives
 // nothing (the user's Cancel).
-std::optional<LaidOutPages> LayOutAllPages(const ReportSheet& sheet,
-                                           const std::function<bool(size_t done, size_t total)>& onPage = {});
+[[nodiscard]] std::optional<LaidOutPages> LayOutAllPages(
+    const ReportSheet& sheet, const std::function<bool(size_t done, size_t total)>& onPage = {});
 
 }  // namespace odrik

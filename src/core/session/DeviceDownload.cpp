@@ -32,8 +32,9 @@ BlockProducer SectorProducer(DeviceLink& link, Reporter& reporter, std::string r
         options.cancel = std::move(stop);
         // A block the table refuses belongs to a run that is being closed; the stop request that
         // closes it ends the reading at its next look.
-        const SectorReadResult result =
-            ReadSectors(link, reporter, options, [&append](std::vector<uint8_t> block) { append(std::move(block)); });
+        const SectorReadResult result = ReadSectors(link, reporter, options, [&append](std::vector<uint8_t> block) {
+            static_cast<void>(append(std::move(block)));
+        });
         if (onEnd) onEnd(result);
     };
 }

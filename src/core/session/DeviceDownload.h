@@ -18,7 +18,8 @@ class Reporter;
 // count, each failure with its own message), and at least one used sector (else 246 "No data found
 // in the device!"). The used sector count, or nothing when the download cannot start (reported).
 // `serialNumber`, when given, receives the device's serial number.
-std::optional<int> PrepareDeviceDownload(DeviceLink& link, Reporter& reporter, std::string* serialNumber = nullptr);
+[[nodiscard]] std::optional<int> PrepareDeviceDownload(DeviceLink& link, Reporter& reporter,
+                                                       std::string* serialNumber = nullptr);
 
 // A producer of a download run: reads the device's sectors (ReadSectors) until it says none is left,
 // each sector one block, also appended to `rawFilePath` when that is not empty. The run's stop

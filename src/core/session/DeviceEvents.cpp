@@ -22,7 +22,8 @@ std::string QuietSerialNumber(DeviceLink& link) {
 bool SetClockAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db, const DeviceClock& clock) {
     const std::string deviceNo = QuietSerialNumber(link);
     if (!SetClock(link, reporter, clock)) return false;
-    RecordActivity(db, ActivityEvent::kClockAltered, deviceNo);
+    // The clock is set all the same; a row the log could not take was reported by the database.
+    static_cast<void>(RecordActivity(db, ActivityEvent::kClockAltered, deviceNo));
     return true;
 }
 
@@ -30,7 +31,10 @@ ClearMemoryOutcome ClearMemoryAndRecord(DeviceLink& link, Reporter& reporter, CT
                                         const std::function<void(int)>& progress, const std::stop_token& stop) {
     const std::string deviceNo = QuietSerialNumber(link);
     const ClearMemoryOutcome outcome = ClearMemory(link, reporter, progress, stop);
-    if (outcome == ClearMemoryOutcome::kCleared) RecordActivity(db, ActivityEvent::kMemoryCleared, deviceNo);
+    // Cleared all the same; a row the log could not take was reported by the database.
+    if (outcome == ClearMemoryOutcome::kCleared) {
+        static_cast<void>(RecordActivity(db, ActivityEvent::kMemoryCleared, deviceNo));
+    }
     return outcome;
 }
 
@@ -38,7 +42,10 @@ FirmwareUpdateResult UpdateFirmwareAndRecord(DeviceLink& link, Reporter& reporte
                                              const std::string& imagePath, const FirmwareUpdateSink& sink,
                                              const std::stop_token& stop) {
     FirmwareUpdateResult done = UpdateFirmware(link, reporter, imagePath, sink, stop);
-    if (done.result && done.confirmed) RecordActivity(db, ActivityEvent::kFirmwareUpdated, std::string());
+    // Updated all the same; a row the log could not take was reported by the database.
+    if (done.result && done.confirmed) {
+        static_cast<void>(RecordActivity(db, ActivityEvent::kFirmwareUpdated, std::string()));
+    }
     return done;
 }
 

@@ -20,16 +20,17 @@ class Reporter;
 // The device's serial number, or an empty text when it cannot be read.
 std::string QuietSerialNumber(DeviceLink& link);
 
-bool SetClockAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db, const DeviceClock& clock);
+[[nodiscard]] bool SetClockAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db, const DeviceClock& clock);
 
-ClearMemoryOutcome ClearMemoryAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
-                                        const std::function<void(int)>& progress = {},
-                                        const std::stop_token& stop = {});
+[[nodiscard]] ClearMemoryOutcome ClearMemoryAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
+                                                      const std::function<void(int)>& progress = {},
+                                                      const std::stop_token& stop = {});
 
 // The serial firmware update; a confirmed one is recorded as "update". The boot loader cannot tell
 // the serial number, so the row names no device.
-FirmwareUpdateResult UpdateFirmwareAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
-                                             const std::string& imagePath, const FirmwareUpdateSink& sink = {},
-                                             const std::stop_token& stop = {});
+[[nodiscard]] FirmwareUpdateResult UpdateFirmwareAndRecord(DeviceLink& link, Reporter& reporter, CTripDatabase& db,
+                                                           const std::string& imagePath,
+                                                           const FirmwareUpdateSink& sink = {},
+                                                           const std::stop_token& stop = {});
 
 }  // namespace odrik

@@ -19,6 +19,7 @@
 #include "core/device/DeviceMessages.h"
 #include "core/session/DeviceDownload.h"
 #include "core/trip/TripFileSplitter.h"
+#include "core/trip/TripHeaderParser.h"
 #include "core/trip/TripStreamDecoder.h"
 
 namespace odrik {
@@ -26,9 +27,15 @@ namespace {
 
 constexpr int kUnsavedExitMessage = 197;
 constexpr int kMsgTripFileCutOff = 1106;
+constexpr int kMsgTripsWithTooManyPids = 2104;  // trips, PIDs announced, PIDs read
 constexpr int kMsgNotARegularFile = 1107;
 constexpr int kMsgIncompleteTripStored = 2200;
 constexpr int kMsgTripsCompleted = 2201;
+constexpr int kMsgImportConnectionLost = 2500;
+
+// Blocks a file's reader may read ahead of a run that stores as it decodes: enough to keep the
+// decoder busy, few beside a trip.
+constexpr size_t kStoringReadAhead = 8;
 
 int ToInt(size_t count) { return static_cast<int>(std::min<size_t>(count, INT32_MAX)); }
 
@@ -41,7 +48,13 @@ DownloadSession::DownloadSession(DownloadServices services, DownloadObserver* ob
 
 DownloadSession::~DownloadSession() { StopWorkers(); }
 
-bool DownloadSession::ImportFile(const std::string& path) {
+bool DownloadSession::ImportFile(const std::string& path) { return StartImport(path, std::nullopt); }
+
+bool DownloadSession::ImportAndStoreFile(const std::string& path, TripNamer name, bool store) {
+    return StartImport(path, StoreAsDecoded{std::move(name), store});
+}
+
+bool DownloadSession::StartImport(const std::string& path, std::optional<StoreAsDecoded> storeAsDecoded) {
     if (State() != SessionState::Idle) return false;
     // A FIFO would block the open for ever, a device such as /dev/zero never end, a folder read as
     // empty: only a regular file can be a trip file.
@@ -59,6 +72,11 @@ bool DownloadSession::ImportFile(const std::string& path) {
         return false;
     }
     reportCutOff_ = true;
+    if (storeAsDecoded) {
+        // The file waits on disk rather than in the table while the trips before it are stored.
+        blocks_.Reset(kStoringReadAhead);
+        storeAsDecoded_ = std::move(storeAsDecoded);
+    }
     StartWorkers([file](std::stop_token stop, const auto& append) { SplitTripStream(*file, append, stop); });
     return true;
 }
@@ -101,7 +119,9 @@ bool DownloadSession::BeginRun(int sectorCount) {
     runSettings_ = services_.settings;
     sectorCount_ = sectorCount;
     incompleteTrips_ = 0;
+    refusedTrips_ = 0;
     reportCutOff_ = false;
+    storeAsDecoded_.reset();
     ResetStoreCounts();
     downloadedFrom_.reset();
     SetProgress(0, 2 * std::max(sectorCount, 0));
@@ -134,14 +154,21 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
                                [this](TripRecord& trip) { return FindStoredTrip(services_.database, trip); },
                                airFlow_});
     std::vector<uint8_t> block;
-    while (!stop.stop_requested() && blocks_.TakeNext(block)) {
+    int newTrips = 0;
+    bool halted = false;
+    while (!halted && !stop.stop_requested() && blocks_.TakeNext(block)) {
         BlockOutcome outcome = decoder.FeedBlock(block);
         block = {};  // released once decoded
         blocks_.MarkDecoded();
         std::vector<TripListEntry> rows;
         for (DecodedTrip& decoded : outcome.trips) {
             records_.push_back(std::move(decoded.trip));
-            rows.push_back(MakeTripListEntry(records_.back(), records_.size() - 1));
+            if (!storeAsDecoded_) {
+                rows.push_back(MakeTripListEntry(records_.back(), records_.size() - 1));
+            } else if (!StoreDecoded(records_.size() - 1, rows, newTrips)) {
+                halted = true;
+                break;
+            }
         }
         if (!rows.empty()) {
             std::lock_guard guard(rowsLock_);
@@ -151,13 +178,21 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
         if (!rows.empty()) observer_->OnRowsAdded(rows);
         PublishStatus();
     }
+    if (halted) blocks_.Cancel();  // the reader stops too
     // A trip still open when the blocks ran out is not handed out: its end never arrived. A
     // download has said already that it is incomplete; a trip file cut off says it here.
     if (stop.stop_requested()) return;  // the session is closing
-    incompleteTrips_ = decoder.ExpectingTripStart() ? 0 : 1;
+    incompleteTrips_ = decoder.ExpectingTripStart() || halted ? 0 : 1;
     if (reportCutOff_ && incompleteTrips_ > 0) {
         services_.reporter.ShowMessage(
             FillFields(MsgOr(kMsgTripFileCutOff, "%d"), {std::to_string(incompleteTrips_.load())}));
+    }
+    const TripStreamDecoder::RefusedTrips& refused = decoder.TooManyPids();
+    refusedTrips_ = refused.trips;
+    if (refused.trips > 0) {
+        services_.reporter.ShowMessage(
+            MsgWith(kMsgTripsWithTooManyPids,
+                    {std::to_string(refused.trips), std::to_string(refused.mostPids), std::to_string(kMaxLoggedPids)}));
     }
 
     SetProgress(ToInt(records_.size()), ToInt(records_.size()));
@@ -166,7 +201,25 @@ void DownloadSession::DecodeBlocks(std::stop_token stop) {
         SetState(SessionState::Idle);
         return;
     }
+    if (storeAsDecoded_) {
+        if (storeAsDecoded_->store) EndStores(newTrips);
+        {
+            std::lock_guard guard(stateLock_);
+            saved_ = true;
+        }
+        SetState(SessionState::Idle);
+        return;
+    }
     SetState(SessionState::Identifying);
+}
+
+bool DownloadSession::StoreDecoded(size_t index, std::vector<TripListEntry>& rows, int& newTrips) {
+    TripRecord& trip = records_[index];
+    if (!storeAsDecoded_->name(trip)) return false;
+    rows.push_back(MakeTripListEntry(trip, index));  // as the trip came: stored before or not
+    const bool goOn = !storeAsDecoded_->store || StoreRecord(index, newTrips);
+    trip.samples.Release();
+    return goOn;
 }
 
 void DownloadSession::FinishIdentification() {
@@ -194,6 +247,8 @@ bool DownloadSession::Delete(const std::vector<size_t>& recordIndices) {
 }
 
 bool DownloadSession::Save() {
+    // Said once for the whole save, not once for every trip; the trips stay listed, unsaved.
+    if (!services_.database.ConfirmWritable()) return false;
     {
         std::lock_guard guard(stateLock_);
         if (state_ != SessionState::Idle) return false;
@@ -214,43 +269,59 @@ void DownloadSession::StopSaving() { saveStop_.request_stop(); }
 void DownloadSession::SaveRecords(std::stop_token stop, std::stop_token userStop) {
     int newTrips = 0;
     for (size_t index = 0; index < records_.size(); ++index) {
-        TripRecord& trip = records_[index];
         if (stop.stop_requested()) return;  // the session is closing; each trip is stored whole or not at all
         if (userStop.stop_requested()) break;
-        // A failure is reported where it happens; the next trip is stored all the same.
-        const StoreOutcome outcome = StoreTrip(services_.database, trip);
-        if (!outcome && services_.database.TripConnectionLost()) {
-            // The server went away: the trip was rolled back whole. Each further trip would only
-            // fail the same way; a later save stores the rest.
-            ++failedStores_;
-            services_.reporter.ShowMessage(MsgWith(2612, {std::to_string(index), std::to_string(records_.size())}));
-            break;
-        }
-        if (!outcome) ++failedStores_;
-        const bool stored =
-            outcome && (outcome.action == StoreAction::Inserted || outcome.action == StoreAction::Completed);
-        if (stored) ++newTrips;
-        if (outcome && outcome.action == StoreAction::Inserted) ++insertedStores_;
-        if (outcome && outcome.action == StoreAction::Completed) ++completedStores_;
-        if (outcome && outcome.action == StoreAction::Renamed) ++renamedStores_;
-        if (stored && trip.incomplete) {
-            ++incompleteStores_;
-            services_.reporter.ShowMessage(
-                MsgWith(kMsgIncompleteTripStored, {std::to_string(index + 1), FormatDateTime(trip.TimeF, trip.DateF),
-                                                   std::to_string(trip.samples.size())}));
-        }
+        if (!StoreRecord(index, newTrips)) break;
         StepProgress();
     }
+    EndStores(newTrips);
+    ResetRows();  // stored trips are "Exist" now
+    SetState(SessionState::Idle);
+}
+
+bool DownloadSession::StoreRecord(size_t index, int& newTrips) {
+    TripRecord& trip = records_[index];
+    // A failure is reported where it happens; the next trip is stored all the same.
+    const StoreOutcome outcome = StoreTrip(services_.database, trip);
+    if (!outcome && services_.database.TripConnectionLost()) {
+        // The server went away: the trip was rolled back whole. A later save (or import) stores the rest.
+        ++failedStores_;
+        if (storeAsDecoded_) {
+            services_.reporter.ShowMessage(MsgWith(kMsgImportConnectionLost, {std::to_string(index)}));
+        } else {
+            services_.reporter.ShowMessage(MsgWith(2612, {std::to_string(index), std::to_string(records_.size())}));
+        }
+        return false;
+    }
+    if (!outcome) ++failedStores_;
+    const bool stored =
+        outcome && (outcome.action == StoreAction::Inserted || outcome.action == StoreAction::Completed);
+    if (stored) {
+        ++newTrips;
+        storedTripIds_.push_back(trip.ID);
+    }
+    if (outcome && outcome.action == StoreAction::Inserted) ++insertedStores_;
+    if (outcome && outcome.action == StoreAction::Completed) ++completedStores_;
+    if (outcome && outcome.action == StoreAction::Renamed) ++renamedStores_;
+    if (stored && trip.incomplete) {
+        ++incompleteStores_;
+        services_.reporter.ShowMessage(MsgWith(
+            kMsgIncompleteTripStored,
+            {std::to_string(index + 1), FormatDateTime(trip.TimeF, trip.DateF), std::to_string(trip.samples.size())}));
+    }
+    return true;
+}
+
+void DownloadSession::EndStores(int newTrips) {
     if (completedStores_ > 0) {
         services_.reporter.ShowMessage(MsgWith(kMsgTripsCompleted, {std::to_string(completedStores_.load())}));
     }
     // A download from the device that brought trips into the database is one of its logged events;
     // an import from a file is not, and saving the same download again adds nothing.
+    // The trips are stored all the same; a row the log could not take was reported by the database.
     if (downloadedFrom_ && newTrips > 0) {
-        RecordActivity(services_.database, ActivityEvent::kDataDownloaded, *downloadedFrom_);
+        static_cast<void>(RecordActivity(services_.database, ActivityEvent::kDataDownloaded, *downloadedFrom_));
     }
-    ResetRows();  // stored trips are "Exist" now
-    SetState(SessionState::Idle);
 }
 
 bool DownloadSession::Clear() {
@@ -273,6 +344,11 @@ bool DownloadSession::Exit() {
 SessionState DownloadSession::State() const {
     std::lock_guard guard(stateLock_);
     return state_;
+}
+
+std::vector<int32_t> DownloadSession::StoredTripIds() const {
+    std::lock_guard guard(stateLock_);
+    return state_ == SessionState::Saving ? std::vector<int32_t>{} : storedTripIds_;
 }
 
 bool DownloadSession::Saved() const {
@@ -328,6 +404,7 @@ void DownloadSession::ResetStoreCounts() {
     renamedStores_ = 0;
     completedStores_ = 0;
     incompleteStores_ = 0;
+    storedTripIds_.clear();
 }
 
 void DownloadSession::StopWorkers() {

@@ -56,6 +56,9 @@ struct DownloadServices {
 using BlockProducer =
     std::function<void(std::stop_token stop, const std::function<bool(std::vector<uint8_t> block)>& append)>;
 
+// Gives a trip its vehicle and driver before it is stored; false stops the run, nothing more stored.
+using TripNamer = std::function<bool(TripRecord& trip)>;
+
 // The state behind the download dialog: one run at a time brings trip blocks from a producer (the
 // device's sectors, a trip file, or any other) through the decoder into the record list;
 // the user then names vehicles and drivers (TripIdentification over Records()), removes trips and
@@ -81,20 +84,27 @@ public:
     // unplugged) or after 10 s without a byte; the last two, and sectors skipped after a page that
     // failed its check, are reported as an incomplete download. False when no run started.
     // `link` must outlive the run.
-    bool Download(DeviceLink& link, const std::string& rawFilePath = {});
+    [[nodiscard]] bool Download(DeviceLink& link, const std::string& rawFilePath = {});
     // How the reading of the last download ended; Complete() when every sector arrived.
-    SectorReadResult LastRead() const;
+    [[nodiscard]] SectorReadResult LastRead() const;
 
     // Starts a run over a trip file. A file that cannot be opened is reported ("open trip file
     // failed! file=...") and leaves the session idle with empty lists; so is, at once, anything
     // but a regular file (a FIFO, a device, a folder). A file that ends inside a trip is reported
     // with the number of trips cut off (IncompleteTrips) when the run ends.
-    bool ImportFile(const std::string& path);
+    [[nodiscard]] bool ImportFile(const std::string& path);
+    // An import without the identification step, for a file of any size: each trip is named by
+    // `name` (on the decoder worker) and stored as soon as it is decoded, then its samples are let
+    // go; the record list keeps the rest of it for the list. So the run holds one trip, not the
+    // file. `store` false (a dry run) stores nothing. The run ends idle and saved, with the counts
+    // of a save; a run halted by `name` or by a lost connection says nothing of a cut-off file.
+    [[nodiscard]] bool ImportAndStoreFile(const std::string& path, TripNamer name, bool store);
     // Starts a run fed by `producer`; `sectorCount` (what the device announced, 0 when unknown)
     // sets the progress range and the status line.
     // `deviceNo`: the serial number of the logger the blocks come from; a save that stores new trips
     // then records the download in the activity log.
-    bool StartRun(BlockProducer producer, int sectorCount, std::optional<std::string> deviceNo = std::nullopt);
+    [[nodiscard]] bool StartRun(BlockProducer producer, int sectorCount,
+                                std::optional<std::string> deviceNo = std::nullopt);
     // Asks the producer to stop; the blocks read so far are still decoded and the run ends as usual.
     void StopReading();
     // Ends a save after the trip being stored (each trip is stored whole or not at all); the session
@@ -108,17 +118,18 @@ public:
     void FinishIdentification();
 
     // Marks the records removed from the list; Save then deletes those that are stored.
-    bool Delete(const std::vector<size_t>& recordIndices);
+    [[nodiscard]] bool Delete(const std::vector<size_t>& recordIndices);
     // Stores every record on the save worker: new ones inserted, stored ones renamed, removed ones deleted.
-    bool Save();
+    // False, said, when the trip database is read-only.
+    [[nodiscard]] bool Save();
     // Empties the trip tables of the database, without a question (a service action).
-    bool Clear();
+    [[nodiscard]] bool Clear();
     // True when the dialog may close: nothing to lose, the records saved, or the user confirmed
     // leaving them unsaved (message 197). The record list is then cleared.
-    bool Exit();
+    [[nodiscard]] bool Exit();
 
     SessionState State() const;
-    bool Saved() const;
+    [[nodiscard]] bool Saved() const;
     // The list entries of the records not removed, in record order.
     std::vector<TripListEntry> Rows() const;
     // The record list itself, for the identification step. Only while identifying or idle: the
@@ -138,11 +149,31 @@ public:
     // inserted), and trips the last save stored incomplete (each told as it was stored).
     size_t CompletedStores() const { return completedStores_; }
     size_t IncompleteStores() const { return incompleteStores_; }
+    // The trip numbers the last save inserted or completed, in record order: what it brought new.
+    std::vector<int32_t> StoredTripIds() const;
     // Trips the last run began but whose end never came (not handed out): 0 or 1, the last one.
     int IncompleteTrips() const { return incompleteTrips_; }
+    // Trips of the last run that could not be read at all (a header announcing too many PIDs);
+    // they were reported when the decoding ended.
+    int RefusedTrips() const { return refusedTrips_; }
 
 private:
-    bool BeginRun(int sectorCount);
+    // A run that stores each trip as it is decoded (ImportAndStoreFile).
+    struct StoreAsDecoded {
+        TripNamer name;
+        bool store = true;
+    };
+
+    [[nodiscard]] bool BeginRun(int sectorCount);
+    [[nodiscard]] bool StartImport(const std::string& path, std::optional<StoreAsDecoded> storeAsDecoded);
+    // Names, lists and (unless a dry run) stores the record just decoded, then lets its samples go.
+    // False when the run must stop.
+    bool StoreDecoded(size_t index, std::vector<TripListEntry>& rows, int& newTrips);
+    // Stores one record and counts what happened. False when the connection to the trip database
+    // is lost: every further trip would only fail the same way.
+    bool StoreRecord(size_t index, int& newTrips);
+    // What a run of stores says at its end.
+    void EndStores(int newTrips);
     void StartWorkers(BlockProducer producer);
     void DecodeBlocks(std::stop_token stop);
     void SaveRecords(std::stop_token stop, std::stop_token userStop);
@@ -177,7 +208,9 @@ private:
     BlockTable blocks_;
     std::atomic<int> sectorCount_ = 0;
     std::atomic<int> incompleteTrips_ = 0;
-    bool reportCutOff_ = false;  // a trip file's run: the decoder says when it ends inside a trip
+    std::atomic<int> refusedTrips_ = 0;
+    bool reportCutOff_ = false;                     // a trip file's run: the decoder says when it ends inside a trip
+    std::optional<StoreAsDecoded> storeAsDecoded_;  // set before the run's workers start
     // The serial number of the device the last run downloaded from; nothing for an import.
     std::optional<std::string> downloadedFrom_;
     std::atomic<int> progressPosition_ = 0;
@@ -187,6 +220,7 @@ private:
     std::atomic<size_t> renamedStores_ = 0;
     std::atomic<size_t> completedStores_ = 0;
     std::atomic<size_t> incompleteStores_ = 0;
+    std::vector<int32_t> storedTripIds_;  // the save worker's until the session is idle again
 
     std::stop_source readStop_;  // the user's Cancel of the reading
     std::stop_source saveStop_;  // the user's Cancel of the saving

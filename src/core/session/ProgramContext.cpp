@@ -1,6 +1,7 @@
 #include "core/session/ProgramContext.h"
 
 #include "core/app/LanguageId.h"
+#include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/database/CatalogueLoading.h"
 
@@ -11,7 +12,14 @@ ProgramContext::ProgramContext(HomeFolder home, Reporter& reporter, std::string 
 
 void ProgramContext::Start() {
     settings_ = ReadSettings(home_.ConfigPath(), GetLanguageId(home_.ConfigPath()));
-    database_.OpenCatalogueDatabase(home_.CataloguePath(settings_.catalogueFile));
+    if (!settings_.unusedKeys.empty()) {
+        std::string keys;
+        for (const std::string& key : settings_.unusedKeys) keys += (keys.empty() ? "" : ", ") + key;
+        reporter_.ShowMessage(MsgWith(kMsgSettingsNotUsed, {home_.ConfigPath(), keys}));
+    }
+    // A catalogue that cannot be opened is reported by the database; its lists stay empty and the
+    // start goes on, so the trips can still be browsed.
+    static_cast<void>(database_.OpenCatalogueDatabase(home_.CataloguePath(settings_.catalogueFile)));
     LoadDtcCatalogue(database_, dtcs_);
     LoadBusTypes(database_, busTypes_);
     LoadPidCatalogue(database_, pids_);
@@ -25,7 +33,8 @@ void ProgramContext::Start() {
         reporter_.ShowMessage(error);
         return;
     }
-    OpenTripDatabase();
+    // A failure is reported by the database; the pages offer RetryTripDatabase.
+    static_cast<void>(OpenTripDatabase());
 }
 
 bool ProgramContext::OpenTripDatabase() {

@@ -30,12 +30,12 @@ public:
     CTripDatabase& database() { return database_; }
     const CTripDatabase& database() const { return database_; }
     // False when the trip database of Odrik.ini or --database was refused (said at start-up).
-    bool DatabaseChosen() const { return databaseChosen_; }
+    [[nodiscard]] bool DatabaseChosen() const { return databaseChosen_; }
     // Where this run keeps its trips (chosen at start-up; a file's path for a refused choice).
     const DatabaseChoice& databaseChoice() const { return databaseChoice_; }
     // Opens the trip database again after it failed at start-up (a server not reachable) and loads
     // its lists. True when it is open.
-    bool RetryTripDatabase();
+    [[nodiscard]] bool RetryTripDatabase();
     Reporter& reporter() { return reporter_; }
 
     // Written at start-up only; read without locks afterwards (the decoder thread included).
@@ -48,12 +48,12 @@ public:
     DeviceList& devices() { return devices_; }
     // False when the driver, vehicle or device list could not be read at start-up (reported): the
     // lists are then empty or partial, not the database's.
-    bool TripListsLoaded() const { return tripListsLoaded_; }
+    [[nodiscard]] bool TripListsLoaded() const { return tripListsLoaded_; }
     // The highest vehicle number handed out in this run of the program (new vehicles count on from it).
     int32_t& vehicleCounter() { return vehicleCounter_; }
 
 private:
-    bool OpenTripDatabase();
+    [[nodiscard]] bool OpenTripDatabase();
 
     HomeFolder home_;
     Reporter& reporter_;

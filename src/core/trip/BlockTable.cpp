@@ -4,7 +4,8 @@ namespace odrik {
 
 bool BlockTable::Append(std::vector<uint8_t> block) {
     {
-        std::lock_guard guard(lock_);
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return cancelled_ || maxWaiting_ == 0 || waiting_.size() < maxWaiting_; });
         if (cancelled_) return false;
         waiting_.push_back(std::move(block));
         ++readCount_;
@@ -22,11 +23,15 @@ void BlockTable::MarkReadDone() {
 }
 
 bool BlockTable::TakeNext(std::vector<uint8_t>& block) {
-    std::unique_lock guard(lock_);
-    changed_.wait(guard, [this] { return cancelled_ || !waiting_.empty() || readDone_; });
-    if (cancelled_ || waiting_.empty()) return false;
-    block = std::move(waiting_.front());
-    waiting_.pop_front();
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return cancelled_ || !waiting_.empty() || readDone_; });
+        if (cancelled_ || waiting_.empty()) return false;
+        block = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (maxWaiting_ == 0) return true;
+    }
+    changed_.notify_all();  // a producer may wait for the room
     return true;
 }
 
@@ -44,8 +49,9 @@ void BlockTable::Cancel() {
     changed_.notify_all();
 }
 
-void BlockTable::Reset() {
+void BlockTable::Reset(size_t maxWaiting) {
     std::lock_guard guard(lock_);
+    maxWaiting_ = maxWaiting;
     waiting_.clear();
     readCount_ = dealIndex_ = 0;
     readDone_ = cancelled_ = false;

@@ -32,7 +32,8 @@ void SplitTripBytes(const uint8_t* data, size_t size, const TripFileSplitter::Bl
     for (size_t offset = 0; size - offset >= kPageSize; offset += kPageSize) {
         if (!splitter.AddPage(data + offset)) return;
     }
-    splitter.Finish();
+    // The last block: when its sink says stop, nothing is left to stop.
+    static_cast<void>(splitter.Finish());
 }
 
 void SplitTripStream(std::istream& file, const TripFileSplitter::BlockSink& sink, std::stop_token stop) {
@@ -41,7 +42,8 @@ void SplitTripStream(std::istream& file, const TripFileSplitter::BlockSink& sink
     while (!stop.stop_requested() && file.read(reinterpret_cast<char*>(page), kPageSize)) {
         if (!splitter.AddPage(page)) return;
     }
-    if (!stop.stop_requested()) splitter.Finish();
+    // The last block: when its sink says stop, nothing is left to stop.
+    if (!stop.stop_requested()) static_cast<void>(splitter.Finish());
 }
 
 }  // namespace odrik

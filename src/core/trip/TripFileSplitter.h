@@ -19,12 +19,12 @@ public:
     explicit TripFileSplitter(BlockSink sink) : sink_(std::move(sink)) {}
 
     // One page of kPageSize bytes. False once the sink asked to stop.
-    bool AddPage(const uint8_t* page);
+    [[nodiscard]] bool AddPage(const uint8_t* page);
     // Closes the open block at the end of the file.
-    bool Finish();
+    [[nodiscard]] bool Finish();
 
 private:
-    bool CloseOpenBlock();
+    [[nodiscard]] bool CloseOpenBlock();
 
     BlockSink sink_;
     std::vector<uint8_t> open_;  // the open block's pages

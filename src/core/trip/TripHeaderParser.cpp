@@ -76,7 +76,8 @@ HeaderParse ParseTripHeader(TripRecord& trip, const uint8_t* data, size_t size, 
     trip.SpeedBands3 = thresholds[6];
 
     const size_t pidCount = data[kHeaderPidCount];
-    if (pidCount > kMaxLoggedPids || size - kHeaderFixedSize < pidCount) return {};
+    if (pidCount > kMaxLoggedPids) return {HeaderStatus::TooManyPids, 0, pidCount};
+    if (size - kHeaderFixedSize < pidCount) return {};
     ReadPidList(trip, data + kHeaderFixedSize, pidCount, decoding.pids);
     trip.Fuel = 0.0f;
     return {HeaderStatus::Parsed, kHeaderFixedSize + pidCount};

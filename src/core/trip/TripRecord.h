@@ -27,6 +27,16 @@ struct DtcFrameRecord {
     int CodeCount() const { return static_cast<int>((SaveFrame.size() + PendingFrame.size()) / 6); }
 };
 
+// The braking and acceleration thresholds (g) a trip's events were counted with. Trips stored
+// before the program kept them do not know theirs.
+struct EventThresholds {
+    float accelerationHard = 0.0f;
+    float accelerationExtreme = 0.0f;
+    float brakingHard = 0.0f;
+    float brakingExtreme = 0.0f;
+    bool known = false;
+};
+
 // One trip, from the device's record stream to the database and back. A default-constructed
 // record is the reset state.
 struct TripRecord {
@@ -79,6 +89,7 @@ struct TripRecord {
     int32_t AccelerationExtreme = 0;
     int32_t IdleTime = 0;
     int32_t SpeedOverTime = 0;
+    EventThresholds countedWith;
 };
 
 }  // namespace odrik

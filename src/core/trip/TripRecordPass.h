@@ -46,16 +46,16 @@ public:
 
     // `stopFrom`: the pass ends (NeedMore) at the first record boundary at or past this byte, so a
     // record joined from two buffers can be decoded first and the rest where it lies.
-    PassOutcome Run(const uint8_t* data, size_t size, size_t stopFrom = SIZE_MAX);
+    [[nodiscard]] PassOutcome Run(const uint8_t* data, size_t size, size_t stopFrom = SIZE_MAX);
 
 private:
     // False when the record is malformed and ends the stream.
-    bool DecodeSample(const uint8_t* body, size_t length);
+    [[nodiscard]] bool DecodeSample(const uint8_t* body, size_t length);
     // A record of any type but a sample's.
-    bool DecodeOtherRecord(uint8_t type, const uint8_t* body, size_t length);
-    bool DecodeTroubleCodes(const uint8_t* body, size_t length);
-    bool DecodeFreezeFrameHeader(const uint8_t* body, size_t length);
-    bool DecodeFreezeFrameData(const uint8_t* body, size_t length);
+    [[nodiscard]] bool DecodeOtherRecord(uint8_t type, const uint8_t* body, size_t length);
+    [[nodiscard]] bool DecodeTroubleCodes(const uint8_t* body, size_t length);
+    [[nodiscard]] bool DecodeFreezeFrameHeader(const uint8_t* body, size_t length);
+    [[nodiscard]] bool DecodeFreezeFrameData(const uint8_t* body, size_t length);
     // Room for the samples `size` bytes can hold, judged by the first record's length.
     void ReserveSamples(const uint8_t* data, size_t size);
     // An unknown type byte means the record before it was not finished either.

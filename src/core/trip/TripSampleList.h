@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,13 +56,18 @@ public:
     TripSampleList(std::initializer_list<TripSample> samples) {
         for (const TripSample& sample : samples) push_back(sample);
     }
+    TripSampleList(const TripSampleList& other);
+    TripSampleList& operator=(const TripSampleList& other);
+    TripSampleList(TripSampleList&& other) noexcept;
+    TripSampleList& operator=(TripSampleList&& other) noexcept;
+    ~TripSampleList() = default;
 
     size_t size() const { return figures_.size(); }
-    bool empty() const { return figures_.empty(); }
+    [[nodiscard]] bool empty() const { return figures_.empty(); }
     TripSample operator[](size_t index) const {
         const size_t begin = index == 0 ? 0 : ends_[index - 1];
         return {figures_[index].Speed, figures_[index].MAF,
-                std::string_view(text_).substr(begin, ends_[index] - begin)};
+                std::string_view(text_.get() + begin, ends_[index] - begin)};
     }
     TripSample back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
@@ -74,15 +80,26 @@ public:
     // A sample from the device's bytes, written as HexText straight into the buffer.
     void AppendBytes(int32_t speed, float maf, const uint8_t* bytes, size_t count);
     void pop_back();
-    void clear();
+    void clear();  // keeps the memory for the next samples
+    // Gives all of the list's memory back. (Assigning an empty list would not: a string keeps its
+    // buffer when it is given a short text.)
+    void Release();
     // Room for `samples` more samples of `textBytes` more text, growing at least twofold so that a
     // trip of many blocks is not moved for every block.
     void ReserveMore(size_t samples, size_t textBytes);
 
 private:
+    // Room for `count` more characters at the end of the text (and the one spare character the
+    // HexText writer may use), growing at least twofold; gives where they go.
+    char* AddText(size_t count);
+    void GrowText(size_t size);
+
     std::vector<SampleFigures> figures_;
     std::vector<size_t> ends_;  // where each sample's text ends in `text_`
-    std::string text_;
+    // Not a string: a string's resize fills what the HexText writer is about to overwrite.
+    std::unique_ptr<char[]> text_;
+    size_t textSize_ = 0;
+    size_t textCapacity_ = 0;  // without the spare character
 };
 
 }  // namespace odrik

@@ -51,7 +51,8 @@ void TrimEngineOffTail(TripRecord& trip, const PidCatalogue& pids, int metric) {
     std::vector<uint8_t> bytes;
     while (!trip.samples.empty()) {
         bytes.clear();
-        HexTextToBytes(trip.samples.back().Flow, bytes);
+        // A sample that cannot be read tells nothing of the engine: it is kept, and the rest with it.
+        if (!HexTextToBytes(trip.samples.back().Flow, bytes)) return;
         if (GetPidNumber(pids, metric, kEngineSpeedPid, *offset, bytes).first > 0.0f) return;
         trip.samples.pop_back();
     }
@@ -166,6 +167,9 @@ void FinishTrip(TripRecord& trip, const PidCatalogue& pids, const AppSettings& s
     TrimEngineOffTail(trip, pids, settings.Metric);
     ComputeEnd(trip);
     ComputeStatistics(trip, settings);
+    // A later change of the settings must not make the trip's counts read as counted with it.
+    trip.countedWith = {settings.accelerationHard, settings.accelerationExtreme, settings.brakingHard,
+                        settings.brakingExtreme, true};
 }
 
 }  // namespace odrik

@@ -61,7 +61,13 @@ TripStreamDecoder::Decoded TripStreamDecoder::Decode(TripRecord& record, const u
     size_t streamStart = 0;
     if (expectingTripStart) {
         const HeaderParse header = ParseTripHeader(record, data, size, decoding_);
-        if (header.status == HeaderStatus::NotAHeader) return {DecodeResult::NotAHeader, size};
+        if (header.status == HeaderStatus::TooManyPids) {
+            ++tooManyPids_.trips;
+            tooManyPids_.mostPids = std::max(tooManyPids_.mostPids, header.pidCount);
+        }
+        if (header.status == HeaderStatus::NotAHeader || header.status == HeaderStatus::TooManyPids) {
+            return {DecodeResult::NotAHeader, size};
+        }
         streamStart = header.streamStart;
     }
     RecordPass pass(record, *airFlow_);

@@ -41,14 +41,25 @@ public:
     explicit TripStreamDecoder(TripDecoding decoding);
 
     // One block of the run, in order.
-    BlockOutcome FeedBlock(const uint8_t* block, size_t length);
-    BlockOutcome FeedBlock(const std::vector<uint8_t>& block) { return FeedBlock(block.data(), block.size()); }
+    [[nodiscard]] BlockOutcome FeedBlock(const uint8_t* block, size_t length);
+    [[nodiscard]] BlockOutcome FeedBlock(const std::vector<uint8_t>& block) {
+        return FeedBlock(block.data(), block.size());
+    }
 
     // Decodes one buffer into `record`. On NeedMoreData the unconsumed bytes (at most 255, starting
     // with a type byte) are moved to the front of `buffer` and `length` is set to their count.
-    DecodeResult DecodeBlock(TripRecord& record, uint8_t* buffer, size_t& length, bool expectingTripStart);
+    [[nodiscard]] DecodeResult DecodeBlock(TripRecord& record, uint8_t* buffer, size_t& length,
+                                           bool expectingTripStart);
 
-    bool ExpectingTripStart() const { return expectingTripStart_; }
+    [[nodiscard]] bool ExpectingTripStart() const { return expectingTripStart_; }
+
+    // Trips refused because their header announces more PIDs than a trip holds: they are lost to
+    // this run, and the user must hear of it.
+    struct RefusedTrips {
+        int trips = 0;
+        size_t mostPids = 0;  // the largest count announced
+    };
+    const RefusedTrips& TooManyPids() const { return tooManyPids_; }
 
 private:
     struct Decoded {
@@ -61,13 +72,14 @@ private:
     void Continue(const uint8_t* stream, size_t size, BlockOutcome& outcome);
     // The answer for a pass over the `size` bytes at `data`, whose outcome's position counts from `data`.
     Decoded Conclude(TripRecord& record, const PassOutcome& outcome, const uint8_t* data, size_t size);
-    DecodeResult DecodeTripEnd(TripRecord& record, const uint8_t* body);
+    [[nodiscard]] DecodeResult DecodeTripEnd(TripRecord& record, const uint8_t* body);
     // Acts on the answer for the open record: hands it out, or keeps the bytes it still needs.
     void Settle(const Decoded& decoded, const uint8_t* data, size_t size, BlockOutcome& outcome);
 
     TripDecoding decoding_;
     TripRecord record_;
     bool expectingTripStart_ = true;
+    RefusedTrips tooManyPids_;
     std::vector<uint8_t> carried_;  // the start of a record the next block completes
     std::vector<uint8_t> joined_;   // carried bytes followed by the head of a continuation block
     std::shared_ptr<const PidNumberTable> airFlow_;

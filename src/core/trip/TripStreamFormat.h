@@ -60,7 +60,7 @@ constexpr int32_t StampDateF(const uint8_t* stamp) {
 }
 
 // True when `bytes` (of `size`) starts with the trip header magic.
-inline bool StartsWithHeaderMagic(const uint8_t* bytes, size_t size) {
+[[nodiscard]] inline bool StartsWithHeaderMagic(const uint8_t* bytes, size_t size) {
     return size >= tripformat::kHeaderMagic.size() &&
            std::string_view(reinterpret_cast<const char*>(bytes), tripformat::kHeaderMagic.size()) ==
                tripformat::kHeaderMagic;

@@ -7,11 +7,13 @@
 #include <QTranslator>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "core/app/HomeFolder.h"
 #include "core/app/LanguageId.h"
 #include "core/app/LanguageResources.h"
 #include "core/app/Messages.h"
+#include "core/app/ReportTemplateUpgrade.h"
 #include "core/app/SingleInstance.h"
 #include "core/base/TripEncodings.h"
 #include "core/session/ProgramContext.h"
@@ -19,12 +21,14 @@
 #include "gui/app/DemoLogger.h"
 #include "gui/app/GuiReporter.h"
 #include "gui/app/ProgramStyle.h"
+#include "gui/pages/DiagnosticPage.h"
+#include "gui/pages/MaintenanceLine.h"
 #include "gui/pages/TripLogPage.h"
-#include "gui/records/CRecordsDlg.h"
+#include "gui/records/RecordsDlg.h"
 #include "gui/setup/CSetupSysDlg.h"
-#include "gui/setup/DiagnosticPage.h"
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/views/CTripReportDlg.h"
+#include "viewmodels/app/StartDetail.h"
 
 namespace odrik::gui {
 
@@ -39,11 +43,12 @@ std::string Option(int argc, char** argv, const char* name) {
 }
 
 // --from and --to (YYYY-MM-DD) set the dates the pages open on, --page (trip-log, diagnostic,
-// fuel-entry, activity-log) the page shown first, or (setup, vehicles, device-info once the logger is
-// found) a dialog opened over the window, and --detail (readiness, trouble, freeze-frame) a tab of the
-// diagnostic detail of the first trip with trouble codes (freeze frames), or (report, custom-pid) the
-// Trip Log's first trip in the report view, with the Custom PID dialog over it: for a shortcut to a
-// period, and for the screenshots of the documentation.
+// fuel-entry, activity-log) the page shown first, or (setup, vehicles, maintenance, device-info once
+// the logger is found) a dialog opened over the window, and --detail (readiness, trouble, freeze-frame)
+// a tab of the diagnostic detail of the first trip with trouble codes (freeze frames), (history) the
+// Diagnostic page's History tab, or (report, custom-pid) the Trip Log's first trip in the report view,
+// with the Custom PID dialog over it: for a shortcut to a period, and for the screenshots of the
+// documentation.
 struct StartView {
     vm::DateRange dates;
     COdrikDlg::Page page = COdrikDlg::HomePage;
@@ -69,6 +74,8 @@ void OpenStartDialog(COdrikDlg& window, Reporter& reporter, const std::string& d
             RunVehicleRecords(window.context(), &window);
             window.RefreshPageFilters();
         });
+    } else if (dialog == "maintenance") {
+        QTimer::singleShot(0, &window, [&window] { window.maintenanceLine()->OpenDialog(); });
     } else if (dialog == "device-info") {
         auto* waitForLogger = new QTimer(&window);
         QObject::connect(waitForLogger, &QTimer::timeout, &window, [&window, &reporter, waitForLogger] {
@@ -96,7 +103,8 @@ StartView StartViewOptions(int argc, char** argv) {
     const std::pair<const char*, COdrikDlg::Page> pages[] = {{"trip-log", COdrikDlg::TripLogPage},
                                                              {"diagnostic", COdrikDlg::DiagnosticPage},
                                                              {"fuel-entry", COdrikDlg::FuelEntryPage},
-                                                             {"activity-log", COdrikDlg::ActivityLogPage}};
+                                                             {"activity-log", COdrikDlg::ActivityLogPage},
+                                                             {"scorecard", COdrikDlg::ScorecardPage}};
     for (const auto& [name, value] : pages) {
         if (page == name) view.page = value;
     }
@@ -106,7 +114,7 @@ StartView StartViewOptions(int argc, char** argv) {
         if (detail == tabs[tab]) view.detailTab = tab;
     }
     if (detail == "report" || detail == "custom-pid") view.tripDetail = detail;
-    if (page == "setup" || page == "vehicles" || page == "device-info") view.dialog = page;
+    if (page == "setup" || page == "vehicles" || page == "maintenance" || page == "device-info") view.dialog = page;
     return view;
 }
 
@@ -147,8 +155,11 @@ int COdrikApp::Run(int argc, char** argv) {
         reporter.ShowMessage(Msg(205));
         return 1;
     }
+    UpgradeReportTemplates(*home, reporter);
 
     ProgramContext context(*home, reporter, Option(argc, argv, "--database"));
+    // The window never waits for a lost server connection to be made again; the workers do.
+    context.database().SetResponsiveThread(std::this_thread::get_id());
     context.Start();
     if (!context.DatabaseChosen()) return 1;  // said why; no other trips are shown in their place
     // A server that did not answer was reported with its reason; the window offers to try again
@@ -159,8 +170,12 @@ int COdrikApp::Run(int argc, char** argv) {
                                                   QString::fromStdString(Msg(2605)),
                                                   QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
         if (answer != QMessageBox::Retry) return 1;
-        context.RetryTripDatabase();
+        // The loop asks again while it stays closed; the database reported why.
+        static_cast<void>(context.RetryTripDatabase());
     }
+    // Without its trip database the window could only repeat the error on every page: it was said
+    // once at start-up, and the program ends.
+    if (!context.database().IsOpen(DbConnection::Trip)) return 1;
     const StartView view = StartViewOptions(argc, argv);
     COdrikDlg window(context, view.dates);
     window.ShowPage(view.page);
@@ -171,14 +186,13 @@ int COdrikApp::Run(int argc, char** argv) {
         window.ShowPage(COdrikDlg::DiagnosticPage);
         // The first trip that has something to show on that tab.
         QTimer::singleShot(0, &window, [&window, tab = view.detailTab] {
-            const std::vector<TripRecord>& trips = window.model().diagnostic().trips();
-            size_t row = 0;
-            while (row + 1 < trips.size() &&
-                   (tab == 2 ? trips[row].freezeFrames.empty() : trips[row].dtcFrames.empty())) {
-                ++row;
-            }
+            const size_t row = vm::FirstTripWithDetail(window.model().diagnostic().trips(), vm::DetailTab(tab));
             window.diagnosticPage()->OpenDetail(row, tab);
         });
+    }
+    if (Option(argc, argv, "--detail") == "history") {
+        window.ShowPage(COdrikDlg::DiagnosticPage);
+        window.diagnosticPage()->ShowHistory();
     }
     OpenTripDetail(window, view.tripDetail);
     OpenStartDialog(window, reporter, view.dialog);

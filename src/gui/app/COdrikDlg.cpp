@@ -20,18 +20,20 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "core/app/IniFile.h"
 #include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
-#include "core/device/HidApiTransport.h"
-#include "core/device/SerialPortList.h"
+#include "gui/app/DeviceJob.h"
 #include "gui/app/TitleBar.h"
 #include "gui/download/CGetTriplogDlg.h"
+#include "gui/pages/CodeHistoryView.h"
+#include "gui/pages/DiagnosticPage.h"
 #include "gui/pages/FuelEntryPage.h"
+#include "gui/pages/MaintenanceLine.h"
+#include "gui/pages/ScorecardChart.h"
+#include "gui/pages/ScorecardPage.h"
 #include "gui/pages/TripLogPage.h"
 #include "gui/reports/ReportRunner.h"
 #include "gui/setup/CSetupDlg.h"
-#include "gui/setup/DiagnosticPage.h"
 #include "gui/views/CTripInfoDlg.h"
 #include "gui/views/CTripPlotDlg.h"
 #include "gui/views/CTripReportDlg.h"
@@ -41,12 +43,14 @@
 #include "gui/widgets/TextTableView.h"
 #include "viewmodels/app/FilterBar.h"
 #include "viewmodels/app/PageDates.h"
+#include "viewmodels/reports/ScorecardReport.h"
 #include "viewmodels/reports/TripViewTexts.h"
 
 namespace odrik::gui {
 namespace {
 
 constexpr int kDownloadMessage = 245;
+constexpr int kScorecardMessage = 2700;
 // The page area's insets in the window: the title line and toolbar above, a status line below.
 constexpr int kPageInsetSide = 6;
 constexpr int kPageInsetTop = 105;
@@ -63,14 +67,8 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     : QDialog(parent),
       context_(context),
       model_(context, vm::StartDates(context, dates)),
-      trace_(context.settings().Debug != 0 ? std::make_unique<TracingLink>(port_, NewTracePath(context.home().TmpDir()))
-                                           : nullptr),
-      deviceLink_(trace_ ? static_cast<SerialLink&>(*trace_) : port_,
-                  [this, configPath = context.home().ConfigPath()] {
-                      return demo_ ? ReadConfiguredPorts(IniFile(configPath)) : ListDevicePorts(configPath);
-                  }),
-      hidTransport_(hid ? std::move(hid) : std::make_unique<HidApiTransport>()),
-      hid_(*hidTransport_) {
+      device_(context.home().ConfigPath(),
+              context.settings().Debug != 0 ? NewTracePath(context.home().TmpDir()) : std::string(), std::move(hid)) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true);
@@ -87,18 +85,17 @@ COdrikDlg::COdrikDlg(ProgramContext& context, vm::DateRange dates, QWidget* pare
     layout->addLayout(pageArea, 1);
     layout->addWidget(BuildFooter());
     connect(this, &COdrikDlg::setupRequested, this, &COdrikDlg::OpenSetup);
+    // A page made later shows the filters of that moment.
     model_.filtersRefilled = [this] {
-        homePage_->ShowFilters();
-        tripLogPage_->listPage()->ShowFilters();
-        diagnosticPage_->listPage()->ShowFilters();
-        activityLogPage_->ShowFilters();
-        fuelEntryPage_->listPage()->ShowFilters();
+        for (ListPage* page : MadeListPages()) page->ShowFilters();
     };
     UpdateTitle();
 }
 
 COdrikDlg::~COdrikDlg() {
-    if (presenceMonitor_) presenceMonitor_->Stop();
+    device_.StopPresenceMonitor();
+    // Device works whose dialogs were closed use the link: they end before it does.
+    DeviceJob::WaitForAbandoned();
     // The pages show the view models' tables, which are members: the pages go first.
     delete pages_;
 }
@@ -152,6 +149,7 @@ void COdrikDlg::BuildToolbar(QWidget* header) {
     addPageItem(MessageText(text::kDiagnostic), DiagnosticPage);
     connect(addItem(MessageText(text::kSetup)), &QToolButton::clicked, this, &COdrikDlg::setupRequested);
     addPageItem(MessageText(text::kFuelEntry), FuelEntryPage);
+    addPageItem(MessageText(kScorecardMessage), ScorecardPage);
     connect(addItem(MessageText(kDownloadMessage)), &QToolButton::clicked, this, &COdrikDlg::downloadRequested);
     connect(this, &COdrikDlg::downloadRequested, this, &COdrikDlg::OpenDownload);
     connect(addItem(MessageText(text::kHelp)), &QToolButton::clicked, this, &COdrikDlg::OpenHelp);
@@ -183,20 +181,8 @@ QWidget* COdrikDlg::BuildFooter() {
 void COdrikDlg::BuildPages() {
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("pageArea"));
-    homePage_ = new ListPage(model_.home(), MessageText(text::kTripSummary));
-    tripLogPage_ = new gui::TripLogPage(model_.tripLog());
-    pages_->insertWidget(HomePage, homePage_);
-    pages_->insertWidget(TripLogPage, tripLogPage_);
-    diagnosticPage_ = new gui::DiagnosticPage(model_.diagnostic());
-    activityLogPage_ = new ListPage(model_.activityLog(), MessageText(text::kActivityLog));
-    activityLogPage_->filterBar()->printButton()->setEnabled(false);  // the page has no report
-    fuelEntryPage_ = new gui::FuelEntryPage(model_.fuelEntry());
-    pages_->insertWidget(DiagnosticPage, diagnosticPage_);
-    pages_->insertWidget(ActivityLogPage, activityLogPage_);
-    pages_->insertWidget(FuelEntryPage, fuelEntryPage_);
-    ConnectPrintButtons();
-    ConnectSharedDates();
-    // The toolbar keeps its seven items; the Activity Log has a key of its own (and a button on the
+    reports_ = new ReportRunner(context_, this);
+    // The toolbar keeps its eight items; the Activity Log has a key of its own (and a button on the
     // Setup page).
     auto* activityLog = new QAction(MessageText(text::kActivityLog), this);
     activityLog->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
@@ -206,20 +192,82 @@ void COdrikDlg::BuildPages() {
     ShowPage(HomePage);
 }
 
-void COdrikDlg::ConnectSharedDates() {
-    const std::pair<ListPage*, vm::ListPageModel*> tripPages[] = {{homePage_, &model_.home()},
-                                                                  {tripLogPage_->listPage(), &model_.tripLog()},
-                                                                  {diagnosticPage_->listPage(), &model_.diagnostic()}};
-    for (const auto& [page, pageModel] : tripPages) {
-        connect(page, &ListPage::searched, this, [this, pageModel] {
-            const vm::FilterBarModel& filters = pageModel->filters();
-            model_.ShareDates({filters.from, filters.to}, pageModel);
-            ShowTripPages();
-        });
-        connect(page, &ListPage::latestRequested, this, [this, pageModel] {
-            if (const auto latest = pageModel->LatestRange()) ShowDates(*latest);
-        });
+void COdrikDlg::AddPage(Page page, QWidget* widget) {
+    madePages_[page] = widget;
+    pages_->addWidget(widget);
+}
+
+QWidget* COdrikDlg::MakePage(Page page) {
+    if (madePages_[page]) return madePages_[page];
+    // Each page's report of the rows it shows, under the dates its pickers show.
+    const auto connectPrint = [this](ListPage* listPage, const vm::TextTable& rows,
+                                     vm::Report (*build)(const vm::TextTable&, vm::DateRange)) {
+        connect(listPage->filterBar(), &FilterBar::printRequested, this,
+                [this, listPage, &rows, build] { reports_->Print(build(rows, listPage->filterBar()->Dates())); });
+    };
+    switch (page) {
+        case HomePage:
+            homePage_ = new ListPage(model_.home(), MessageText(text::kTripSummary), pages_);
+            maintenanceLine_ = new MaintenanceLine(context_);
+            homePage_->AddAboveList(maintenanceLine_);
+            AddPage(page, homePage_);
+            connectPrint(homePage_, model_.home().table(), vm::HomeReport);
+            ConnectSharedDates(homePage_, &model_.home());
+            break;
+        case TripLogPage:
+            tripLogPage_ = new gui::TripLogPage(model_.tripLog(), pages_);
+            AddPage(page, tripLogPage_);
+            connectPrint(tripLogPage_->listPage(), model_.tripLog().table(), vm::TripLogReport);
+            ConnectTripLogPrints();
+            ConnectSharedDates(tripLogPage_->listPage(), &model_.tripLog());
+            break;
+        case DiagnosticPage:
+            diagnosticPage_ = new gui::DiagnosticPage(model_.diagnostic(), pages_);
+            AddPage(page, diagnosticPage_);
+            connectPrint(diagnosticPage_->listPage(), model_.diagnostic().table(), vm::DiagnosticSummaryReport);
+            ConnectDiagnosticPrints();
+            ConnectSharedDates(diagnosticPage_->listPage(), &model_.diagnostic());
+            break;
+        case ActivityLogPage:
+            activityLogPage_ = new ListPage(model_.activityLog(), MessageText(text::kActivityLog), pages_);
+            activityLogPage_->filterBar()->printButton()->setEnabled(false);  // the page has no report
+            AddPage(page, activityLogPage_);
+            break;
+        case FuelEntryPage:
+            fuelEntryPage_ = new gui::FuelEntryPage(model_.fuelEntry(), pages_);
+            AddPage(page, fuelEntryPage_);
+            connectPrint(fuelEntryPage_->listPage(), model_.fuelEntry().table(), vm::FuelEntriesReport);
+            break;
+        case ScorecardPage:
+            model_.ScorecardShown();
+            scorecardPage_ = new gui::ScorecardPage(model_.scorecard(), pages_);
+            AddPage(page, scorecardPage_);
+            ConnectScorecardPrint();
+            break;
     }
+    return madePages_[page];
+}
+
+QList<ListPage*> COdrikDlg::MadeListPages() const {
+    QList<ListPage*> made;
+    if (homePage_) made.append(homePage_);
+    if (tripLogPage_) made.append(tripLogPage_->listPage());
+    if (diagnosticPage_) made.append(diagnosticPage_->listPage());
+    if (activityLogPage_) made.append(activityLogPage_);
+    if (fuelEntryPage_) made.append(fuelEntryPage_->listPage());
+    if (scorecardPage_) made.append(scorecardPage_->listPage());
+    return made;
+}
+
+void COdrikDlg::ConnectSharedDates(ListPage* page, vm::ListPageModel* pageModel) {
+    connect(page, &ListPage::searched, this, [this, pageModel] {
+        const vm::FilterBarModel& filters = pageModel->filters();
+        model_.ShareDates({filters.from, filters.to}, pageModel);
+        ShowTripPages();
+    });
+    connect(page, &ListPage::latestRequested, this, [this, pageModel] {
+        if (const auto latest = pageModel->LatestRange()) ShowDates(*latest);
+    });
 }
 
 void COdrikDlg::ShowDates(vm::DateRange dates) {
@@ -228,24 +276,39 @@ void COdrikDlg::ShowDates(vm::DateRange dates) {
 }
 
 void COdrikDlg::ShowTripPages() {
-    for (ListPage* page : {homePage_, tripLogPage_->listPage(), diagnosticPage_->listPage()}) {
+    maintenanceLine_->Refresh();
+    // A trip page made later shows the model's rows of that moment.
+    for (ListPage* page : {homePage_, tripLogPage_ ? tripLogPage_->listPage() : nullptr,
+                           diagnosticPage_ ? diagnosticPage_->listPage() : nullptr}) {
+        if (!page) continue;
         page->filterBar()->ShowDates();
         page->ShowRows();
     }
 }
 
-void COdrikDlg::ConnectPrintButtons() {
-    reports_ = new ReportRunner(context_, this);
-    // Each page's report of the rows it shows, under the dates its pickers show.
-    const auto connectPrint = [this](ListPage* page, const vm::TextTable& rows,
-                                     vm::Report (*build)(const vm::TextTable&, vm::DateRange)) {
-        connect(page->filterBar(), &FilterBar::printRequested, this,
-                [this, page, &rows, build] { reports_->Print(build(rows, page->filterBar()->Dates())); });
+void COdrikDlg::ConnectDiagnosticPrints() {
+    // The History view's report of the codes it shows.
+    const auto codeHistoryReport = [this] {
+        vm::CodeHistoryModel& history = diagnosticPage_->historyModel();
+        return vm::CodeHistoryReport(history.table(), history.VehicleName());
     };
-    connectPrint(homePage_, model_.home().table(), vm::HomeReport);
-    connectPrint(tripLogPage_->listPage(), model_.tripLog().table(), vm::TripLogReport);
-    connectPrint(diagnosticPage_->listPage(), model_.diagnostic().table(), vm::DiagnosticSummaryReport);
-    connectPrint(fuelEntryPage_->listPage(), model_.fuelEntry().table(), vm::FuelEntriesReport);
+    connect(diagnosticPage_->history(), &CodeHistoryView::printRequested, this,
+            [this, codeHistoryReport] { reports_->Print(codeHistoryReport()); });
+    connect(diagnosticPage_->history(), &CodeHistoryView::saveRequested, this, [this, codeHistoryReport] {
+        reports_->Save(codeHistoryReport(), QStringLiteral("Trouble Code History_"));
+    });
+}
+
+void COdrikDlg::ConnectScorecardPrint() {
+    // The scorecard's report carries its chart, pictured as it shows.
+    connect(scorecardPage_->listPage()->filterBar(), &FilterBar::printRequested, this, [this] {
+        const std::string picture = vm::ScorecardPicturePath(context_.home());
+        const bool pictured = scorecardPage_->chart()->SavePicture(ToQt(picture));
+        reports_->Print(vm::ScorecardReport(model_.scorecard(), pictured ? picture : std::string()));
+    });
+}
+
+void COdrikDlg::ConnectTripLogPrints() {
     // The trip detail views' Save and Print, once the views are made.
     connect(tripLogPage_, &TripLogPage::detailViewMade, this, [this](CTripInfoDlg* detail) {
         // The trip detail report of the frame it shows.
@@ -258,9 +321,8 @@ void COdrikDlg::ConnectPrintButtons() {
                 reports_->Save(report, QStringLiteral("Trip Detail Report View_"));
             }
         });
-        // The trip plot, with the picture it has just written.
-        auto* tripPlot = qobject_cast<CTripPlotDlg*>(detail->tabs()->widget(CTripInfoDlg::kPlotTab));
-        if (tripPlot) {
+        // The trip plot, with the picture it has just written, once the plot is made.
+        connect(detail, &CTripInfoDlg::tripPlotMade, this, [this](CTripPlotDlg* tripPlot) {
             const auto exportPlot = [this, tripPlot](bool print) {
                 const vm::Report report = vm::TripPlotReport(vm::TripPlotTextsOf(tripPlot->model()));
                 if (print) {
@@ -271,44 +333,60 @@ void COdrikDlg::ConnectPrintButtons() {
             };
             connect(tripPlot, &CTripPlotDlg::saveRequested, this, [exportPlot] { exportPlot(false); });
             connect(tripPlot, &CTripPlotDlg::printRequested, this, [exportPlot] { exportPlot(true); });
-        }
+        });
     });
 }
 
-QWidget* COdrikDlg::page(Page page) const { return pages_->widget(page); }
+QWidget* COdrikDlg::page(Page page) { return MakePage(page); }
+
+gui::TripLogPage* COdrikDlg::tripLogPage() {
+    MakePage(TripLogPage);
+    return tripLogPage_;
+}
+
+gui::DiagnosticPage* COdrikDlg::diagnosticPage() {
+    MakePage(DiagnosticPage);
+    return diagnosticPage_;
+}
+
+ListPage* COdrikDlg::activityLogPage() {
+    MakePage(ActivityLogPage);
+    return activityLogPage_;
+}
+
+gui::FuelEntryPage* COdrikDlg::fuelEntryPage() {
+    MakePage(FuelEntryPage);
+    return fuelEntryPage_;
+}
+
+gui::ScorecardPage* COdrikDlg::scorecardPage() {
+    MakePage(ScorecardPage);
+    return scorecardPage_;
+}
 
 void COdrikDlg::StartPresenceMonitor() {
     // The monitor reports on its own thread; the title changes on the interface thread.
-    presenceMonitor_ = std::make_unique<PresenceMonitor>(deviceLink_, [this](bool connected) {
+    device_.StartPresenceMonitor([this](bool connected) {
         QMetaObject::invokeMethod(
             this, [this, connected] { SetConnected(connected); }, Qt::QueuedConnection);
     });
-    presenceMonitor_->Start();
-    if (!demo_) WatchHidInterfaces();
-}
-
-void COdrikDlg::WatchHidInterfaces() {
-    // A logger absent now is found when it arrives; the title follows either way.
-    (void)hid_.Find();
-    hidMonitor_ = std::make_unique<HidMonitor>();
-    if (hidMonitor_->fd() < 0) return;
+    if (device_.configuredPortsOnly()) return;
+    const int hidEvents = device_.WatchHidInterfaces();
+    if (hidEvents < 0) return;
     // udev's events are read on the window's own event loop, never waited for.
-    auto* notifier = new QSocketNotifier(hidMonitor_->fd(), QSocketNotifier::Read, this);
+    auto* notifier = new QSocketNotifier(hidEvents, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        if (const auto event = hidMonitor_->Read()) OnHidEvent(*event);
+        if (const auto arrived = device_.ReadHidEvent()) ShowTitle(model_.HidTitle(*arrived), *arrived);
     });
 }
 
 void COdrikDlg::OnHidEvent(const HidInterfaceEvent& event) {
-    const bool arrival = event.kind == HidInterfaceEvent::Kind::kArrival;
-    if (arrival ? hid_.OnArrival(event.path) : hid_.OnRemoval(event.path)) {
-        ShowTitle(model_.HidTitle(arrival), arrival);
-    }
+    if (const auto arrived = device_.ApplyHidEvent(event)) ShowTitle(model_.HidTitle(*arrived), *arrived);
 }
 
 void COdrikDlg::ShowPage(Page page) {
     currentPage_ = page;
-    pages_->setCurrentIndex(page);
+    pages_->setCurrentWidget(MakePage(page));
     if (auto* button = pageButtons_->button(page)) button->setChecked(true);
 }
 
@@ -327,14 +405,14 @@ void COdrikDlg::showEvent(QShowEvent* event) {
 }
 
 void COdrikDlg::done(int result) {
-    if (!fuelEntryPage_->MayClose()) return;
+    if (fuelEntryPage_ && !fuelEntryPage_->MayClose()) return;
     QDialog::done(result);
 }
 
 void COdrikDlg::OpenDownload() {
     // Modal; new vehicles and drivers, and saved trips, reach the pages' filters at once.
     auto* dialog = new CGetTriplogDlg(
-        context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
+        context_, device_.link(), [this] { RefreshPageFilters(); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The saved trips are what the user wants to see next, whatever dates the pages showed.
     connect(dialog, &CGetTriplogDlg::tripsSaved, this, &COdrikDlg::ShowDates);
@@ -354,7 +432,7 @@ void COdrikDlg::SetConnected(bool connected) {
 }
 
 void COdrikDlg::SetDemo() {
-    demo_ = true;
+    device_.SearchConfiguredPortsOnly();
     model_.SetDemo();
     UpdateTitle();
 }
@@ -376,9 +454,9 @@ void COdrikDlg::ShowTitle(const std::string& text, bool connected) {
 
 void COdrikDlg::OpenSetup() {
     CSetupDlg setup(
-        context_, deviceLink_, [this] { RefreshPageFilters(); }, this);
+        context_, device_.link(), [this] { RefreshPageFilters(); }, this);
     setup.showActivityLog = [this] { ShowPage(ActivityLogPage); };
-    setup.hidDevice = &hid_;
+    setup.hidDevice = &device_.hid();
     const int metric = context_.settings().Metric;
     setup.exec();
     if (context_.settings().Metric != metric) ShowUnits();
@@ -386,12 +464,12 @@ void COdrikDlg::OpenSetup() {
 
 void COdrikDlg::ShowUnits() {
     model_.ShowUnits();
-    for (ListPage* page : {homePage_, tripLogPage_->listPage(), diagnosticPage_->listPage(), activityLogPage_,
-                           fuelEntryPage_->listPage()}) {
-        page->list()->Refresh();
+    for (ListPage* page : MadeListPages()) {
+        if (!scorecardPage_ || page != scorecardPage_->listPage()) page->list()->Refresh();
     }
-    fuelEntryPage_->ShowEconomy();
-    if (tripLogPage_->detailShown()) tripLogPage_->detailView()->ShowUnits();
+    if (fuelEntryPage_) fuelEntryPage_->ShowEconomy();
+    if (scorecardPage_) scorecardPage_->ShowRows();
+    if (tripLogPage_ && tripLogPage_->detailShown()) tripLogPage_->detailView()->ShowUnits();
 }
 
 void COdrikDlg::FitToScreen() {

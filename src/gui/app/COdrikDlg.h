@@ -1,15 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QList>
-#include <atomic>
 #include <memory>
 
-#include "core/device/CSerialPort.h"
-#include "core/device/DeviceLink.h"
-#include "core/device/HidDevice.h"
-#include "core/device/HidMonitor.h"
-#include "core/device/PresenceMonitor.h"
-#include "core/device/TracingLink.h"
+#include "core/session/DeviceStack.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/MainModel.h"
 
@@ -23,18 +17,21 @@ namespace odrik::gui {
 class DiagnosticPage;
 class FuelEntryPage;
 class ListPage;
+class MaintenanceLine;
 class ReportRunner;
+class ScorecardPage;
 class TitleBar;
 class TripLogPage;
 
 // The program's single frame, without a system frame of its own: its title line with the device's
-// state and the window buttons, the toolbar of seven items, and the page area, which shows one page
-// at a time. Pages are created once and only hidden and shown, so each keeps its filters and rows.
+// state and the window buttons, the toolbar of eight items, and the page area, which shows one page
+// at a time. Pages are created once, when first shown, and then only hidden and shown, so each keeps
+// its filters and rows.
 // Dragging the window's background moves it; a double click there maximizes or restores it.
 class COdrikDlg : public QDialog {
     Q_OBJECT
 public:
-    enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage };
+    enum Page { HomePage, TripLogPage, DiagnosticPage, ActivityLogPage, FuelEntryPage, ScorecardPage };
 
     // The pages open on `dates` (DateF values); without them on the remembered dates when they hold
     // a trip, else on today. `hid` is the HID transport
@@ -45,7 +42,7 @@ public:
 
     ProgramContext& context() { return context_; }
     vm::MainModel& model() { return model_; }
-    DeviceLink& deviceLink() { return deviceLink_; }
+    DeviceLink& deviceLink() { return device_.link(); }
     // A demo run: the title says so, and the logger is looked for on the ports Odrik.ini names only,
     // never on USB or HID (a real logger plugged in meanwhile is left alone). Before
     // StartPresenceMonitor.
@@ -53,18 +50,21 @@ public:
     // Starts looking for the logger once a second; the title follows its state.
     void StartPresenceMonitor();
     void SetConnected(bool connected);
-    HidDevice& hidDevice() { return hid_; }
+    HidDevice& hidDevice() { return device_.hid(); }
     // A HID interface came or went (from udev); the title follows the logger's.
     void OnHidEvent(const HidInterfaceEvent& event);
     void ShowPage(Page page);
     Page currentPage() const { return currentPage_; }
-    QWidget* page(Page page) const;
+    // A page other than Home is made when it is first shown or asked for here.
+    QWidget* page(Page page);
     ListPage* homePage() const { return homePage_; }
+    MaintenanceLine* maintenanceLine() const { return maintenanceLine_; }
     ReportRunner* reports() const { return reports_; }
-    gui::TripLogPage* tripLogPage() const { return tripLogPage_; }
-    gui::DiagnosticPage* diagnosticPage() const { return diagnosticPage_; }
-    ListPage* activityLogPage() const { return activityLogPage_; }
-    gui::FuelEntryPage* fuelEntryPage() const { return fuelEntryPage_; }
+    gui::TripLogPage* tripLogPage();
+    gui::DiagnosticPage* diagnosticPage();
+    ListPage* activityLogPage();
+    gui::FuelEntryPage* fuelEntryPage();
+    gui::ScorecardPage* scorecardPage();
     QList<QToolButton*> toolbarItems() const { return toolbarItems_; }
     TitleBar* titleBar() const { return titleBar_; }
     QString titleLine() const;
@@ -100,30 +100,29 @@ private:
     QWidget* BuildFooter();
     void BuildToolbar(QWidget* header);
     void BuildPages();
-    void ConnectPrintButtons();
-    void ConnectSharedDates();
+    // Makes `page` if it is not made yet, with its connections; a start builds only the page it shows.
+    QWidget* MakePage(Page page);
+    void AddPage(Page page, QWidget* widget);
+    void ConnectTripLogPrints();
+    void ConnectDiagnosticPrints();
+    void ConnectScorecardPrint();
+    void ConnectSharedDates(ListPage* page, vm::ListPageModel* pageModel);
+    // The pages made so far.
+    QList<ListPage*> MadeListPages() const;
     void ShowTripPages();
     void OpenDownload();
     void OpenHelp();
     void UpdateTitle();
     void ShowTitle(const std::string& title, bool connected);
-    void WatchHidInterfaces();
     Qt::Edges EdgesAt(const QPoint& position) const;
 
     ProgramContext& context_;
     vm::MainModel model_;
-    // The one port and its link state, for the whole run; the monitor is stopped before they end.
-    CSerialPort port_;
-    std::unique_ptr<TracingLink> trace_;  // with Debug not 0: every frame, for support
-    DeviceLink deviceLink_;
-    std::unique_ptr<PresenceMonitor> presenceMonitor_;
-    // The logger's HID interface; its arrival and removal reach the title as the serial state does,
-    // the last event winning.
-    std::unique_ptr<HidTransport> hidTransport_;
-    HidDevice hid_;
-    std::unique_ptr<HidMonitor> hidMonitor_;
+    // The one port, its link state and the HID interface, for the whole run (traced with Debug not
+    // 0). The HID interface's arrival and removal reach the title as the serial state does, the last
+    // event winning.
+    DeviceStack device_;
     bool connected_ = false;
-    std::atomic<bool> demo_ = false;  // read by the presence monitor's thread
     bool maximized_ = false;
     QRect normalGeometry_;
     Page currentPage_ = HomePage;
@@ -131,12 +130,15 @@ private:
     QLabel* databaseState_ = nullptr;
     QLabel* deviceState_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    QWidget* madePages_[ScorecardPage + 1] = {};
     ListPage* homePage_ = nullptr;
+    MaintenanceLine* maintenanceLine_ = nullptr;
     ReportRunner* reports_ = nullptr;
     gui::TripLogPage* tripLogPage_ = nullptr;
     gui::DiagnosticPage* diagnosticPage_ = nullptr;
     ListPage* activityLogPage_ = nullptr;
     gui::FuelEntryPage* fuelEntryPage_ = nullptr;
+    gui::ScorecardPage* scorecardPage_ = nullptr;
     QButtonGroup* pageButtons_ = nullptr;
     QList<QToolButton*> toolbarItems_;
 };

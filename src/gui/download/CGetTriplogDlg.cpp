@@ -17,6 +17,7 @@
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
 #include "viewmodels/app/PageDates.h"
+#include "viewmodels/pages/MaintenanceTexts.h"
 
 namespace odrik::gui {
 namespace {
@@ -63,6 +64,9 @@ CGetTriplogDlg::CGetTriplogDlg(ProgramContext& context, DeviceLink& link, std::f
             refreshPageFilters_();
             if (const auto period = vm::PeriodOfStoredTrips(model_->Records())) emit tripsSaved(*period);
         });
+    model_->SetSavedTripsTeller([&context](const std::vector<int32_t>& storedTripIds) {
+        return vm::WhatStoredTripsTell(context, storedTripIds, vm::TodayDateF());
+    });
     BuildControls();
     OnDialogChanged();
 }

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/database/Records.h"
+#include "viewmodels/records/RecordDialogModel.h"
 
 class QFormLayout;
 class QPushButton;

@@ -43,12 +43,11 @@ void CSetupClearDlg::Clear() {
     question_->setVisible(false);
     progress_->setValue(0);
     progress_->setVisible(true);
-    DeviceJob* job = &this->job();
     QProgressBar* progress = progress_;
-    job->Start(
-        [this, job, progress](Reporter& said, std::stop_token stop) {
-            return ClearMemory(
-                link_, said, [job, progress](int step) { job->Post([progress, step] { progress->setValue(step); }); },
+    job().Start(
+        [&link = link_, progress](Reporter& said, std::stop_token stop) {
+            return vm::ClearLoggerMemory(
+                link, said, [progress](int step) { DeviceJob::Post([progress, step] { progress->setValue(step); }); },
                 stop);
         },
         [this](ClearMemoryOutcome outcome) {

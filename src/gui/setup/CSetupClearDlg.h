@@ -1,6 +1,6 @@
 #pragma once
-#include "core/device/ClearMemory.h"
 #include "gui/setup/DeviceDialog.h"
+#include "viewmodels/setup/DeviceSettings.h"
 
 class QProgressBar;
 

@@ -10,22 +10,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
-#include "core/device/DeviceExchanges.h"
-#include "core/device/DeviceMessages.h"
-#include "core/device/FailureCause.h"
-#include "core/device/FirmwareUpdate.h"
 #include "core/session/ProgramContext.h"
-#include "gui/records/CRecordsDlg.h"
-#include "gui/setup/CHidFlashDlg.h"
+#include "gui/records/RecordsDlg.h"
 #include "gui/setup/CSetupClearDlg.h"
+#include "gui/setup/CSetupPidDlg.h"
 #include "gui/setup/CSetupPidSetDlg.h"
+#include "gui/setup/CSetupSpeedBandDlg.h"
 #include "gui/setup/CSetupSysDlg.h"
-#include "gui/setup/CSetupThresholdDlg.h"
 #include "gui/setup/CSetupTimeDlg.h"
 #include "gui/setup/CSetupUpdate.h"
+#include "gui/setup/CUnitsDlg.h"
+#include "gui/setup/HidFlashDlg.h"
+#include "gui/setup/ThresholdDlg.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -44,7 +42,6 @@ constexpr int kSetParameterMessage = 260;
 constexpr int kDriverMessage = 261;
 constexpr int kVehicleMessage = 262;
 constexpr int kUnitMessage = 263;
-constexpr int kConfirmResetMessage = 216;
 
 }  // namespace
 
@@ -53,6 +50,7 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
     : DeviceDialog(link, program.reporter(), MessageText(text::kSetup), parent),
       program_(program),
       refreshPageFilters_(std::move(refreshPageFilters)),
+      model_(link, program.reporter()),
       grid_(new QGridLayout) {
     setObjectName(QStringLiteral("setupPage"));
     auto* layout = new QVBoxLayout(this);
@@ -80,10 +78,10 @@ CSetupDlg::CSetupDlg(ProgramContext& program, DeviceLink& link, std::function<vo
                   }));
     AddPageButton(MessageText(kResetDeviceMessage), [this] { ResetDevice(); });
     AddPageButton(MessageText(kBrakingMessage), [this, &settings] {
-        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Braking, reporter_, this).exec();
+        ThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Braking, reporter_, this).exec();
     });
     AddPageButton(MessageText(kAccelerationMessage), [this, &settings] {
-        CSetupThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Acceleration, reporter_, this).exec();
+        ThresholdDlg(settings, vm::ThresholdDialogModel::Kind::Acceleration, reporter_, this).exec();
     });
     AddPageButton(MessageText(kSpeedBandsMessage),
                   [this, &settings] { CSetupSpeedBandDlg(settings, reporter_, this).exec(); });
@@ -156,12 +154,11 @@ QCheckBox* CSetupDlg::AddSwitch(const QString& caption, vm::DeviceSwitch which) 
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(caption);
     connect(box, &QCheckBox::clicked, this, [this, box, which](bool clicked) {
-        const bool started = job().Start(
-            [this, which, clicked](Reporter& said, std::stop_token) {
-                return vm::SetDeviceSwitch(link_, said, which, clicked);
+        job().Start(
+            [&link = link_, which, clicked](Reporter& said, std::stop_token) {
+                return vm::SetDeviceSwitch(link, said, which, clicked);
             },
             [box, clicked](vm::SwitchOutcome outcome) { box->setChecked(vm::SwitchBoxState(clicked, outcome)); });
-        if (!started) box->setChecked(!clicked);
     });
     return box;
 }
@@ -171,36 +168,34 @@ QPushButton* CSetupDlg::button(const QString& caption) const { return findChild<
 QCheckBox* CSetupDlg::checkBox(const QString& caption) const { return findChild<QCheckBox*>(caption); }
 
 void CSetupDlg::WhenReady(std::function<void()> open) {
-    job().Start([&link = link_](Reporter& said, std::stop_token) { return CheckDevicePreconditions(link, said); },
-                [open = std::move(open)](bool ready) {
-                    if (ready) open();
-                });
+    job().Start(
+        [&link = link_](Reporter& said, std::stop_token) { return vm::SetupPageModel::ReadyForDevice(link, said); },
+        [open = std::move(open)](bool ready) {
+            if (ready) open();
+        });
 }
 
 void CSetupDlg::ResetDevice() {
     WhenReady([this] {
         // Asked here, on the window's thread; the reset itself then runs on the worker.
-        if (!reporter_.Confirm(Msg(kConfirmResetMessage))) return;
-        job().Start([&link = link_](Reporter& said, std::stop_token) { return FactoryReset(link, said); }, [](bool) {});
+        if (!model_.ConfirmReset()) return;
+        job().Start(
+            [&link = link_](Reporter& said, std::stop_token) { return vm::SetupPageModel::ResetDevice(link, said); },
+            [](bool) {});
     });
 }
 
 void CSetupDlg::OpenUpdate() {
-    // Only the link's state is read here; nothing talks to the logger before the dialog opens.
-    if (!CheckUpdatePreconditions(link_, reporter_)) return;
+    if (!model_.UpdateMayOpen()) return;
     const vm::MonitorPause paused(link_);
     CSetupUpdate dialog(link_, reporter_, program_.database(), this);
     runDialog(dialog);
 }
 
 void CSetupDlg::FlashOverUsbHid() {
-    const QString path = chooseHidImage ? chooseHidImage() : QString();
-    if (path.isEmpty()) return;
-    if (hidDevice == nullptr) {
-        reporter_.ShowMessage(WithCause(Msg(kMsgHidUpdateFailed), Msg(kMsgHidCauseNoDevice)));
-        return;
-    }
-    CHidFlashDlg dialog(link_, reporter_, *hidDevice, QFile::encodeName(path).toStdString(), this);
+    const std::string path = QFile::encodeName(chooseHidImage ? chooseHidImage() : QString()).toStdString();
+    if (!model_.HidFlashMayStart(path, hidDevice != nullptr)) return;
+    HidFlashDlg dialog(link_, reporter_, *hidDevice, path, this);
     runDialog(dialog);
 }
 

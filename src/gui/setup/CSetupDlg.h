@@ -3,6 +3,7 @@
 
 #include "gui/setup/DeviceDialog.h"
 #include "viewmodels/setup/DeviceSettings.h"
+#include "viewmodels/setup/SetupPageModel.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -14,9 +15,10 @@ class ProgramContext;
 
 namespace odrik::gui {
 
-// The Setup page: a grid of large buttons in reading order and the device's switches. Device work
-// (the checks before a device dialog, the switches, the factory reset) runs on a worker; the page
-// shows that it is busy meanwhile. After a record dialog the pages' filters are refilled.
+// The Setup page: a grid of large buttons in reading order and the device's switches. Its order of
+// checks, questions and starts is the view model's; device work (the checks before a device dialog,
+// the switches, the factory reset) runs on a worker, and the page shows that it is busy meanwhile.
+// After a record dialog the pages' filters are refilled.
 class CSetupDlg final : public DeviceDialog {
     Q_OBJECT
 public:
@@ -48,6 +50,7 @@ private:
 
     ProgramContext& program_;
     std::function<void()> refreshPageFilters_;
+    vm::SetupPageModel model_;
     QGridLayout* grid_;
     int placed_ = 0;
 };

@@ -5,11 +5,11 @@
 #include <QVBoxLayout>
 
 #include "core/app/TextIds.h"
-#include "core/device/DeviceExchanges.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
+#include "viewmodels/setup/DeviceSettings.h"
 
 namespace odrik::gui {
 
@@ -41,11 +41,11 @@ CSetupPidSetDlg::CSetupPidSetDlg(const PidCatalogue& catalogue, DeviceLink& link
     // A fixed PID that ticked itself again becomes the selected, focused row.
     connect(list_->textModel(), &QAbstractItemModel::dataChanged, this, [this] {
         if (const auto row = model_.fixedRowTouched()) {
-            list_->selectRow(static_cast<int>(*row));
+            list_->SelectTableRow(*row);
             list_->setFocus();
         }
     });
-    job().Start([&link](Reporter& said, std::stop_token) { return GetLoggedPids(link, said); },
+    job().Start([&link](Reporter& said, std::stop_token) { return vm::ReadLoggedPids(link, said); },
                 [this](const std::optional<LoggedPids>& logged) {
                     model_.ShowLogged(logged);
                     ShowTicks();
@@ -58,24 +58,9 @@ void CSetupPidSetDlg::Save() {
     const auto pids = model_.PidsToSave(reporter_);
     ShowTicks();
     if (!pids) return;
-    job().Start(
-        [&link = link_, pids = *pids](Reporter& said, std::stop_token) { return SetLoggedPids(link, said, pids); },
-        [](bool) {});
-}
-
-CSetupPidDlg::CSetupPidDlg(const PidCatalogue& catalogue, int metric, QWidget* parent)
-    : QDialog(parent), table_(vm::PidCatalogueTable(catalogue, metric)) {
-    setWindowTitle(MessageText(text::kPid));
-    resize(900, 520);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new TextTableView(table_, MessageText(text::kPidCatalogue), this), 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = new QPushButton(MessageText(kOkMessage), this);
-    ok->setDefault(true);
-    row->addWidget(ok);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    job().Start([&link = link_, pids = *pids](Reporter& said,
+                                              std::stop_token) { return vm::WriteLoggedPids(link, said, pids); },
+                [](bool) {});
 }
 
 }  // namespace odrik::gui

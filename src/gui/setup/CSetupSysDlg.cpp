@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "core/app/TextIds.h"
-#include "core/device/DeviceLink.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CPieProgress.h"
 #include "gui/widgets/QtText.h"

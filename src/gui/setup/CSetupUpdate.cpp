@@ -91,8 +91,8 @@ CSetupUpdate::CSetupUpdate(DeviceLink& link, Reporter& reporter, CTripDatabase& 
                 });
 }
 
-// The update posts into this dialog's model: it ends before the model does.
-CSetupUpdate::~CSetupUpdate() { job().StopAndWait(); }
+// The update posts into this dialog's model: what it would still post is dropped.
+CSetupUpdate::~CSetupUpdate() { job().Abandon(); }
 
 void CSetupUpdate::reject() {
     if (busy() && !reporter_.Confirm(Msg(kStopUpdateQuestion))) return;
@@ -140,27 +140,26 @@ void CSetupUpdate::StartUpdate() {
     ShowProgress();
     const QString path = chooseImage ? chooseImage() : QString();
     if (path.isEmpty()) return;
-    DeviceJob* job = &this->job();
     // The worker's lines and progress reach the window as queued calls; it never waits for them.
     FirmwareUpdateSink sink;
-    sink.log = [this, job](const std::string& line) { job->Post([this, line] { AddLogLine(line); }); };
-    sink.progress = [this, job](uint32_t position, uint32_t maximum) {
-        job->Post([this, position, maximum] {
+    sink.log = [this](const std::string& line) { DeviceJob::Post([this, line] { AddLogLine(line); }); };
+    sink.progress = [this](uint32_t position, uint32_t maximum) {
+        DeviceJob::Post([this, position, maximum] {
             model_.SetProgress(position, maximum);
             ShowProgress();
         });
     };
-    job->Start([&link = link_, &database = database_, sink, image = QFile::encodeName(path).toStdString()](
-                   Reporter& said,
-                   std::stop_token stop) { return UpdateFirmwareAndRecord(link, said, database, image, sink, stop); },
-               [this](const FirmwareUpdateResult& result) {
-                   // The last block answered without the end's confirmation: said, not left at 97%.
-                   if (const auto failure = model_.Finish(result)) {
-                       AddLogLine(failure->first);
-                       AddLogLine(failure->second);
-                       reporter_.ShowMessage(failure->first + "\n" + failure->second);
-                   }
-               });
+    job().Start([&link = link_, &database = database_, sink, image = QFile::encodeName(path).toStdString()](
+                    Reporter& said,
+                    std::stop_token stop) { return UpdateFirmwareAndRecord(link, said, database, image, sink, stop); },
+                [this](const FirmwareUpdateResult& result) {
+                    // The last block answered without the end's confirmation: said, not left at 97%.
+                    if (const auto failure = model_.Finish(result)) {
+                        AddLogLine(failure->first);
+                        AddLogLine(failure->second);
+                        reporter_.ShowMessage(failure->first + "\n" + failure->second);
+                    }
+                });
 }
 
 }  // namespace odrik::gui

@@ -18,8 +18,8 @@ namespace odrik::gui {
 // The Update dialog: the boot loader's versions read on opening, the progress of an update, its log
 // behind "Details", Update and OK. The update runs on the dialog's worker. A stopped update leaves
 // the logger without a program, so while one runs Enter does nothing, and OK (or closing the
-// dialog) asks first, No the default; a yes asks the update to stop and closes. The dialog's
-// worker is joined before the dialog goes.
+// dialog) asks first, No the default; a yes asks the update to stop and closes. The window never
+// waits for the worker: it ends on its own, and what it would still post to the dialog is dropped.
 class CSetupUpdate final : public DeviceDialog {
     Q_OBJECT
 public:

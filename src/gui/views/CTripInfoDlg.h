@@ -15,6 +15,7 @@ class ProgramContext;
 
 namespace odrik::gui {
 
+class CTripPlotDlg;
 class CTripReportDlg;
 
 // The trip detail page over the Trip Log: the "Report" and "Plot" views of one trip of the page's
@@ -37,6 +38,9 @@ public:
 
     // Puts another plot view in the "Plot" tab, in place of the trip plot.
     void setPlotView(PlotView plot);
+    // The trip plot, made when the "Plot" tab is first shown (or here): most trips opened are never
+    // plotted, and the plot is the costliest view to make. Null once another view took its place.
+    CTripPlotDlg* tripPlot();
 
     // Opens both views on `trips[position]` (the first trip when `position` is out of the list) and
     // shows the report.
@@ -53,14 +57,20 @@ signals:
     void back();
     // The list of trips changed under the views (a trip deleted or re-identified).
     void tripsChanged();
+    // The trip plot was just made: whoever connects to it does it now.
+    void tripPlotMade(CTripPlotDlg* plot);
 
 private:
     void TabChanged(int tab);
 
+    ProgramContext& program_;
     CTripReportDlg* report_;
     QTabWidget* tabs_;
     QPushButton* back_;
     PlotView plot_;
+    bool plotMade_ = false;  // the trip plot or another view is in the "Plot" tab
+    // The page's list the views were opened on, for a plot made later.
+    std::vector<TripRecord>* trips_ = nullptr;
 };
 
 }  // namespace odrik::gui

@@ -8,8 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +15,8 @@
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CGraph.h"
 #include "gui/widgets/CNiceSliderCtrl.h"
+#include "gui/widgets/ChoiceBoxFill.h"
+#include "gui/widgets/PlayerBar.h"
 #include "gui/widgets/QtText.h"
 
 namespace odrik::gui {
@@ -27,22 +27,6 @@ constexpr int kZoomInMessage = 272;
 constexpr int kZoomOutMessage = 273;
 constexpr int kRestoreMessage = 274;
 
-void FillBox(QComboBox* box, const vm::ChoiceBox& choice) {
-    const QSignalBlocker blocker(box);
-    box->clear();
-    for (const std::string& entry : choice.entries) box->addItem(ToQt(entry));
-    box->setCurrentIndex(choice.selected ? static_cast<int>(*choice.selected) : -1);
-}
-
-QToolButton* PlayerButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& name) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setObjectName(name);
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    return button;
-}
-
 }  // namespace
 
 CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
@@ -52,11 +36,12 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
       tripBox_(new QComboBox(this)),
       tripCount_(new QLabel(this)),
       troubleList_(new QListWidget(this)),
-      slider_(new CNiceSliderCtrl(this)),
-      position_(new QLabel(this)),
-      speedBox_(new QComboBox(this)),
-      merge_(new QCheckBox(MessageText(text::kMerge), this)),
-      timer_(new QTimer(this)) {
+      player_(new PlayerBar(
+          model_.player(),
+          {MessageText(text::kBack), MessageText(text::kPlay), MessageText(text::kPause), MessageText(text::kFront),
+           MessageText(text::kPosition), MessageText(text::kPosition), MessageText(text::kStep)},
+          this)),
+      merge_(new QCheckBox(MessageText(text::kMerge), this)) {
     setObjectName(QStringLiteral("tripPlot"));
     graph_->setObjectName(QStringLiteral("chart"));
     graph_->setAccessibleName(MessageText(text::kChart));
@@ -121,37 +106,32 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
 
     // The bottom row: the player, its step and Merge.
     auto* playerRow = new QHBoxLayout;
-    auto* backButton = PlayerButton(this, QStyle::SP_MediaSkipBackward, MessageText(text::kBack));
-    play_ = PlayerButton(this, QStyle::SP_MediaPlay, MessageText(text::kPlay));
-    auto* frontButton = PlayerButton(this, QStyle::SP_MediaSkipForward, MessageText(text::kFront));
-    slider_->setObjectName(QStringLiteral("slider"));
-    slider_->setAccessibleName(MessageText(text::kPosition));
-    position_->setObjectName(QStringLiteral("position"));
-    // Named by what it shows ("12/3863"); what it is, in its description.
-    position_->setAccessibleDescription(MessageText(text::kPosition));
-    position_->setMinimumWidth(80);
-    auto* stepLabel = new QLabel(MessageText(text::kStep), this);
-    speedBox_->setObjectName(QStringLiteral("Step"));
-    speedBox_->setAccessibleName(MessageText(text::kStep));
-    speedBox_->setEditable(true);
-    stepLabel->setBuddy(speedBox_);
-    FillBox(speedBox_, model_.speed());
-    speedBox_->setEditText(ToQt(model_.speed().text));
     merge_->setObjectName(QStringLiteral("Merge"));
-    for (QWidget* widget : std::initializer_list<QWidget*>{backButton, play_, frontButton})
-        playerRow->addWidget(widget);
-    playerRow->addWidget(slider_, 1);
-    playerRow->addWidget(position_);
-    playerRow->addWidget(stepLabel);
-    playerRow->addWidget(speedBox_);
+    playerRow->addWidget(player_, 1);
     playerRow->addWidget(merge_);
     grid->addLayout(playerRow, 2, 1);
 
     // Reading order: the trip, the PIDs, the buttons and codes of the left column, the chart (its
     // cursor moves with the arrow keys), the player.
-    QWidget* order[] = {tripBox_,   pidBoxes_[0], pidBoxes_[1], pidBoxes_[2], pidBoxes_[3], buttons[0], buttons[1],
-                        buttons[2], buttons[3],   buttons[4],   buttons[5],   troubleList_, graph_,     backButton,
-                        play_,      frontButton,  slider_,      speedBox_,    merge_};
+    QWidget* order[] = {tripBox_,
+                        pidBoxes_[0],
+                        pidBoxes_[1],
+                        pidBoxes_[2],
+                        pidBoxes_[3],
+                        buttons[0],
+                        buttons[1],
+                        buttons[2],
+                        buttons[3],
+                        buttons[4],
+                        buttons[5],
+                        troubleList_,
+                        graph_,
+                        player_->firstButton(),
+                        player_->playButton(),
+                        player_->lastButton(),
+                        player_->slider(),
+                        player_->stepBox(),
+                        merge_};
     for (size_t k = 1; k < std::size(order); ++k) setTabOrder(order[k - 1], order[k]);
 
     connect(tripBox_, &QComboBox::activated, this, [this](int entry) {
@@ -177,16 +157,8 @@ CTripPlotDlg::CTripPlotDlg(ProgramContext& program, QWidget* parent)
         emit back();
     });
     connect(merge_, &QCheckBox::toggled, this, [this](bool on) { model_.SetMerged(on); });
-    connect(backButton, &QToolButton::clicked, this, [this] { model_.Back(); });
-    connect(frontButton, &QToolButton::clicked, this, [this] { model_.Front(); });
-    connect(play_, &QToolButton::clicked, this, &CTripPlotDlg::TogglePlay);
-    connect(timer_, &QTimer::timeout, this, &CTripPlotDlg::Tick);
-    connect(speedBox_, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) { model_.SetSpeedText(FromQt(text)); });
-    // Both notifications arrive after the pointer event; the slider's position is read then.
-    connect(slider_, &CNiceSliderCtrl::thumbTracking, this, [this] { model_.SliderMoved(slider_->value()); });
-    connect(slider_, &CNiceSliderCtrl::thumbPosition, this, [this] { model_.SliderMoved(slider_->value()); });
-    model_.positionChanged = [this] { RefreshPosition(); };
+    // The chart tells of every move of its window, the player's among them.
+    model_.positionChanged = [this] { player_->ShowPosition(); };
     Refresh();
 }
 
@@ -201,44 +173,13 @@ void CTripPlotDlg::ShowTrip(size_t index) {
 }
 
 void CTripPlotDlg::Refresh() {
-    FillBox(tripBox_, model_.tripChoice());
+    FillChoiceBox(tripBox_, model_.tripChoice());
     tripCount_->setText(ToQt(model_.tripCountText()));
     for (int slot = 0; slot < vm::kPlotSlotCount; ++slot)
-        FillBox(pidBoxes_[static_cast<size_t>(slot)], model_.pidChoice(slot));
+        FillChoiceBox(pidBoxes_[static_cast<size_t>(slot)], model_.pidChoice(slot));
     troubleList_->clear();
     for (const std::string& line : model_.troubleLines()) troubleList_->addItem(ToQt(line));
-    RefreshPosition();
-}
-
-void CTripPlotDlg::RefreshPosition() {
-    const QSignalBlocker blocker(slider_);
-    slider_->setRange(0, model_.sliderMaximum());
-    slider_->setValue(model_.sliderPosition());
-    position_->setText(ToQt(model_.positionText()));
-}
-
-void CTripPlotDlg::TogglePlay() {
-    if (model_.TogglePlay()) {
-        timer_->start(model_.IntervalMs());
-    } else {
-        timer_->stop();
-    }
-    ShowPlayLook();
-}
-
-void CTripPlotDlg::Tick() {
-    model_.Tick();
-    if (!model_.playing()) {
-        timer_->stop();
-        ShowPlayLook();
-    }
-}
-
-void CTripPlotDlg::ShowPlayLook() {
-    const bool playing = model_.playing();
-    play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    play_->setAccessibleName(playing ? MessageText(text::kPause) : MessageText(text::kPlay));
-    play_->setToolTip(play_->accessibleName());
+    player_->ShowPosition();
 }
 
 bool CTripPlotDlg::WritePicture() {

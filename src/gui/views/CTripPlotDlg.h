@@ -11,8 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QTimer;
-class QToolButton;
 
 namespace odrik {
 class ProgramContext;
@@ -21,7 +19,7 @@ class ProgramContext;
 namespace odrik::gui {
 
 class CGraph;
-class CNiceSliderCtrl;
+class PlayerBar;
 
 // The "Plot" view of the trip detail page: up to four PIDs of the trip charted over its time, the
 // player, the trip's trouble codes, and the trip's navigation, deletion and export.
@@ -35,6 +33,7 @@ public:
 
     vm::TripPlotModel& model() { return model_; }
     CGraph* graph() const { return graph_; }
+    PlayerBar* player() const { return player_; }
 
 signals:
     // The chart's picture is in model().PicturePath(); the export writes or prints it.
@@ -47,10 +46,6 @@ signals:
 
 private:
     void Refresh();
-    void RefreshPosition();
-    void TogglePlay();
-    void Tick();
-    void ShowPlayLook();
     bool WritePicture();
 
     vm::TripPlotModel model_;
@@ -59,12 +54,8 @@ private:
     QLabel* tripCount_;
     std::array<QComboBox*, vm::kPlotSlotCount> pidBoxes_{};
     QListWidget* troubleList_;
-    QToolButton* play_;
-    CNiceSliderCtrl* slider_;
-    QLabel* position_;
-    QComboBox* speedBox_;
+    PlayerBar* player_;
     QCheckBox* merge_;
-    QTimer* timer_;
 };
 
 }  // namespace odrik::gui

@@ -8,8 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +17,8 @@
 #include "gui/views/CCustomizePidDlg.h"
 #include "gui/widgets/ButtonCaptions.h"
 #include "gui/widgets/CNiceSliderCtrl.h"
+#include "gui/widgets/ChoiceBoxFill.h"
+#include "gui/widgets/PlayerBar.h"
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
 #include "gui/widgets/TextTableView.h"
@@ -57,32 +57,10 @@ QComboBox* NameBox(const QString& caption, QWidget* parent) {
     return box;
 }
 
-void FillBox(QComboBox* box, const vm::ChoiceBox& choice) {
-    const QSignalBlocker blocker(box);
-    box->clear();
-    for (const std::string& entry : choice.entries) box->addItem(ToQt(entry));
-    if (box->isEditable()) {
-        box->setCurrentIndex(-1);
-        box->setEditText(ToQt(choice.text));
-    } else {
-        box->setCurrentIndex(choice.selected ? static_cast<int>(*choice.selected) : -1);
-    }
-}
-
-QToolButton* PlayerButton(QStyle::StandardPixmap icon, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setIconSize(QSize(20, 20));
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
-
 }  // namespace
 
 CTripReportDlg::CTripReportDlg(ProgramContext& program, QWidget* parent)
-    : QWidget(parent), program_(program), model_(program), timer_(new QTimer(this)) {
+    : QWidget(parent), program_(program), model_(program) {
     setObjectName(QStringLiteral("tripReport"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -132,13 +110,23 @@ CTripReportDlg::CTripReportDlg(ProgramContext& program, QWidget* parent)
     connect(custom, &QPushButton::clicked, this, &CTripReportDlg::CustomPid);
     connect(save, &QPushButton::clicked, this, [this] { emit exportRequested(false); });
     connect(print, &QPushButton::clicked, this, [this] { emit exportRequested(true); });
-    connect(timer_, &QTimer::timeout, this, &CTripReportDlg::Tick);
 
     // Reading order: the header, the values, the codes, the player, the buttons.
-    QWidget* order[] = {tripBox_, vehicle_, driver_, findChild<QPushButton*>(QStringLiteral("saveIdentityButton")),
-                        table_,   trouble_, back_,   play_,
-                        front_,   slider_,  speed_,  remove,
-                        custom,   save,     print};
+    QWidget* order[] = {tripBox_,
+                        vehicle_,
+                        driver_,
+                        findChild<QPushButton*>(QStringLiteral("saveIdentityButton")),
+                        table_,
+                        trouble_,
+                        player_->firstButton(),
+                        player_->playButton(),
+                        player_->lastButton(),
+                        player_->slider(),
+                        player_->stepBox(),
+                        remove,
+                        custom,
+                        save,
+                        print};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -193,52 +181,13 @@ QWidget* CTripReportDlg::BuildHeader() {
 }
 
 QWidget* CTripReportDlg::BuildPlayer() {
-    auto* player = new QWidget(this);
-    auto* row = new QHBoxLayout(player);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    back_ = PlayerButton(QStyle::SP_MediaSkipBackward, MessageText(text::kFirstFrame), player);
-    play_ = PlayerButton(QStyle::SP_MediaPlay, MessageText(text::kPlay), player);
-    front_ = PlayerButton(QStyle::SP_MediaSkipForward, MessageText(text::kLastFrame), player);
-    slider_ = new CNiceSliderCtrl(player);
-    slider_->setAccessibleName(MessageText(text::kFrame));
-    framePosition_ = new QLabel(player);
-    // Named by what it shows ("12/3863"); what it is, in its description.
-    framePosition_->setAccessibleDescription(MessageText(text::kFramePosition));
-    framePosition_->setMinimumWidth(framePosition_->fontMetrics().horizontalAdvance(QStringLiteral("00000/00000")));
-    framePosition_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    speed_ = new QComboBox(player);
-    for (const std::string& entry : model_.speed().entries) speed_->addItem(ToQt(entry));
-    speed_->setCurrentIndex(static_cast<int>(model_.speed().selected.value_or(0)));
-    speed_->setAccessibleName(MessageText(text::kSpeed));
-    auto* speedLabel = new QLabel(MessageText(text::kSpeed), player);
-    speedLabel->setBuddy(speed_);
-    row->addWidget(back_);
-    row->addWidget(play_);
-    row->addWidget(front_);
-    row->addWidget(slider_, 1);
-    row->addWidget(framePosition_);
-    row->addSpacing(12);
-    row->addWidget(speedLabel);
-    row->addWidget(speed_);
-
-    connect(back_, &QToolButton::clicked, this, [this] {
-        model_.FirstFrame();
-        ShowFrame();
-    });
-    connect(front_, &QToolButton::clicked, this, [this] {
-        model_.LastFrame();
-        ShowFrame();
-    });
-    connect(play_, &QToolButton::clicked, this, &CTripReportDlg::TogglePlay);
-    connect(slider_, &CNiceSliderCtrl::thumbTracking, this, [this] {
-        model_.SetFrame(slider_->value());
-        ShowFrame();
-    });
-    connect(speed_, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0) model_.speed().Select(static_cast<size_t>(index));
-    });
-    return player;
+    player_ = new PlayerBar(model_.player(),
+                            {MessageText(text::kFirstFrame), MessageText(text::kPlay), MessageText(text::kPause),
+                             MessageText(text::kLastFrame), MessageText(text::kFrame),
+                             MessageText(text::kFramePosition), MessageText(text::kSpeed)},
+                            this);
+    connect(player_, &PlayerBar::moved, this, &CTripReportDlg::ShowFrame);
+    return player_;
 }
 
 void CTripReportDlg::Open(std::vector<TripRecord>& trips, size_t position) {
@@ -262,11 +211,11 @@ void CTripReportDlg::ShowHeader() {
         const QSignalBlocker blocker(tripBox_);
         tripBox_->setCurrentIndex(header.trip.selected ? static_cast<int>(*header.trip.selected) : -1);
     } else {
-        FillBox(tripBox_, header.trip);
+        FillChoiceBox(tripBox_, header.trip);
     }
     tripCount_->setText(ToQt(MsgWith(text::kOfCount, {header.tripCount})));
-    FillBox(vehicle_, header.vehicle);
-    FillBox(driver_, header.driver);
+    FillChoiceBox(vehicle_, header.vehicle);
+    FillChoiceBox(driver_, header.driver);
     vin_->setText(ToQt(header.vin));
     start_->setText(ToQt(header.start));
     end_->setText(ToQt(header.end));
@@ -276,20 +225,13 @@ void CTripReportDlg::ShowHeader() {
 }
 
 void CTripReportDlg::ShowFrame() {
-    const int last = model_.lastFrame();
-    {
-        const QSignalBlocker blocker(slider_);
-        slider_->setRange(0, std::max(last, 0));
-        slider_->setValue(model_.frame());
-    }
-    slider_->setEnabled(last >= 0);
+    player_->ShowPosition();
     // Stepping through a trip keeps the rows; the columns are fitted when the rows change.
     if (table_->model()->rowCount() == static_cast<int>(model_.table().rows.size())) {
         table_->textModel()->CellsChanged();
     } else {
         table_->Refresh();
     }
-    framePosition_->setText(ToQt(model_.header().framePosition));
 }
 
 void CTripReportDlg::ShowTrouble() {
@@ -297,32 +239,9 @@ void CTripReportDlg::ShowTrouble() {
     for (const std::string& line : model_.troubleLines()) trouble_->addItem(ToQt(line));
 }
 
-void CTripReportDlg::ShowPlayLook() {
-    const bool playing = model_.playing();
-    play_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    play_->setAccessibleName(playing ? MessageText(text::kPause) : MessageText(text::kPlay));
-    play_->setToolTip(play_->accessibleName());
-}
-
-void CTripReportDlg::TogglePlay() {
-    model_.TogglePlay();
-    if (model_.timerRunning()) {
-        timer_->start(model_.IntervalMs());
-    } else {
-        timer_->stop();
-    }
-    ShowPlayLook();
-}
-
 void CTripReportDlg::hideEvent(QHideEvent* event) {
-    if (model_.playing()) TogglePlay();
+    player_->Stop();
     QWidget::hideEvent(event);
-}
-
-void CTripReportDlg::Tick() {
-    model_.Tick();
-    if (!model_.timerRunning()) timer_->stop();
-    ShowFrame();
 }
 
 void CTripReportDlg::SaveIdentity() {

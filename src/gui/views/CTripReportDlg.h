@@ -8,12 +8,10 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QTimer;
-class QToolButton;
 
 namespace odrik::gui {
 
-class CNiceSliderCtrl;
+class PlayerBar;
 class TextTableView;
 
 // The trip detail report: the trip's header with its vehicle and driver to correct, the PID values
@@ -31,19 +29,14 @@ public:
     vm::TripReportModel& model() { return model_; }
     TextTableView* table() const { return table_; }
     QListWidget* troubleList() const { return trouble_; }
-    CNiceSliderCtrl* slider() const { return slider_; }
+    PlayerBar* player() const { return player_; }
     QComboBox* tripBox() const { return tripBox_; }
     QComboBox* vehicleBox() const { return vehicle_; }
     QComboBox* driverBox() const { return driver_; }
-    QLabel* framePosition() const { return framePosition_; }
-    QToolButton* playButton() const { return play_; }
-    QComboBox* speedBox() const { return speed_; }
-    QTimer* timer() const { return timer_; }
 
     void SaveIdentity();
     void DeleteTrip();
     void CustomPid();
-    void TogglePlay();
 
 signals:
     // The trip list changed (a trip deleted, one re-identified): its lists must show it again.
@@ -58,11 +51,9 @@ protected:
 private:
     QWidget* BuildHeader();
     QWidget* BuildPlayer();
-    void Tick();
     void ShowHeader();
     void ShowFrame();
     void ShowTrouble();
-    void ShowPlayLook();
 
     ProgramContext& program_;
     vm::TripReportModel model_;
@@ -78,13 +69,7 @@ private:
     QLabel* maxSpeed_ = nullptr;
     TextTableView* table_ = nullptr;
     QListWidget* trouble_ = nullptr;
-    QToolButton* back_ = nullptr;
-    QToolButton* play_ = nullptr;
-    QToolButton* front_ = nullptr;
-    CNiceSliderCtrl* slider_ = nullptr;
-    QLabel* framePosition_ = nullptr;
-    QComboBox* speed_ = nullptr;
-    QTimer* timer_ = nullptr;
+    PlayerBar* player_ = nullptr;
 };
 
 }  // namespace odrik::gui

@@ -7,8 +7,8 @@
 #include <QRubberBand>
 #include <algorithm>
 
+#include "core/reports/BmpFile.h"
 #include "gui/widgets/QtText.h"
-#include "viewmodels/views/BmpFile.h"
 #include "viewmodels/views/PlotGeometry.h"
 
 namespace odrik::gui {
@@ -158,8 +158,8 @@ bool CGraph::SaveImage(const QString& path) {
     saving_ = true;  // the picture is the chart's, without the keyboard focus ring
     const QImage picture = grab().toImage().convertToFormat(QImage::Format_RGB888);
     saving_ = false;
-    return vm::WriteBmpFile(FromQt(path), {picture.width(), picture.height(),
-                                           static_cast<size_t>(picture.bytesPerLine()), picture.constBits()});
+    return WriteBmpFile(FromQt(path), {picture.width(), picture.height(), static_cast<size_t>(picture.bytesPerLine()),
+                                       picture.constBits()});
 }
 
 void CGraph::paintEvent(QPaintEvent*) {

@@ -105,6 +105,18 @@ QComboBox* FilterBar::AddBox(const QString& caption, bool shown) {
     return box;
 }
 
+QComboBox* FilterBar::AddChoice(const QString& caption, const QStringList& entries) {
+    auto* box = new QComboBox(this);
+    box->addItems(entries);
+    QWidget* actions = search_->parentWidget();
+    layout()->removeWidget(actions);
+    AddField(caption, box);
+    layout()->addWidget(actions);
+    setTabOrder(device_, box);
+    setTabOrder(box, search_);
+    return box;
+}
+
 void FilterBar::ShowDates() {
     from_->setDate(FromDateF(model_.from));
     to_->setDate(FromDateF(model_.to));

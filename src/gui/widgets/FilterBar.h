@@ -34,6 +34,9 @@ public:
     QPushButton* searchButton() const { return search_; }
     QPushButton* printButton() const { return print_; }
 
+    // A choice of the page's own, after the filter boxes and before Search, in reading and Tab order.
+    QComboBox* AddChoice(const QString& caption, const QStringList& entries);
+
 signals:
     // The model holds what the user chose.
     void searchRequested();

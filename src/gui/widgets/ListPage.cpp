@@ -60,4 +60,10 @@ void ListPage::ShowRows() {
 
 void ListPage::ShowFilters() { filterBar_->ShowModel(); }
 
+void ListPage::AddAboveList(QWidget* line) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    line->setParent(this);
+    column->insertWidget(column->indexOf(list_), line);
+}
+
 }  // namespace odrik::gui

@@ -28,6 +28,8 @@ public:
     void Search();
     // Shows the filters' lists again after the program's lists changed.
     void ShowFilters();
+    // Puts a line of the page's own between the filters (and the empty list's hint) and the list.
+    void AddAboveList(QWidget* line);
     // Shows the model's rows as they are now, with the empty list's hint.
     void ShowRows();
 

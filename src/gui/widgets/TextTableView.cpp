@@ -9,6 +9,7 @@
 
 #include "gui/widgets/QtText.h"
 #include "gui/widgets/TextTableModel.h"
+#include "gui/widgets/TextTableSortModel.h"
 
 namespace odrik::gui {
 namespace {
@@ -77,8 +78,11 @@ private:
 }  // namespace
 
 TextTableView::TextTableView(const vm::TextTable& table, const QString& accessibleName, QWidget* parent)
-    : QTableView(parent), table_(table), model_(new TextTableModel(table, this)) {
-    setModel(model_);
+    : QTableView(parent),
+      table_(table),
+      model_(new TextTableModel(table, this)),
+      sorter_(new TextTableSortModel(model_, this)) {
+    setModel(sorter_);
     setAccessibleName(accessibleName);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -94,21 +98,42 @@ TextTableView::TextTableView(const vm::TextTable& table, const QString& accessib
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setResizeContentsPrecision(100);
     setItemDelegate(new CellEditorDelegate(table_, this));
+    // The table's own order until the user clicks a heading; a third click brings it back.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorClearable(true);
+    setSortingEnabled(true);
     Refresh();
 }
 
 void TextTableView::Refresh() {
     const bool columnsChanged = model_->columnCount() != static_cast<int>(table_.columns.size());
-    model_->Reset();
+    model_->Show();
     if (columnsChanged) HideColumns();
     FitColumns();
 }
 
 std::vector<size_t> TextTableView::SelectedRows() const {
     std::vector<size_t> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(static_cast<size_t>(index.row()));
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(TableRow(index));
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+std::optional<size_t> TextTableView::CurrentRow() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return std::nullopt;
+    return TableRow(current);
+}
+
+size_t TextTableView::TableRow(const QModelIndex& viewIndex) const {
+    return static_cast<size_t>(sorter_->mapToSource(viewIndex).row());
+}
+
+void TextTableView::SelectTableRow(size_t row) {
+    const QModelIndex shown = sorter_->mapFromSource(model_->index(static_cast<int>(row), 0));
+    if (!shown.isValid()) return;
+    selectRow(shown.row());
+    scrollTo(shown);
 }
 
 void TextTableView::EnableEditing(vm::TableEditor* editor) {
@@ -122,10 +147,10 @@ void TextTableView::keyPressEvent(QKeyEvent* event) {
     // row is what the user sees as chosen.
     const QModelIndex current = currentIndex();
     if (event->key() == Qt::Key_Space && table_.checkable && current.isValid() &&
-        (model_->flags(current.siblingAtColumn(0)) & Qt::ItemIsUserCheckable)) {
+        (current.siblingAtColumn(0).flags() & Qt::ItemIsUserCheckable)) {
         const QModelIndex box = current.siblingAtColumn(0);
         const bool checked = box.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-        model_->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        model()->setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         event->accept();
         return;
     }
@@ -147,9 +172,11 @@ void TextTableView::FitColumns() {
     for (int column = 0; column < static_cast<int>(table_.columns.size()); ++column) {
         const int width = table_.columns[static_cast<size_t>(column)].width;
         if (width == 0) continue;
-        const QString heading = model_->headerData(column, Qt::Horizontal).toString();
-        const int needed =
-            std::max(headerMetrics.horizontalAdvance(heading), sizeHintForColumn(column) - 16) + kPadding;
+        // A heading of two lines needs the width of its longer one.
+        int headingWidth = 0;
+        for (const QString& line : model_->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            headingWidth = std::max(headingWidth, headerMetrics.horizontalAdvance(line));
+        const int needed = std::max(headingWidth, sizeHintForColumn(column) - 16) + kPadding;
         setColumnWidth(column, std::max(width, needed));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QTableView>
+#include <optional>
 #include <vector>
 
 #include "viewmodels/app/TextTable.h"
@@ -7,20 +8,28 @@
 namespace odrik::gui {
 
 class TextTableModel;
+class TextTableSortModel;
 
 // A page's list: a view model's TextTable in a grid with whole-row selection. Columns of width 0 are
 // hidden; the others are at least as wide as the table gives, and as their heading and their texts
-// need (measured over the first rows, so that a long list shows at once).
+// need (measured over the first rows, so that a long list shows at once). A click on a heading sorts
+// by that column; rows are always named by their place in the table, however they are sorted.
 class TextTableView final : public QTableView {
     Q_OBJECT
 public:
     TextTableView(const vm::TextTable& table, const QString& accessibleName, QWidget* parent = nullptr);
 
-    // Shows the table as it stands now.
+    // Shows the table as it stands now, keeping the selection of the rows that stay.
     void Refresh();
     TextTableModel* textModel() const { return model_; }
-    // The selected rows, top to bottom.
+    TextTableSortModel* sortModel() const { return sorter_; }
+    // The selected rows of the table, in the table's order.
     std::vector<size_t> SelectedRows() const;
+    // The table's row of the current cell, and of a cell of this view.
+    std::optional<size_t> CurrentRow() const;
+    size_t TableRow(const QModelIndex& viewIndex) const;
+    // Makes the table's row `row` the current and only selected one, and shows it.
+    void SelectTableRow(size_t row);
     // Lets the user tick rows with a click or Space, and edit the editable columns in place (a click
     // on a cell of the selected row, F2, or typing); drop-down columns offer their choices.
     void EnableEditing(vm::TableEditor* editor);
@@ -36,6 +45,7 @@ private:
 
     const vm::TextTable& table_;
     TextTableModel* model_;
+    TextTableSortModel* sorter_;
 };
 
 }  // namespace odrik::gui

@@ -13,7 +13,8 @@ namespace {
 // `dateF` moved by `days` (negative: back), as "YYYY-MM-DD".
 std::string DayText(int32_t dateF, int days) {
     int32_t timeF = 0;
-    AddSecondsToDateTime(int64_t{days} * 86400, dateF, timeF);
+    // Today's date is a valid one, so it moves; an invalid one would stay as it is.
+    static_cast<void>(AddSecondsToDateTime(int64_t{days} * 86400, dateF, timeF));
     return FormatDate(dateF);
 }
 

@@ -20,7 +20,15 @@ MainModel::MainModel(ProgramContext& program, DateRange dates)
       tripLog_(program, dates),
       diagnostic_(program, dates),
       activityLog_(program, dates),
-      fuelEntry_(program, dates) {}
+      fuelEntry_(program, dates),
+      // A trend wants months: the scorecard opens on the twelve months up to the pages' last day.
+      scorecard_(program, {TrendStart(dates.to), dates.to}) {}
+
+void MainModel::ScorecardShown() {
+    if (scorecardSearched_) return;
+    scorecardSearched_ = true;
+    scorecard_.Search();
+}
 
 std::string MainModel::Company() const {
     return demo_ ? MsgWith(kMsgDemoTitle, {program_.settings().company}) : program_.settings().company;
@@ -67,12 +75,13 @@ void MainModel::RefreshPageFilters() {
     tripLog_.RefillFilters();
     home_.RefillFilters();
     fuelEntry_.RefillFilters();
+    scorecard_.RefillFilters();
     if (filtersRefilled) filtersRefilled();
 }
 
 void MainModel::ShowUnits() {
-    for (ListPageModel* page :
-         std::initializer_list<ListPageModel*>{&home_, &tripLog_, &diagnostic_, &activityLog_, &fuelEntry_}) {
+    for (ListPageModel* page : std::initializer_list<ListPageModel*>{&home_, &tripLog_, &diagnostic_, &activityLog_,
+                                                                     &fuelEntry_, &scorecard_}) {
         page->ShowUnits();
     }
 }

@@ -4,9 +4,10 @@
 
 #include "viewmodels/app/HomeModel.h"
 #include "viewmodels/pages/ActivityLogModel.h"
+#include "viewmodels/pages/DiagnosticModel.h"
 #include "viewmodels/pages/FuelEntryModel.h"
+#include "viewmodels/pages/ScorecardModel.h"
 #include "viewmodels/pages/TripLogModel.h"
-#include "viewmodels/setup/DiagnosticModel.h"
 
 namespace odrik {
 class ProgramContext;
@@ -26,6 +27,10 @@ public:
     DiagnosticModel& diagnostic() { return diagnostic_; }
     ActivityLogModel& activityLog() { return activityLog_; }
     FuelEntryModel& fuelEntry() { return fuelEntry_; }
+    ScorecardModel& scorecard() { return scorecard_; }
+    // The scorecard reads a year of trips: it does so when its page is first shown, not at every
+    // start.
+    void ScorecardShown();
 
     // A demo run, on its own home and simulated logger: the title says "Demo".
     void SetDemo() { demo_ = true; }
@@ -63,11 +68,13 @@ private:
     ProgramContext& program_;
     bool demo_ = false;
     bool rememberFailureReported_ = false;
+    bool scorecardSearched_ = false;
     HomeModel home_;
     TripLogModel tripLog_;
     DiagnosticModel diagnostic_;
     ActivityLogModel activityLog_;
     FuelEntryModel fuelEntry_;
+    ScorecardModel scorecard_;
 };
 
 }  // namespace odrik::vm

@@ -52,7 +52,8 @@ std::optional<DateRange> LatestTripsWeek(ProgramContext& program) {
     if (!IsValidDateF(latest)) return std::nullopt;
     int32_t first = latest;
     int32_t time = 0;
-    AddSecondsToDateTime(-int64_t{kDaysShownBeforeLatest} * 86400, first, time);
+    // A valid date (checked above) always moves.
+    static_cast<void>(AddSecondsToDateTime(-int64_t{kDaysShownBeforeLatest} * 86400, first, time));
     return DateRange{first, latest};
 }
 

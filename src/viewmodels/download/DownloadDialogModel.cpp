@@ -6,6 +6,7 @@
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/app/TextIds.h"
+#include "core/device/DeviceMessages.h"
 #include "core/session/DeviceDownload.h"
 
 namespace odrik::vm {
@@ -220,8 +221,13 @@ void DownloadDialogModel::StateArrived(SessionState state) {
 
 std::string DownloadDialogModel::EndNotice() const {
     if (progress_.Kind() == RunKind::Save) {
-        if (!cancelled_) return {};
-        return Formatted(text::kSavingCancelled, progressPosition_, progressRange_);
+        std::string notice = cancelled_ ? Formatted(text::kSavingCancelled, progressPosition_, progressRange_) : "";
+        if (tellSaved_) {
+            for (const std::string& line : tellSaved_(session_.StoredTripIds())) {
+                notice += (notice.empty() ? "" : "\n") + line;
+            }
+        }
+        return notice;
     }
     if (progress_.Kind() != RunKind::Download) {
         return cancelled_ ? Msg(text::kImportCancelled) : "";
@@ -233,6 +239,8 @@ std::string DownloadDialogModel::EndNotice() const {
             return Formatted(text::kDownloadCancelled, lastRead_->blocksRead, sectors) + Msg(text::kTripsKept);
         case SectorReadEnd::kStoppedSending:
             return Formatted(text::kLoggerStoppedSending, lastRead_->blocksRead, sectors) + Msg(text::kTripsKept);
+        case SectorReadEnd::kStayedBusy:
+            return Formatted(kMsgDownloadBusyAfter, lastRead_->blocksRead, sectors) + Msg(text::kTripsKept);
         case SectorReadEnd::kRawFileFailed: return Msg(text::kTripFileNotCreated);
         case SectorReadEnd::kNoSectorLeft: break;
     }

@@ -94,6 +94,11 @@ public:
     std::vector<TripRecord>& Records() { return session_.Records(); }
     void FinishIdentification();
 
+    // What the trips a save stored tell (new trouble codes, maintenance made due): one line each,
+    // asked on the interface thread after every save and added to the notice.
+    using SavedTripsTeller = std::function<std::vector<std::string>(const std::vector<int32_t>& storedTripIds)>;
+    void SetSavedTripsTeller(SavedTripsTeller teller) { tellSaved_ = std::move(teller); }
+
     // The raw trip file for the name the user chose: ".dat" is added unless it ends so already.
     static std::string RawFilePathFor(const std::string& chosen);
 
@@ -119,6 +124,7 @@ private:
     PostToInterface post_;
     DownloadDialogListener& listener_;
     std::function<void()> onSaved_;
+    SavedTripsTeller tellSaved_;
     Clock clock_;
 
     SessionState state_ = SessionState::Idle;

@@ -1,6 +1,7 @@
 #include "viewmodels/records/RecordDialogModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "core/app/Messages.h"
@@ -8,9 +9,11 @@
 #include "core/app/TextIds.h"
 #include "core/base/NumberText.h"
 #include "core/base/TripEncodings.h"
+#include "core/database/Maintenance.h"
 #include "core/database/RecordMaintenance.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/ChoiceLists.h"
+#include "viewmodels/pages/MaintenanceTexts.h"
 
 namespace odrik::vm {
 namespace {
@@ -21,6 +24,10 @@ constexpr int kBusTypeColumnsMessage = 230;
 constexpr int kDriverTripsQuestion = 220;
 constexpr int kVehicleTripsQuestion = 221;
 constexpr int kMsgEmptyKey = 2207;
+constexpr int kOdometerHeading = 2839;
+constexpr int kOdometerDateHeading = 2818;
+constexpr int kOdometerNowHeading = 2826;
+constexpr int kReadingAndDate = 2827;
 
 // A vehicle is known by its name and a driver by its driver ID (trips and lists find them so): a
 // row whose key is empty is refused, and nothing of the dialog is saved until it is filled in.
@@ -179,7 +186,9 @@ bool DriverRecordsModel::Save() {
                                    {db, InsertDriver, UpdateDriver, [&db](const DriverRecord& record) {
                                         // The trips go only with their driver: a driver that stays keeps them.
                                         if (DeleteDriver(db, record.DriverID) != 1) return 0;
-                                        DeleteDriverTrips(db, record.Name);
+                                        // The driver is gone all the same; trips that stayed were
+                                        // reported by the database.
+                                        static_cast<void>(DeleteDriverTrips(db, record.Name));
                                         return 1;
                                     }});
 }
@@ -193,11 +202,48 @@ VehicleRecordsModel::VehicleRecordsModel(ProgramContext& program)
     table_.columns[kNameColumn].edit = CellEdit::Text;
     table_.columns[kManufacturerColumn].edit = CellEdit::Choice;
     table_.columns[kIdColumn].edit = CellEdit::Text;
+    const int metric = program.settings().Metric;
+    table_.columns.push_back({MsgWith(kOdometerHeading, {UpkeepDistanceUnit(metric)}), 90, CellEdit::Text, {}});
+    table_.columns.push_back({Msg(kOdometerDateHeading), 90, CellEdit::Text, {}});
+    table_.columns.push_back({Msg(kOdometerNowHeading), 110, CellEdit::None, {}});
     RefreshManufacturers();
     for (const VehicleRecord& vehicle : program.vehicles()) {
-        AddRecordRow(
-            {"", vehicle.VIN, vehicle.Name, BusTypeName(program.busTypes(), vehicle.BusType), Number(vehicle.ID)});
+        const std::optional<OdometerReading> reading = QueryOdometerReading(program.database(), vehicle.ID);
+        AddRecordRow({"", vehicle.VIN, vehicle.Name, BusTypeName(program.busTypes(), vehicle.BusType),
+                      Number(vehicle.ID), reading ? UpkeepNumber(reading->km, metric) : "",
+                      reading ? FormatDate(reading->DateF) : "", OdometerNowText(program, vehicle)});
+        readings_.push_back(reading);
     }
+}
+
+bool VehicleRecordsModel::SaveReadings() {
+    bool allDone = true;
+    const int metric = program_.settings().Metric;
+    for (const auto& cells : table_.rows) {
+        const int32_t id = ParseNumber(cells[kIdColumn]);
+        const std::string& readingText = cells[kOdometerColumn];
+        const std::string& dateText = cells[kOdometerDateColumn];
+        if (readingText.empty() && dateText.empty()) continue;
+        char* end = nullptr;
+        const double shown = std::strtod(readingText.c_str(), &end);
+        const int32_t dateF = DateTextToDateF(dateText);
+        if (readingText.empty() || *end != '\0' || shown < 0 || !IsValidDateF(dateF)) {
+            program_.reporter().ShowMessage(Msg(kReadingAndDate));
+            allDone = false;
+            continue;
+        }
+        const OdometerReading reading{dateF, UpkeepDistanceFromEntry(shown, metric)};
+        // A reading shown as it was stored is left as it is (the shown number is rounded).
+        const auto before = std::find_if(program_.vehicles().begin(), program_.vehicles().end(),
+                                         [&](const VehicleRecord& v) { return v.ID == id; });
+        if (before != program_.vehicles().end()) {
+            const size_t index = static_cast<size_t>(before - program_.vehicles().begin());
+            const std::optional<OdometerReading>& stored = index < readings_.size() ? readings_[index] : std::nullopt;
+            if (stored && stored->DateF == dateF && UpkeepNumber(stored->km, metric) == readingText) continue;
+        }
+        if (!SetOdometerReading(program_.database(), id, reading)) allDone = false;
+    }
+    return allDone;
 }
 
 void VehicleRecordsModel::RefreshManufacturers() {
@@ -231,10 +277,14 @@ bool VehicleRecordsModel::Save() {
         [&](const VehicleRecord& r) { return UpdateVehicle(db, r.ID, r.VIN, r.Name, r.BusType); },
         [&](const VehicleRecord& record) {
             if (DeleteVehicle(db, record.ID) != 1) return 0;
-            DeleteVehicleTrips(db, record.Name);
+            // The vehicle is gone all the same; trips and items that stayed were reported by the database.
+            static_cast<void>(DeleteVehicleTrips(db, record.Name));
+            static_cast<void>(DeleteVehicleUpkeep(db, record.ID));
             return 1;
         }};
-    return Synchronise(program_.vehicles(), rows, rules);
+    // The readings are matched to the vehicles before Synchronise changes their order.
+    const bool readings = SaveReadings();
+    return Synchronise(program_.vehicles(), rows, rules) && readings;
 }
 
 // ---- bus types --------------------------------------------------------------------------------

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app/Messages.h"
 #include "core/app/TextIds.h"
+#include "core/database/Maintenance.h"
+#include "core/database/Records.h"
 #include "viewmodels/app/TextTable.h"
 
 namespace odrik {
@@ -69,10 +73,21 @@ public:
 };
 
 // Vehicles ("Vehicle"): the check box column, VIN, Vehicle (editable), Manufacturer (a choice of the
-// bus names) and the hidden vehicle number (editable). A deleted vehicle's trips go with it.
+// bus names) and the hidden vehicle number (editable); then the odometer as the user read it on a day
+// ("Odometer", "on": both editable, in the units shown) and the odometer now with the trips since. A
+// deleted vehicle's trips and maintenance items go with it.
 class VehicleRecordsModel final : public RecordDialogModel {
 public:
-    enum Column : size_t { kCheckColumn, kVinColumn, kNameColumn, kManufacturerColumn, kIdColumn };
+    enum Column : size_t {
+        kCheckColumn,
+        kVinColumn,
+        kNameColumn,
+        kManufacturerColumn,
+        kIdColumn,
+        kOdometerColumn,
+        kOdometerDateColumn,
+        kOdometerNowColumn
+    };
 
     explicit VehicleRecordsModel(ProgramContext& program);
     std::string Title() const override { return Msg(text::kVehicle); }
@@ -82,6 +97,11 @@ public:
     // After the bus types changed: the Manufacturer choices again.
     void RefreshManufacturers();
     bool Save() override;
+
+private:
+    // The readings typed in the rows; a row with one but not both is refused, said once each.
+    bool SaveReadings();
+    std::vector<std::optional<OdometerReading>> readings_;  // as stored, per vehicle of the list
 };
 
 // Bus types ("Bus Type"): the check box column, ID (editable), Manufacturer (editable). A changed ID

@@ -120,6 +120,20 @@ Report FuelEntriesReport(const TextTable& list, DateRange dates) {
     return report;
 }
 
+Report CodeHistoryReport(const TextTable& list, const std::string& vehicle) {
+    Report report{ReportKind::TroubleCodeHistory, {}};
+    report.cells.SetText({3, 2}, vehicle);
+    const int columns = static_cast<int>(list.columns.size());
+    for (int c = 0; c < columns; ++c) report.cells.SetText({5, c + 1}, list.columns[static_cast<size_t>(c)].heading);
+    report.cells.FormatRow(5, columns, true);
+    std::vector<size_t> all(list.columns.size());
+    for (size_t c = 0; c < all.size(); ++c) all[c] = c;
+    WriteListRows(report.cells, list, 6, all, {5});
+    // A code's text may be long: the cells wrap.
+    if (!list.rows.empty()) report.cells.SetWrapText(true);
+    return report;
+}
+
 Report DiagnosticDetailReport(const TripRecord& trip, const TextTable& readiness, const TextTable& trouble,
                               const TextTable& freezeFrames) {
     Report report{ReportKind::DiagnosticDetail, {}};

@@ -28,6 +28,9 @@ Report TripLogReport(const TextTable& list, DateRange dates);
 Report DiagnosticSummaryReport(const TextTable& list, DateRange dates);
 Report FuelEntriesReport(const TextTable& list, DateRange dates);
 
+// The History view of the Diagnostic page: the vehicle, then its codes with the list's headings.
+Report CodeHistoryReport(const TextTable& list, const std::string& vehicle);
+
 // The diagnostic detail of one trip: its header and the three lists of the detail dialog.
 Report DiagnosticDetailReport(const TripRecord& trip, const TextTable& readiness, const TextTable& trouble,
                               const TextTable& freezeFrames);

@@ -6,6 +6,7 @@
 #include "core/app/Messages.h"
 #include "core/app/Reporter.h"
 #include "core/device/DeviceExchanges.h"
+#include "core/device/DeviceMessages.h"
 #include "core/session/DeviceEvents.h"
 
 namespace odrik::vm {
@@ -87,6 +88,29 @@ bool SetDeviceClock(DeviceLink& link, Reporter& reporter, CTripDatabase& db, con
         return false;
     }
     return SetClockAndRecord(link, reporter, db, *clock);
+}
+
+ClearMemoryOutcome ClearLoggerMemory(DeviceLink& link, Reporter& reporter, const std::function<void(int)>& progress,
+                                     const std::stop_token& stop) {
+    return ClearMemory(link, reporter, progress, stop);
+}
+
+std::optional<LoggedPids> ReadLoggedPids(DeviceLink& link, Reporter& reporter) { return GetLoggedPids(link, reporter); }
+
+bool WriteLoggedPids(DeviceLink& link, Reporter& reporter, const LoggedPids& pids) {
+    return SetLoggedPids(link, reporter, pids);
+}
+
+std::string HidFlashTitle() { return Msg(kMsgHidFlashTitle); }
+
+std::string HidFlashProgressText(size_t sent, size_t blocks) {
+    return MsgWith(kMsgHidProgress, {std::to_string(sent), std::to_string(blocks)});
+}
+
+HidFlashOutcome FlashImageOverHid(HidDevice& hid, Reporter& reporter, const std::string& imagePath,
+                                  const std::function<void(size_t sent, size_t blocks)>& progress,
+                                  const std::stop_token& stop) {
+    return FlashOverHid(hid, reporter, imagePath, progress, stop);
 }
 
 }  // namespace odrik::vm

@@ -1,12 +1,18 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
+#include "core/device/ClearMemory.h"
+#include "core/device/HidFlash.h"
 #include "core/device/ReplyDecoders.h"
 
 namespace odrik {
 class CTripDatabase;
 class DeviceLink;
+class HidDevice;
 class Reporter;
 }  // namespace odrik
 
@@ -81,5 +87,30 @@ struct ComputerClock {
 // as the command line does. A year the device cannot hold (outside 2000 to 2099) is said so and
 // nothing is sent.
 bool SetDeviceClock(DeviceLink& link, Reporter& reporter, CTripDatabase& db, const ComputerClock& clock);
+
+// ---- Clear Memory ----
+
+// The erase and the minute's wait for it; `progress` gets each step. A stop ends the wait unsaid.
+ClearMemoryOutcome ClearLoggerMemory(DeviceLink& link, Reporter& reporter, const std::function<void(int)>& progress,
+                                     const std::stop_token& stop);
+
+// ---- Set Parameter ----
+
+// The PIDs the logger records, or nothing (reported).
+std::optional<LoggedPids> ReadLoggedPids(DeviceLink& link, Reporter& reporter);
+// Sets them ("Setting done!" or why not).
+bool WriteLoggedPids(DeviceLink& link, Reporter& reporter, const LoggedPids& pids);
+
+// ---- Firmware over USB HID ----
+
+// The dialog's title.
+std::string HidFlashTitle();
+// "Block n of m", for the progress line.
+std::string HidFlashProgressText(size_t sent, size_t blocks);
+// The image at `imagePath` to the logger's HID interface; `progress` gets the blocks sent and the
+// image's blocks. Says how it ended.
+HidFlashOutcome FlashImageOverHid(HidDevice& hid, Reporter& reporter, const std::string& imagePath,
+                                  const std::function<void(size_t sent, size_t blocks)>& progress,
+                                  const std::stop_token& stop);
 
 }  // namespace odrik::vm

@@ -13,7 +13,6 @@
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/reports/ReportSheets.h"
-#include "viewmodels/views/PlayerInterval.h"
 #include "viewmodels/views/TripDeletion.h"
 #include "viewmodels/views/TripSamples.h"
 #include "viewmodels/views/TroubleCodeLines.h"
@@ -26,6 +25,7 @@ constexpr double kNoMax = -61439.0;
 constexpr double kLeastSpan = 0.01;
 constexpr int kPictureFailedMessage = 1421;
 constexpr int kUsualStepMs = 100;
+constexpr size_t kUsualStep = 9;  // "100ms"
 const char* const kPlotSettingsFile = "/rec.ini";
 
 std::string Printf(const char* format, int a, int b) {
@@ -36,22 +36,18 @@ std::string Printf(const char* format, int a, int b) {
 
 }  // namespace
 
-std::vector<std::string> PlayerSteps() {
-    std::vector<std::string> steps;
-    for (int ms = kFastestPlayerStepMs; ms < 100; ms += 10) steps.push_back(std::to_string(ms) + "ms");
-    for (int ms = 100; ms <= kSlowestPlayerStepMs; ms += 100) steps.push_back(std::to_string(ms) + "ms");
-    return steps;
-}
-
 PlotRgb ColourFromSetting(int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16)};
 }
 
-TripPlotModel::TripPlotModel(ProgramContext& program) : program_(program) {
-    speed_.entries = PlayerSteps();
-    speed_.text = std::to_string(kUsualStepMs) + "ms";
-    speed_.selected = 9;
+TripPlotModel::TripPlotModel(ProgramContext& program)
+    : program_(program),
+      player_(*this, PlayerRules{.steps = FinePlayerSteps(),
+                                 .firstStep = kUsualStep,
+                                 .typedSteps = true,
+                                 .usualMs = kUsualStepMs,
+                                 .playsFromFirst = true}) {
     const IniFile settings(program_.home().dir + kPlotSettingsFile);
     chart_.SetCursorColour(ColourFromSetting(settings.ReadInt("Plot", "number", kDefaultCursorColour)));
     chart_.viewChanged = [this](int end, int) { ViewChanged(end); };
@@ -199,29 +195,10 @@ void TripPlotModel::SetMerged(bool on) {
     chart_.SetMerged(on);
 }
 
-int TripPlotModel::IntervalMs() const { return PlayerIntervalMs(speed_.text, kUsualStepMs); }
-
-bool TripPlotModel::TogglePlay() {
-    playing_ = !playing_;
-    if (playing_) chart_.ScrollTo(0);
-    return playing_;
+int TripPlotModel::LastPosition() const {
+    const TripRecord* shown = trip();
+    return shown && !shown->samples.empty() ? static_cast<int>(shown->samples.size()) - 1 : -1;
 }
-
-void TripPlotModel::Tick() {
-    if (playing_ && chart_.PlayStep()) playing_ = false;
-}
-
-void TripPlotModel::Back() {
-    const TripRecord* trip = Trip();
-    if (trip && !trip->samples.empty()) chart_.ScrollTo(0);
-}
-
-void TripPlotModel::Front() {
-    const TripRecord* trip = Trip();
-    if (trip && !trip->samples.empty()) chart_.ScrollTo(static_cast<int>(trip->samples.size()) - 1);
-}
-
-void TripPlotModel::SliderMoved(int position) { chart_.ScrollTo(position); }
 
 bool TripPlotModel::DeleteTrip() {
     if (!Trip() || !DeleteListedTrip(program_, *trips_, tripIndex_)) return false;

@@ -8,6 +8,7 @@
 
 #include "core/trip/TripRecord.h"
 #include "viewmodels/app/ChoiceLists.h"
+#include "viewmodels/views/PlayerModel.h"
 #include "viewmodels/views/PlotChart.h"
 
 namespace odrik {
@@ -19,7 +20,7 @@ namespace odrik::vm {
 // The trip plot view: up to four PIDs of one trip of the trip log's list charted over the trip's
 // time, a player that slides the chart's window through the trip, the trip's trouble codes, and
 // the trip's navigation and deletion. It works on the trip log's list, shared with the report view.
-class TripPlotModel {
+class TripPlotModel final : private PlayerTrack {
 public:
     static constexpr int32_t kDefaultCursorColour = 0xFF0000;  // low byte red: blue
 
@@ -44,15 +45,10 @@ public:
         return trips_ && !trips_->empty() ? tripIndex_ : std::optional<size_t>();
     }
 
-    // The player. TogglePlay gives the new state; while playing, Tick runs every IntervalMs().
-    bool TogglePlay();
-    void Tick();
-    void Back();
-    void Front();
-    void SliderMoved(int position);
-    void SetSpeedText(std::string text) { speed_.text = std::move(text); }
-    bool playing() const { return playing_; }
-    int IntervalMs() const;
+    // The player slides the chart's window through the trip, from its start, a step of 10 to 1000
+    // ms (or one the user types); at the end it stops.
+    PlayerModel& player() { return player_; }
+    const PlayerModel& player() const { return player_; }
 
     // Asks, then deletes the current trip and shows the one now at its position. False when there
     // was none, the question was declined or the database refused (reported).
@@ -69,7 +65,6 @@ public:
     const ChoiceBox& tripChoice() const { return tripChoice_; }
     const std::string& tripCountText() const { return tripCountText_; }
     const ChoiceBox& pidChoice(int slot) const { return pidChoices_[static_cast<size_t>(slot)]; }
-    const ChoiceBox& speed() const { return speed_; }
     const std::string& positionText() const { return positionText_; }
     int sliderMaximum() const { return sliderMaximum_; }
     int sliderPosition() const { return sliderPosition_; }
@@ -90,6 +85,11 @@ private:
     void TakeChoice(int slot);
     void LoadSeries(int slot);
     void ViewChanged(int end);
+    int LastPosition() const override;
+    int Position() const override { return sliderPosition_; }
+    std::string PositionText() const override { return positionText_; }
+    void MoveTo(int position) override { chart_.ScrollTo(position); }
+    bool Step() override { return !chart_.PlayStep(); }
 
     ProgramContext& program_;
     PlotChart chart_;
@@ -100,17 +100,13 @@ private:
     std::array<ChoiceBox, kPlotSlotCount> pidChoices_;
     ChoiceBox tripChoice_;
     std::string tripCountText_;
-    ChoiceBox speed_;
     std::string positionText_;
     int sliderMaximum_ = 0;
     int sliderPosition_ = 0;
     std::vector<std::string> troubleLines_;
     bool merged_ = false;
-    bool playing_ = false;
+    PlayerModel player_;
 };
-
-// The player's 19 steps: "10ms" ... "90ms", then "100ms" ... "1000ms".
-std::vector<std::string> PlayerSteps();
 
 // The cursor colour kept in the plot settings file ("rec.ini" of the home folder, [Plot] number):
 // its low byte is red, the next green, the next blue.

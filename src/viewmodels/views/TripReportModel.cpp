@@ -12,7 +12,6 @@
 #include "core/pid/Units.h"
 #include "core/session/ProgramContext.h"
 #include "viewmodels/app/PidTexts.h"
-#include "viewmodels/views/PlayerInterval.h"
 #include "viewmodels/views/TripDeletion.h"
 #include "viewmodels/views/TripSamples.h"
 #include "viewmodels/views/TroubleCodeLines.h"
@@ -26,6 +25,13 @@ const std::vector<int> kColumnWidths = {0, 0, 260, 150, 80};
 constexpr size_t kMaxPids = 100;
 constexpr int kSpeedSteps = 10;
 constexpr size_t kInitialSpeed = 1;  // "200ms"
+constexpr int kInitialSpeedMs = 200;
+
+std::vector<std::string> SpeedSteps() {
+    std::vector<std::string> steps;
+    for (int step = 1; step <= kSpeedSteps; ++step) steps.push_back(std::to_string(step * 100) + "ms");
+    return steps;
+}
 
 bool Listed(const std::vector<uint8_t>& filter, uint8_t id) {
     return filter.empty() || std::find(filter.begin(), filter.end(), id) != filter.end();
@@ -59,10 +65,13 @@ std::string FramePositionText(int frame, size_t samples) {
 
 }  // namespace
 
-TripReportModel::TripReportModel(ProgramContext& program) : program_(program) {
+TripReportModel::TripReportModel(ProgramContext& program)
+    : program_(program),
+      player_(*this, PlayerRules{.steps = SpeedSteps(),
+                                 .firstStep = kInitialSpeed,
+                                 .usualMs = kInitialSpeedMs,
+                                 .looksPlayingAtEnd = true}) {
     table_.columns = MakeColumns(Msg(kHeadingsMessage), EmptyHeadings::DropLast, kColumnWidths);
-    for (int step = 1; step <= kSpeedSteps; ++step) speed_.entries.push_back(std::to_string(step * 100) + "ms");
-    speed_.Select(kInitialSpeed);
 }
 
 void TripReportModel::Open(std::vector<TripRecord>& trips, size_t position) {
@@ -145,33 +154,13 @@ void TripReportModel::SetFrame(int frame) {
     ShowFrame();
 }
 
-void TripReportModel::FirstFrame() {
-    if (lastFrame() < 0) return;
-    SetFrame(0);
-}
-
-void TripReportModel::LastFrame() {
-    if (lastFrame() < 0) return;
-    SetFrame(lastFrame());
-}
-
-int TripReportModel::IntervalMs() const {
-    return PlayerIntervalMs(speed_.text, static_cast<int>(kInitialSpeed + 1) * 100);
-}
-
-void TripReportModel::TogglePlay() {
-    playing_ = !playing_;
-    timerRunning_ = playing_;
-}
-
-void TripReportModel::Tick() {
-    if (!timerRunning_) return;
+bool TripReportModel::Step() {
     if (frame_ + 1 > lastFrame()) {
-        timerRunning_ = false;
         SetFrame(lastFrame());
-        return;
+        return false;
     }
     SetFrame(frame_ + 1);
+    return true;
 }
 
 bool TripReportModel::SaveIdentity() {
@@ -208,7 +197,7 @@ void TripReportModel::ClearView() {
     pidListValid_ = false;
     table_.ClearRows();
     troubleLines_.clear();
-    timerRunning_ = false;
+    player_.TrackEnded();
 }
 
 void TripReportModel::SetFilter(std::vector<uint8_t> filter) {

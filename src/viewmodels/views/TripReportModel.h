@@ -7,6 +7,7 @@
 #include "core/trip/TripRecord.h"
 #include "viewmodels/app/ChoiceLists.h"
 #include "viewmodels/app/TextTable.h"
+#include "viewmodels/views/PlayerModel.h"
 
 namespace odrik {
 class ProgramContext;
@@ -18,7 +19,7 @@ namespace odrik::vm {
 // PID values of one sample ("frame") with a player that steps through the samples, and its trouble
 // codes. It works on the trip log's own list of trips: a deleted trip leaves that list, a re-identified
 // one changes there, and a trip's samples, once read, stay in its record for the plot view too.
-class TripReportModel {
+class TripReportModel final : private PlayerTrack {
 public:
     struct Header {
         ChoiceBox trip;         // "1".."N", the shown trip selected
@@ -56,20 +57,12 @@ public:
     int frame() const { return frame_; }
     // The user moved the slider (or the views did): that frame, kept within the samples, is shown.
     void SetFrame(int frame);
-    void FirstFrame();
-    void LastFrame();
 
-    // The player. Toggle starts it (the interval from the speed list) or stops it; the view runs a
-    // timer while timerRunning(), and shows the pause look while playing().
-    void TogglePlay();
-    bool playing() const { return playing_; }
-    bool timerRunning() const { return timerRunning_; }
-    int IntervalMs() const;
-    ChoiceBox& speed() { return speed_; }
-    const ChoiceBox& speed() const { return speed_; }
-    // One timer tick: the next frame. Past the last one the frame stays on the last and the timer
-    // stops, while the player still looks as playing until the next Toggle.
-    void Tick();
+    // The player through the frames, from where it stands, a step of 100 to 1000 ms. Past the last
+    // frame it stays on the last and the timer stops, while the player still looks as playing until
+    // the next click.
+    PlayerModel& player() { return player_; }
+    const PlayerModel& player() const { return player_; }
 
     // The Vehicle and Driver boxes' texts as the user left them.
     void SetVehicleText(const std::string& text) { header_.vehicle.text = text; }
@@ -94,6 +87,11 @@ private:
     void Load();
     void FillHeader(const TripRecord& trip);
     void ClearView();
+    int LastPosition() const override { return lastFrame(); }
+    int Position() const override { return frame_; }
+    std::string PositionText() const override { return header_.framePosition; }
+    void MoveTo(int position) override { SetFrame(position); }
+    bool Step() override;
 
     ProgramContext& program_;
     std::vector<TripRecord>* trips_ = nullptr;
@@ -102,12 +100,10 @@ private:
     std::vector<uint8_t> pidList_;
     bool pidListValid_ = false;
     std::vector<uint8_t> filter_;
-    bool playing_ = false;
-    bool timerRunning_ = false;
-    ChoiceBox speed_;
     Header header_;
     TextTable table_;
     std::vector<std::string> troubleLines_;
+    PlayerModel player_;
 };
 
 }  // namespace odrik::vm

@@ -10,6 +10,8 @@
 namespace odrik::vm {
 namespace {
 
+constexpr int kMsgTroubleCodesUnread = 2040;
+
 void AddCodeLines(const std::string& text, const DtcCatalogue& dtcs, int32_t busType, std::vector<std::string>& lines) {
     if (text.empty()) return;
     std::vector<uint8_t> bytes;
@@ -38,7 +40,8 @@ std::vector<std::string> TroubleCodeLines(const std::vector<DtcFrameRecord>& fra
 
 std::vector<std::string> TroubleCodeLines(ProgramContext& program, const TripRecord& trip) {
     std::vector<DtcFrameRecord> frames;
-    QueryDtcFrames(program.database(), frames, trip.ID);
+    // The database reported its error; the lines must not then say "No error".
+    if (!QueryDtcFrames(program.database(), frames, trip.ID)) return {Msg(kMsgTroubleCodesUnread)};
     int32_t busType = VehicleBusType(program.vehicles(), trip.Vehicle);
     if (busType == 0) busType = trip.BusType;
     return TroubleCodeLines(frames, program.dtcs(), busType);

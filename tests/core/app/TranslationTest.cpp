@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "core/app/DeviceStatusMessage.h"
 #include "core/app/HomeFolder.h"
 #include "core/app/IniFile.h"
 #include "core/app/LanguageId.h"
@@ -103,6 +105,26 @@ TEST(GermanCatalogue, IsChosenByTheShippedSettingsForLanguageSeven) {
         EXPECT_EQ(Msg(217), connected);
         EXPECT_TRUE(reporter.messages.empty());
     }
+    Messages().ClearCatalogue();
+}
+
+// The cause of a device failure reaches the user in their language; in English it reads as the
+// trace writes it.
+TEST(DeviceStatusMessages, AreTranslatedAndReadInEnglishAsTheTrace) {
+    const DeviceStatus statuses[] = {DeviceStatus::Of(DeviceStatusCode::kTimeout),
+                                     DeviceStatus::Of(DeviceStatusCode::kRefused),
+                                     DeviceStatus::FromErrno(EACCES),
+                                     DeviceStatus::FromErrno(ENODEV),
+                                     DeviceStatus::FromErrno(EBUSY),
+                                     DeviceStatus::Of(DeviceStatusCode::kCancelled)};
+    for (const DeviceStatus& status : statuses) EXPECT_EQ(DeviceStatusMessage(status), DeviceStatusText(status));
+
+    TempDir dir;
+    ASSERT_TRUE(WritePseudoCatalogue(dir.File("Pseudo.lng")));
+    ASSERT_TRUE(Messages().LoadCatalogue(dir.File("Pseudo.lng")));
+    EXPECT_EQ(DeviceStatusMessage(DeviceStatus::Of(DeviceStatusCode::kTimeout)), "\u27e6timeout\u27e7");
+    EXPECT_THAT(DeviceStatusMessage(DeviceStatus::FromErrno(EACCES)),
+                testing::StartsWith("\u27e6\u27e6no access\u27e7 ("));
     Messages().ClearCatalogue();
 }
 

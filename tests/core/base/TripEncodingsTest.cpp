@@ -51,6 +51,18 @@ TEST(TripEncodings, AddSecondsCarriesAcrossTheCalendar) {
     }
 }
 
+TEST(TripEncodings, MonthsAddedStayWithinTheMonth) {
+    struct Case {
+        int32_t date, months, expected;
+    };
+    for (const Case& c : {Case{20240131, 1, 20240229}, Case{20230131, 1, 20230228}, Case{20231115, 3, 20240215},
+                          Case{20231231, 12, 20241231}, Case{20240229, 12, 20250228}}) {
+        EXPECT_EQ(AddMonthsToDate(c.date, c.months), c.expected) << c.date << " + " << c.months;
+    }
+    EXPECT_EQ(DaysSince1970(20240101) - DaysSince1970(20230101), 365);
+    EXPECT_EQ(DaysSince1970(20250101) - DaysSince1970(20240101), 366);
+}
+
 TEST(TripEncodings, AddSecondsLeavesAnInvalidStartUnchanged) {
     for (auto [date, time] :
          {std::pair{20120230, 0}, {20121301, 0}, {20120100, 0}, {20120529, 86400}, {0, 0}, {20120529, -1}}) {

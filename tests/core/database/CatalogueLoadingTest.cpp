@@ -175,11 +175,11 @@ TEST(CatalogueLoadingTrips, UserListsComeBackSortedByName) {
                   1);
     }
     DriverList drivers;
-    LoadDrivers(db, drivers);
+    ASSERT_TRUE(LoadDrivers(db, drivers));
     VehicleList vehicles;
-    LoadVehicles(db, vehicles);
+    ASSERT_TRUE(LoadVehicles(db, vehicles));
     DeviceList devices;
-    LoadDevices(db, devices);
+    ASSERT_TRUE(LoadDevices(db, devices));
     ASSERT_EQ(drivers.size(), 3u);
     ASSERT_EQ(vehicles.size(), 3u);
     ASSERT_EQ(devices.size(), 3u);

@@ -52,8 +52,9 @@ TEST(RecordKeys, DuplicatesOfAnEarlierDatabaseAreMergedOnOpening) {
 
     // The trip keeps the names it had, each of which a record still has.
     int trips = 0;
-    db.Query(DbConnection::Trip, "SELECT count(*) AS n FROM TripLog WHERE Vehicle = 'Van' AND Driver = 'Bonnie'", {},
-             [&](const RowReader& row) { trips = row.Int("n"); });
+    ASSERT_TRUE(db.Query(DbConnection::Trip,
+                         "SELECT count(*) AS n FROM TripLog WHERE Vehicle = 'Van' AND Driver = 'Bonnie'", {},
+                         [&](const RowReader& row) { trips = row.Int("n"); }));
     EXPECT_EQ(trips, 1);
 
     // From now on the database itself refuses a second record of a key.
@@ -101,9 +102,9 @@ TEST(RecordKeys, TwoRunsCreatingTheSameRecordsAtOnceMakeOne) {
         VehicleList storedVehicles;
         DriverList storedDrivers;
         DeviceList storedDevices;
-        LoadVehicles(first, storedVehicles);
-        LoadDrivers(first, storedDrivers);
-        LoadDevices(first, storedDevices);
+        ASSERT_TRUE(LoadVehicles(first, storedVehicles));
+        ASSERT_TRUE(LoadDrivers(first, storedDrivers));
+        ASSERT_TRUE(LoadDevices(first, storedDevices));
         EXPECT_EQ(storedVehicles.size() + storedDrivers.size() + storedDevices.size(), 3u) << "round " << round;
     }
     EXPECT_TRUE(reporter.messages.empty()) << reporter.messages[0].text;

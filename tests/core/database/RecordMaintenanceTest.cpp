@@ -45,9 +45,9 @@ TEST_P(RecordMaintenanceTest, DevicesDriversAndVehiclesWithAQuoteInTheName) {
     DeviceList devices;
     DriverList drivers;
     VehicleList vehicles;
-    LoadDevices(db, devices);
-    LoadDrivers(db, drivers);
-    LoadVehicles(db, vehicles);
+    ASSERT_TRUE(LoadDevices(db, devices));
+    ASSERT_TRUE(LoadDrivers(db, drivers));
+    ASSERT_TRUE(LoadVehicles(db, vehicles));
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].Name, "Shop's logger");
     ASSERT_EQ(drivers.size(), 1u);
@@ -154,7 +154,7 @@ TEST_P(RecordMaintenanceTest, SaveFuelEntry) {
     EXPECT_EQ(CountRows("FuelEntry", "Vehicle IS NULL"), 1);
 
     std::vector<FuelEntryRecord> entries;
-    QueryFuelEntries(db, entries, "Van", 20120101, 20121231);
+    ASSERT_TRUE(QueryFuelEntries(db, entries, "Van", 20120101, 20121231));
     ASSERT_EQ(entries.size(), 1u);
     entries[0].Bill = 99.0f;  // a stored entry is never updated
     EXPECT_EQ(SaveFuelEntry(db, entries[0]), 1);

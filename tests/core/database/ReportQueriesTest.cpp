@@ -67,9 +67,9 @@ TEST_P(ReportQueriesTest, DeviceFilterMatchesTheTripsDevice) {
     trip.Device = "Logger 1";
     ASSERT_TRUE(StoreTrip(db, trip));
     std::vector<TripRecord> trips;
-    QueryTrips(db, trips, "", "", "Logger 2", 20120529, 20120529);
+    ASSERT_TRUE(QueryTrips(db, trips, "", "", "Logger 2", 20120529, 20120529));
     EXPECT_TRUE(trips.empty());
-    QueryTrips(db, trips, "", "", "Logger 1", 20120529, 20120529);
+    ASSERT_TRUE(QueryTrips(db, trips, "", "", "Logger 1", 20120529, 20120529));
     EXPECT_EQ(trips.size(), 1u);
 }
 
@@ -119,8 +119,36 @@ TEST_P(ReportQueriesTest, SummaryGroupsByVinVehicleAndDriver) {
     EXPECT_EQ(van.FuleUsed, 0.0f);
     EXPECT_EQ(van.ID, 0);
 
-    QueryTripSummary(db, groups, "Car", "Bob", "", 20120529, 20120529);
+    ASSERT_TRUE(QueryTripSummary(db, groups, "Car", "Bob", "", 20120529, 20120529));
     EXPECT_EQ(groups.size(), 2u);
+}
+
+// The thresholds a trip's events were counted with stay with it; a database written before they
+// were kept gets their columns when opened, and its trips do not know theirs.
+TEST_P(ReportQueriesTest, TripsKeepTheThresholdsTheirEventsWereCountedWith) {
+    TripRecord earlier = MakeTrip(20120529, 100, "");
+    ASSERT_TRUE(StoreTrip(db, earlier));
+    for (const char* column :
+         {"CountedAccelerationHard", "CountedAccelerationExtreme", "CountedBrakingHard", "CountedBrakingExtreme"}) {
+        ASSERT_EQ(db.ExecuteStatement(std::string("ALTER TABLE TripLog DROP COLUMN ") + column, {}), 1) << Said();
+    }
+    db.Close();
+    CTripDatabase reopened(reporter);
+    ASSERT_TRUE(reopened.OpenTripDatabase(choice)) << Said();
+    TripRecord counted = MakeTrip(20120529, 200, "");
+    counted.countedWith = {0.30f, 0.45f, 0.40f, 0.50f, true};
+    ASSERT_TRUE(StoreTrip(reopened, counted)) << Said();
+
+    std::vector<TripRecord> trips;
+    ASSERT_TRUE(QueryTrips(reopened, trips, "", "", "", 20120529, 20120529));
+    ASSERT_EQ(trips.size(), 2u);
+    EXPECT_FALSE(trips[0].countedWith.known);
+    const EventThresholds& kept = trips[1].countedWith;
+    EXPECT_TRUE(kept.known);
+    EXPECT_EQ(
+        std::vector<float>({kept.accelerationHard, kept.accelerationExtreme, kept.brakingHard, kept.brakingExtreme}),
+        std::vector<float>({0.30f, 0.45f, 0.40f, 0.50f}));
+    EXPECT_TRUE(reporter.messages.empty()) << Said();
 }
 
 TEST_P(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
@@ -138,7 +166,7 @@ TEST_P(ReportQueriesTest, SamplesAndFramesOfOneTripInStoredOrder) {
     EXPECT_EQ(samples[130].Speed, 0);
 
     std::vector<FreezeFrameRecord> frames;
-    QueryFreezeFrames(db, frames, second.ID);
+    ASSERT_TRUE(QueryFreezeFrames(db, frames, second.ID));
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].frameval, "20 ");
     EXPECT_EQ(frames[1].TimeF, 2);
@@ -184,7 +212,7 @@ TEST_P(ReportQueriesTest, FuelEntriesFilteredByVehicleInDateOrder) {
     EXPECT_EQ(entries[1].DateF, 20120305);
     EXPECT_FLOAT_EQ(entries[0].Bill, 40.25f);
     EXPECT_FLOAT_EQ(entries[0].Amount, 12.5f);
-    QueryFuelEntries(db, entries, "", 20120301, 20120331);
+    ASSERT_TRUE(QueryFuelEntries(db, entries, "", 20120301, 20120331));
     EXPECT_EQ(entries.size(), 3u);
 }
 
@@ -198,7 +226,7 @@ TEST_P(ReportQueriesTest, ActivitiesFilteredByDevice) {
     ASSERT_EQ(activities.size(), 1u);
     EXPECT_EQ(activities[0].iActive, 3);
     EXPECT_EQ(activities[0].Device, "Logger 1");
-    QueryActivities(db, activities, "", 20120501, 20120630);
+    ASSERT_TRUE(QueryActivities(db, activities, "", 20120501, 20120630));
     EXPECT_EQ(activities.size(), 3u);
     ASSERT_EQ(db.ExecuteStatement("DELETE FROM ActivityLog"), 1);
     EXPECT_TRUE(QueryActivities(db, activities, "", 20120501, 20120630));

@@ -32,8 +32,9 @@ protected:
     // Rows of `table` that satisfy `where` (a fixed condition of the test).
     int CountRows(const std::string& table, const std::string& where = "TRUE") {
         int count = -1;
-        db.Query(DbConnection::Trip, "SELECT count(*) AS n FROM " + table + " WHERE " + where, {},
-                 [&](const RowReader& row) { count = row.Int("n"); });
+        // A failed query keeps -1, which no count equals.
+        static_cast<void>(db.Query(DbConnection::Trip, "SELECT count(*) AS n FROM " + table + " WHERE " + where, {},
+                                   [&](const RowReader& row) { count = row.Int("n"); }));
         return count;
     }
 

@@ -24,7 +24,7 @@ TEST_P(TripStorageTest, NewTripIsStoredWithAllItsRowsInListOrder) {
     ASSERT_GT(trip.ID, 0);
 
     std::vector<TripRecord> stored;
-    QueryTrips(db, stored, "", "", "", 20120529, 20120529);
+    ASSERT_TRUE(QueryTrips(db, stored, "", "", "", 20120529, 20120529));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].ID, trip.ID);
     EXPECT_EQ(stored[0].vin, kVin);
@@ -36,19 +36,19 @@ TEST_P(TripStorageTest, NewTripIsStoredWithAllItsRowsInListOrder) {
     EXPECT_EQ(CountRows("TripLog", "Vehicle IS NULL AND Driver IS NULL"), 1);
 
     TripSampleList samples;
-    QueryTripSamples(db, samples, trip.ID);
+    ASSERT_TRUE(QueryTripSamples(db, samples, trip.ID));
     ASSERT_EQ(samples.size(), 3u);
     for (size_t i = 0; i < samples.size(); ++i) {
         EXPECT_EQ(samples[i].Flow, trip.samples[i].Flow);
         EXPECT_EQ(samples[i].Speed, trip.samples[i].Speed);
     }
     std::vector<FreezeFrameRecord> freezeFrames;
-    QueryFreezeFrames(db, freezeFrames, trip.ID);
+    ASSERT_TRUE(QueryFreezeFrames(db, freezeFrames, trip.ID));
     ASSERT_EQ(freezeFrames.size(), 2u);
     EXPECT_EQ(freezeFrames[0].framelist, "0C 0D ");
     EXPECT_EQ(freezeFrames[1].frameval, "5A ");
     std::vector<DtcFrameRecord> dtcFrames;
-    QueryDtcFrames(db, dtcFrames, trip.ID);
+    ASSERT_TRUE(QueryDtcFrames(db, dtcFrames, trip.ID));
     ASSERT_EQ(dtcFrames.size(), 2u);
     EXPECT_EQ(dtcFrames[0].PendingFrame, "02 44 ");
     EXPECT_EQ(dtcFrames[1].TimeF, 3730);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "DeviceLinkFixture.h"
 #include "TestFrames.h"
@@ -60,17 +61,31 @@ TEST_F(DeviceExchangeTest, UserModeIsEnteredOnlyFromTheBootLoader) {
     EXPECT_TRUE(reporter.messages.empty());
 }
 
-TEST_F(DeviceExchangeTest, BootLoaderThatDoesNotSwitchKeepsTheBootMode) {
-    link.SetInBootMode(true);
-    port.QueueAnswer(Bytes("AA 55 82 01 00 01 00"));  // the answer to another boot command
-    EXPECT_FALSE(CheckDevicePreconditions(link, reporter));
-    EXPECT_EQ(Said(), std::vector<std::string>{"Failed to enter user mode!"});
-    EXPECT_TRUE(link.inBootMode());
+TEST_F(DeviceExchangeTest, BootLoaderThatDoesNotSwitchKeepsTheBootModeAndSaysWhy) {
+    struct Case {
+        std::function<void()> fault;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        // The answer to another boot command.
+        {[&] { port.QueueAnswer(Bytes("AA 55 82 01 00 01 00")); }, "Failed to enter user mode! (no valid reply)"},
+        {[&] { port.QueueSilence(); }, "Failed to enter user mode! (no answer within 1 s)"},
+        {[&] { port.FailWrites(EPIPE); }, "Failed to enter user mode! (input/output error: Broken pipe)"},
+    };
+    for (const auto& c : cases) {
+        reporter.messages.clear();
+        port.FailWrites(0);
+        link.SetInBootMode(true);
+        c.fault();
+        EXPECT_FALSE(CheckDevicePreconditions(link, reporter));
+        EXPECT_EQ(Said(), std::vector<std::string>{c.said});
+        EXPECT_TRUE(link.inBootMode());
+        EXPECT_EQ(link.currentCommand(), kIdleCommand);
+    }
 
+    port.FailWrites(0);
     port.QueueSilence();
-    EXPECT_FALSE(EnterUserMode(link));
-    EXPECT_TRUE(link.inBootMode());
-    EXPECT_EQ(link.currentCommand(), kIdleCommand);
+    EXPECT_EQ(EnterUserMode(link), DeviceStatus::Of(DeviceStatusCode::kTimeout));
 }
 
 TEST_F(DeviceExchangeTest, DeviceSummaryReadsSerialNumberSpeedAndSectorsEachAsItsOwnExchange) {
@@ -245,7 +260,33 @@ TEST_F(DeviceExchangeTest, ClearMemoryWaitsUpToAMinuteForTheDevice) {
     EXPECT_EQ(ClearMemory(link, reporter, [&](int step) { steps.push_back(step); }), ClearMemoryOutcome::kFailed);
     EXPECT_EQ(port.Elapsed() - start, kClearMemoryWindow);
     EXPECT_EQ(steps.back(), kClearMemorySteps);
-    EXPECT_EQ(Said(), std::vector<std::string>{"Failed to clear!"});
+    EXPECT_EQ(Said(), std::vector<std::string>{"Failed to clear! (no answer within 60 s)"});
+}
+
+TEST_F(DeviceExchangeTest, ClearMemoryThatFailsSaysWhy) {
+    struct Case {
+        std::function<void()> fault;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {[&] { port.QueueAnswer(Bytes("A5 03 7F 02 29")); }, "Failed to clear! (the logger refused the command)"},
+        {[&] { port.FailWrites(EPIPE); }, "Failed to clear! (input/output error: Broken pipe)"},
+        {[&] {
+             port.QueueSilence();
+             port.HangUp(milliseconds(5000));
+         },
+         "Failed to clear! (the device is no longer connected)"},
+    };
+    for (const auto& c : cases) {
+        reporter.messages.clear();
+        port.FailWrites(0);
+        c.fault();
+        const auto start = port.Elapsed();
+        EXPECT_EQ(ClearMemory(link, reporter), ClearMemoryOutcome::kFailed);
+        EXPECT_LT(port.Elapsed() - start, kClearMemoryWindow) << "the minute is not waited out";
+        EXPECT_EQ(Said(), std::vector<std::string>{c.said});
+        EXPECT_EQ(link.currentCommand(), kIdleCommand);
+    }
 }
 
 TEST_F(DeviceExchangeTest, ClosingTheClearMemoryDialogEndsTheWaitQuietly) {

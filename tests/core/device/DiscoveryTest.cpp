@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "FakeSerialLink.h"
@@ -268,6 +270,39 @@ TEST_F(DiscoveryTest, MonitorThreadShowsTheStateAndStopsOnRequest) {
     }
     monitor.Stop();
     EXPECT_TRUE(link.isConnected());
+}
+
+// The state is shown after the monitor let the port go: an observer may take the port itself, and
+// may stop the monitor from the monitor's own thread.
+TEST(PresenceMonitorTest, ObserverMayTakeThePortAndStopTheMonitor) {
+    // On the heap: a monitor that deadlocked is left behind, never destroyed under its waiting thread.
+    struct Rig {
+        FakeSerialLink port;
+        FakeLogger logger;
+        DeviceLink link{port, [] { return Ports{"/dev/ttyACM0"}; }};
+        std::promise<bool> shown;
+        std::optional<PresenceMonitor> monitor;
+    };
+    auto rig = std::make_unique<Rig>();
+    Rig& r = *rig;
+    r.port.AddPort("/dev/ttyACM0", r.logger.Responder());
+    r.monitor.emplace(r.link, [&r](bool connected) {
+        if (!connected) return;  // Start's first call, on this thread
+        const bool found = [&r] {
+            auto lock = r.link.LockPort();
+            return r.link.isConnected();
+        }();
+        r.monitor->Stop();
+        r.shown.set_value(found);
+    });
+    auto shown = r.shown.get_future();
+    r.monitor->Start();
+    if (shown.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        (void)rig.release();
+        FAIL() << "the observer could not take the port";
+    }
+    EXPECT_TRUE(shown.get());
+    r.monitor->Stop();  // waits for the thread the observer asked to end
 }
 
 TEST(SerialPortListTest, UsbSerialPortsComeFromTheTtyClassInNumberOrder) {

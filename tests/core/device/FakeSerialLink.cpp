@@ -1,5 +1,7 @@
 #include "FakeSerialLink.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -11,7 +13,7 @@ using std::chrono::milliseconds;
 
 std::vector<uint8_t> Bytes(const std::string& hexText) {
     std::vector<uint8_t> bytes;
-    HexTextToBytes(hexText, bytes);
+    if (!HexTextToBytes(hexText, bytes)) ADD_FAILURE() << "not hex bytes: " << hexText;
     return bytes;
 }
 

@@ -10,9 +10,10 @@
 namespace odrik::test {
 namespace {
 
-const ReportKind kAllKinds[] = {ReportKind::HomeSummary,      ReportKind::TripLogSummary, ReportKind::DiagnosticSummary,
-                                ReportKind::DiagnosticDetail, ReportKind::FuelEntries,    ReportKind::TripPlot,
-                                ReportKind::TripReport};
+const ReportKind kAllKinds[] = {
+    ReportKind::HomeSummary,      ReportKind::TripLogSummary,     ReportKind::DiagnosticSummary,
+    ReportKind::DiagnosticDetail, ReportKind::FuelEntries,        ReportKind::TripPlot,
+    ReportKind::TripReport,       ReportKind::TroubleCodeHistory, ReportKind::Scorecard};
 
 TEST(ReportTemplateTest, EveryShippedTemplateReadsAndHoldsATitle) {
     const std::string dir = TestEnv("ODRIK_SOURCE_DIR") + "/data/style/report/";

@@ -170,7 +170,7 @@ TEST_F(DeviceDownloadTest, NothingIsReadWhenTheChecksBeforeTheRunFail) {
              l.link.SetInBootMode(true);
              l.port.QueueSilence();
          },
-         "Failed to enter user mode!"},
+         "Failed to enter user mode! (no answer within 1 s)"},
         {"no serial number", [](ScriptedLogger& l) { l.port.QueueSilence(); },
          "Get SN: Invalid data! Failed to process the data! (no answer within 3.1 s)"},
         {"no used sector", [](ScriptedLogger& l) { l.AnswerSummary(0); }, "No data found in the device!"},

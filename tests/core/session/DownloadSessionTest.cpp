@@ -77,10 +77,11 @@ protected:
         ASSERT_EQ(session.State(), SessionState::Idle);
     }
 
-    // The column n of the query's last row; -1 without rows.
+    // The column n of the query's last row; -1 without rows or when the query failed.
     int Number(const std::string& sql) {
         int number = -1;
-        database.Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { number = row.Int("n"); });
+        static_cast<void>(
+            database.Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { number = row.Int("n"); }));
         return number;
     }
     int Count(const std::string& table) { return Number("SELECT count(*) AS n FROM " + table); }
@@ -130,6 +131,68 @@ TEST_F(DownloadSessionTest, ImportListsTheTripsAndSavingTwiceStoresThemOnce) {
     EXPECT_EQ(Count("TripLog"), 3);
     EXPECT_EQ(Count("TripFlow"), 6050);
     EXPECT_EQ(Number("SELECT count(*) AS n FROM TripLog WHERE Vehicle = 'Polo'"), 1);
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+// An import that stores each trip as it is decoded: named first, listed as it came, stored, its
+// samples let go; a second run finds every trip stored and renames it; a dry run stores nothing; a
+// namer's refusal stops the run with nothing more stored.
+TEST_F(DownloadSessionTest, ImportStoringAsDecodedKeepsOneTripAtATime) {
+    const std::string path = WriteTripFile(ThreeTrips());
+    const auto runWith = [&](DownloadSession& session, const TripNamer& name, bool store) {
+        ASSERT_TRUE(session.ImportAndStoreFile(path, name, store));
+        session.WaitUntilSettled();
+        ASSERT_EQ(session.State(), SessionState::Idle);
+    };
+    std::vector<size_t> samplesNamed;
+    const TripNamer van = [&](TripRecord& trip) {
+        samplesNamed.push_back(trip.samples.size());
+        trip.Vehicle = "Van";
+        return true;
+    };
+    DownloadSession dryRun(Services());
+    runWith(dryRun, van, false);
+    EXPECT_EQ(Count("TripLog"), 0);
+    EXPECT_EQ(samplesNamed, (std::vector<size_t>{6000, 20, 30}));
+
+    DownloadSession session(Services());
+    runWith(session, van, true);
+    EXPECT_TRUE(session.Saved());
+    EXPECT_EQ(session.InsertedStores(), 3u);
+    EXPECT_EQ(Count("TripLog"), 3);
+    EXPECT_EQ(Count("TripFlow"), 6050);
+    EXPECT_EQ(Number("SELECT count(*) AS n FROM TripLog WHERE Vehicle = 'Van'"), 3);
+    ASSERT_EQ(session.Records().size(), 3u);
+    EXPECT_TRUE(session.Records()[0].samples.empty());
+    const std::vector<TripListRow> rows = MakeTripListRows(session.Rows());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].cells[kTripTypeColumn], "New");
+    EXPECT_EQ(rows[1].cells[kDtcCountColumn], "3");
+
+    DownloadSession again(Services());
+    runWith(
+        again,
+        [](TripRecord& trip) {
+            trip.Vehicle = "Polo";
+            return true;
+        },
+        true);
+    EXPECT_EQ(again.InsertedStores(), 0u);
+    EXPECT_EQ(again.RenamedStores(), 3u);
+    EXPECT_EQ(MakeTripListRows(again.Rows())[0].cells[kTripTypeColumn], "Exist");
+    EXPECT_EQ(Count("TripFlow"), 6050);
+    EXPECT_EQ(Number("SELECT count(*) AS n FROM TripLog WHERE Vehicle = 'Polo'"), 3);
+
+    ASSERT_EQ(database.ExecuteStatement("DELETE FROM TripLog"), 1);
+    ASSERT_EQ(database.ExecuteStatement("DELETE FROM TripFlow"), 1);
+    int named = 0;
+    DownloadSession refused(Services());
+    runWith(
+        refused, [&](TripRecord&) { return ++named < 2; }, true);
+    EXPECT_EQ(named, 2);
+    EXPECT_EQ(refused.InsertedStores(), 1u);
+    EXPECT_EQ(Count("TripLog"), 1);
+    EXPECT_EQ(refused.IncompleteTrips(), 0);
     EXPECT_TRUE(reporter.messages.empty());
 }
 

@@ -20,7 +20,10 @@ TEST(PidNumberTable, GivesGetPidNumbersNumberForEveryReading) {
     wideData.formula = kPidFormula;
     wideData.Func1 = {"X1*65536+X2*256+X3"};
     catalogue.push_back(wideData);
-    for (const auto& [id, dataLength] : {std::pair<uint8_t, size_t>{0x0D, 1}, {0x10, 2}}) {
+    for (const auto& pid : {std::pair<uint8_t, size_t>{0x0D, 1}, {0x10, 2}}) {
+        // Named copies, not structured bindings: those cannot be captured by the lambda below on clang 14.
+        const uint8_t id = pid.first;
+        const size_t dataLength = pid.second;
         const PidNumberTable table(catalogue, 1, id);
         // Every one-byte reading; two-byte readings spread over the whole range, both ends included.
         const size_t last = (size_t{1} << (8 * dataLength)) - 1;

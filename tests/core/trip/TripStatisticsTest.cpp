@@ -44,6 +44,10 @@ TEST(FinishTrip, WorkedExampleOfFiveSamples) {
     EXPECT_EQ(trip.Fuel, 0.0f);  // no air flow logged
     EXPECT_EQ(trip.FuelMPG, 0.0f);
     EXPECT_EQ(trip.FuleUsed, 0.0f);
+    // The trip says what its events were counted with: later settings must not change their meaning.
+    EXPECT_TRUE(trip.countedWith.known);
+    EXPECT_EQ(trip.countedWith.accelerationHard, TripTestSettings().accelerationHard);
+    EXPECT_EQ(trip.countedWith.brakingExtreme, TripTestSettings().brakingExtreme);
 }
 
 TEST(FinishTrip, SpeedChangesCountInOneClassAfterTruncation) {

@@ -91,9 +91,9 @@ protected:
     }
 
     int TripsStored() {
-        int count = 0;
-        database.Query(DbConnection::Trip, "SELECT count(*) AS n FROM TripLog", {},
-                       [&](const RowReader& row) { count = row.Int("n"); });
+        int count = -1;  // kept by a failed query: no count equals it
+        static_cast<void>(database.Query(DbConnection::Trip, "SELECT count(*) AS n FROM TripLog", {},
+                                         [&](const RowReader& row) { count = row.Int("n"); }));
         return count;
     }
 
@@ -133,6 +133,30 @@ TEST_F(DownloadDialogModelTest, ImportIdentifyDeleteAndSaveThroughTheInterfaceTh
     EXPECT_EQ(model.ProgressPosition(), 3);
     EXPECT_TRUE(model.Exit());
     EXPECT_TRUE(reporter.questions.empty()) << "named and saved: nothing to ask";
+}
+
+// After a save, what the stored trips tell (new trouble codes, maintenance made due) is the notice;
+// it is asked with the trips that save stored, so saving them again tells nothing.
+TEST_F(DownloadDialogModelTest, SaveNoticeTellsWhatTheStoredTripsTell) {
+    DownloadDialogModel model(Services(), false, queue.Poster(), listener);
+    std::vector<std::vector<int32_t>> asked;
+    model.SetSavedTripsTeller([&](const std::vector<int32_t>& stored) {
+        asked.push_back(stored);
+        return stored.empty() ? std::vector<std::string>{}
+                              : std::vector<std::string>{"New trouble code", std::to_string(stored.size()) + " trips"};
+    });
+    Import(model, 2);
+    for (TripRecord& trip : model.Records()) trip.Vehicle = trip.Driver = "named";
+    Save(model);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].size(), 2u);
+    EXPECT_EQ(asked[0][0], model.Records()[0].ID);
+    EXPECT_EQ(asked[0][1], model.Records()[1].ID);
+    EXPECT_EQ(model.Notice(), "New trouble code\n2 trips");
+    Save(model);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].empty());
+    EXPECT_EQ(model.Notice(), "");
 }
 
 TEST_F(DownloadDialogModelTest, SaveAsksAboutUnnamedTripsAndExitOnlyAboutUnsavedNewOnes) {

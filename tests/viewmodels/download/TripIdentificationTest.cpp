@@ -117,8 +117,8 @@ TEST_F(TripIdentificationTest, NewVehicleAndDriverAreStoredListedAndSelectedForT
 
     VehicleList storedVehicles;
     DriverList storedDrivers;
-    LoadVehicles(database, storedVehicles);
-    LoadDrivers(database, storedDrivers);
+    ASSERT_TRUE(LoadVehicles(database, storedVehicles));
+    ASSERT_TRUE(LoadDrivers(database, storedDrivers));
     ASSERT_EQ(storedVehicles.size(), 1u);
     EXPECT_EQ(storedVehicles[0].Name, "Van");
     EXPECT_EQ(storedVehicles[0].BusType, 2);

@@ -16,7 +16,9 @@ protected:
 
     int Count(const std::string& sql) {
         int count = -1;
-        program.database().Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { count = row.Int("n"); });
+        // A failed query keeps -1, which no count equals.
+        static_cast<void>(
+            program.database().Query(DbConnection::Trip, sql, {}, [&](const RowReader& row) { count = row.Int("n"); }));
         return count;
     }
 
@@ -66,8 +68,9 @@ TEST_F(RecordDialogsTest, DeletedDriverTakesItsTripsButNotFuelOrActivity) {
     StoreTripOf("Ann", "Van");
     StoreTripOf("Bob", "Van");
     ASSERT_EQ(SaveFuelEntry(program.database(), {0, 20240305, "Van", 10.0f, 20.0f}), 1);
-    program.database().ExecuteStatement("INSERT INTO ActivityLog (DateF, TimeF, iActive, Device) VALUES (1, 1, 1, 'D')",
-                                        {});
+    ASSERT_EQ(program.database().ExecuteStatement(
+                  "INSERT INTO ActivityLog (DateF, TimeF, iActive, Device) VALUES (1, 1, 1, 'D')", {}),
+              1);
 
     DriverRecordsModel dialog(program);
     EXPECT_EQ(dialog.table().columns[0].heading, "Driver ID");
@@ -123,6 +126,43 @@ TEST_F(RecordDialogsTest, VehicleManufacturerIsTheBusTypeOfItsNameOrNone) {
     EXPECT_EQ(Count("SELECT count(*) AS n FROM Vehicle WHERE Name = 'Car' AND BusType = 0 AND VIN = 'WVW2'"), 1);
 }
 
+// The odometer typed in the vehicle dialog: a reading with its day is kept (in km, typed in miles when
+// the units are imperial), one without its day is refused and said; the list shows the reading with
+// the trips since.
+TEST_F(RecordDialogsTest, VehicleOdometerReadingNeedsItsDayAndShowsTheTripsSince) {
+    program.vehicles() = {{4, "VIN4", "Van", 0}, {5, "VIN5", "Car", 0}};
+    ASSERT_EQ(InsertVehicle(program.database(), 4, "VIN4", "Van", 0), 1);
+    ASSERT_EQ(InsertVehicle(program.database(), 5, "VIN5", "Car", 0), 1);
+    StoreTripOf("Ann", "Van");  // on 2024-03-05, no distance
+    {
+        VehicleRecordsModel dialog(program);
+        EXPECT_EQ(dialog.table().columns[VehicleRecordsModel::kOdometerColumn].heading, "Odometer (km)");
+        EXPECT_EQ(dialog.table().columns[VehicleRecordsModel::kOdometerDateColumn].heading, "on");
+        dialog.SetCell(0, VehicleRecordsModel::kOdometerColumn, "1000");
+        dialog.SetCell(0, VehicleRecordsModel::kOdometerDateColumn, "2024-03-01");
+        dialog.SetCell(1, VehicleRecordsModel::kOdometerColumn, "500");
+        EXPECT_FALSE(dialog.Save());
+        ASSERT_EQ(reporter.messages.size(), 1u);
+        EXPECT_EQ(reporter.messages[0].text, "Type an odometer reading and its date together (YYYY-MM-DD).");
+    }
+    EXPECT_EQ(Count("SELECT count(*) AS n FROM Odometer WHERE Vehicle = 4 AND DateF = 20240301 AND Reading = 1000"), 1);
+    EXPECT_EQ(Count("SELECT count(*) AS n FROM Odometer WHERE Vehicle = 5"), 0);
+    ASSERT_EQ(program.database().ExecuteStatement("UPDATE TripLog SET Distance = 12.4"), 1);
+    program.settings().Metric = 0;
+    VehicleRecordsModel dialog(program);
+    EXPECT_EQ(dialog.table().columns[VehicleRecordsModel::kOdometerColumn].heading, "Odometer (miles)");
+    EXPECT_EQ(dialog.table().rows[0][VehicleRecordsModel::kOdometerColumn], "621");
+    EXPECT_EQ(dialog.table().rows[0][VehicleRecordsModel::kOdometerDateColumn], "2024-03-01");
+    EXPECT_EQ(dialog.table().rows[0][VehicleRecordsModel::kOdometerNowColumn], "629 miles");
+    EXPECT_EQ(dialog.table().rows[1][VehicleRecordsModel::kOdometerNowColumn], "");
+    // A reading shown as stored stays as stored; a new one in miles is kept in km.
+    dialog.SetCell(1, VehicleRecordsModel::kOdometerColumn, "621.37");
+    dialog.SetCell(1, VehicleRecordsModel::kOdometerDateColumn, "2024-03-02");
+    EXPECT_TRUE(dialog.Save());
+    EXPECT_EQ(Count("SELECT count(*) AS n FROM Odometer WHERE Vehicle = 4 AND Reading = 1000"), 1);
+    EXPECT_EQ(Count("SELECT count(*) AS n FROM Odometer WHERE Vehicle = 5 AND round(Reading) = 1000"), 1);
+}
+
 TEST_F(RecordDialogsTest, AChangedBusTypeIdIsANewBusTypeAndTheOldOneGoes) {
     ASSERT_EQ(InsertBusType(program.database(), 3, "Ford"), 1);
     program.busTypes() = {{3, "Ford"}};
@@ -139,7 +179,7 @@ TEST_F(RecordDialogsTest, AChangedBusTypeIdIsANewBusTypeAndTheOldOneGoes) {
 TEST_F(RecordDialogsTest, AFailedStatementLeavesItsListEntryAsTheDatabaseHasIt) {
     ASSERT_EQ(InsertDevice(program.database(), "D1", "old"), 1);
     program.devices() = {{"D1", "old"}, {"D9", "gone?"}};  // D9: listed, but the delete will fail
-    program.database().ExecuteStatement("DROP TABLE Device", {});
+    ASSERT_EQ(program.database().ExecuteStatement("DROP TABLE Device", {}), 1);
     DeviceRecordsModel dialog(program);
     dialog.SetCell(0, 1, "new");
     dialog.SetChecked(1, true);

@@ -83,6 +83,11 @@ TEST_F(TroubleCodeLinesTest, FramesTimesAndCodesUnderTheVehiclesMaker) {
 
     TripRecord clean = Store({0x0D}, {{10}});
     EXPECT_EQ(TroubleCodeLines(program, clean), std::vector<std::string>{"No error"});
+
+    // Codes that cannot be read are not "No error".
+    ASSERT_EQ(program.database().ExecuteStatement("DROP TABLE DtcFrame"), 1);
+    EXPECT_EQ(TroubleCodeLines(program, clean), std::vector<std::string>{"The trouble codes could not be read."});
+    EXPECT_FALSE(home.reporter.messages.empty()) << "the database's error is said";
 }
 
 }  // namespace

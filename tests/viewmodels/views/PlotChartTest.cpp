@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "viewmodels/views/BmpFile.h"
+#include "core/reports/BmpFile.h"
 #include "viewmodels/views/PlotChart.h"
 #include "viewmodels/views/PlotGeometry.h"
 

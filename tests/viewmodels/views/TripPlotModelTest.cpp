@@ -54,8 +54,8 @@ TEST_F(TripPlotModelTest, OpensBlackWithTheTripsChartablePidsAndThePositionAtThe
     EXPECT_EQ(model.tripChoice().entries, (std::vector<std::string>{"1"}));
     EXPECT_EQ(model.tripCountText(), "1");
     EXPECT_EQ(model.troubleLines(), (std::vector<std::string>{"No error"}));
-    EXPECT_EQ(model.speed().entries.size(), 19u);
-    EXPECT_EQ(model.speed().text, "100ms");
+    EXPECT_EQ(model.player().steps().entries.size(), 19u);
+    EXPECT_EQ(model.player().steps().text, "100ms");
     EXPECT_EQ(model.chart().cursorColour(), (PlotRgb{0, 0, 255}));
 }
 
@@ -124,10 +124,11 @@ TEST_F(TripPlotModelTest, Player) {
     PlotChart& chart = model.chart();
 
     // The whole trip shown: the first tick loses one sample at the start and ends the play.
-    EXPECT_TRUE(model.TogglePlay());
-    EXPECT_EQ(model.IntervalMs(), 100);
-    model.Tick();
-    EXPECT_FALSE(model.playing());
+    model.player().TogglePlay();
+    EXPECT_TRUE(model.player().playing());
+    EXPECT_EQ(model.player().IntervalMs(), 100);
+    model.player().Tick();
+    EXPECT_FALSE(model.player().playing());
     EXPECT_EQ(chart.viewStart(), 1);
     EXPECT_EQ(chart.viewEnd(), 119);
 
@@ -137,23 +138,24 @@ TEST_F(TripPlotModelTest, Player) {
     chart.ButtonDown(45, 100);
     chart.ButtonUp(378, 100);
     ASSERT_EQ(chart.viewEnd() - chart.viewStart(), 100);
-    model.SetSpeedText("10ms");
-    EXPECT_TRUE(model.TogglePlay());
-    EXPECT_EQ(model.IntervalMs(), 10);
+    model.player().SetStepText("10ms");
+    model.player().TogglePlay();
+    EXPECT_TRUE(model.player().playing());
+    EXPECT_EQ(model.player().IntervalMs(), 10);
     EXPECT_EQ(chart.viewStart(), 0);
-    for (int tick = 0; tick < 19; ++tick) model.Tick();
-    EXPECT_TRUE(model.playing());
+    for (int tick = 0; tick < 19; ++tick) model.player().Tick();
+    EXPECT_TRUE(model.player().playing());
     EXPECT_EQ(chart.viewEnd(), 119);
     EXPECT_EQ(model.positionText(), "120/120");
-    model.Tick();
-    EXPECT_FALSE(model.playing());
+    model.player().Tick();
+    EXPECT_FALSE(model.player().playing());
 
-    model.Back();
+    model.player().First();
     EXPECT_EQ(chart.viewStart(), 0);
     EXPECT_EQ(model.sliderPosition(), 99);  // the window's end: the last step took one sample off
-    model.Front();
+    model.player().Last();
     EXPECT_EQ(chart.viewEnd(), 119);
-    model.SliderMoved(50);  // within the window's width: the window goes to the start
+    model.player().MoveTo(50);  // within the window's width: the window goes to the start
     EXPECT_EQ(model.sliderPosition(), 99);
     // A typed step never spins the timer: no number is the usual step, a number stays within the steps.
     for (const auto& [typed, ms] : {std::pair{"fast", 100},
@@ -162,8 +164,8 @@ TEST_F(TripPlotModelTest, Player) {
                                     {" 250 ms", 250},
                                     {"5000", 1000},
                                     {"99999999999999999999", 1000}}) {
-        model.SetSpeedText(typed);
-        EXPECT_EQ(model.IntervalMs(), ms) << typed;
+        model.player().SetStepText(typed);
+        EXPECT_EQ(model.player().IntervalMs(), ms) << typed;
     }
 }
 

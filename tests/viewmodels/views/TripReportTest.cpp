@@ -42,7 +42,7 @@ protected:
 
     std::vector<std::string> StoredIds() {
         std::vector<TripRecord> stored;
-        QueryTrips(program.database(), stored, "", "", "", 0, 99991231);
+        EXPECT_TRUE(QueryTrips(program.database(), stored, "", "", "", 0, 99991231));
         std::vector<std::string> ids;
         for (const TripRecord& trip : stored) ids.push_back(std::to_string(trip.ID));
         return ids;
@@ -139,9 +139,9 @@ TEST_F(TripReportTest, TheFrameIsKeptAcrossTripsAndKeptWithinTheSamples) {
     EXPECT_EQ(report.header().framePosition, "3/6");
     report.SetFrame(99);  // the slider's position, kept within the samples
     EXPECT_EQ(report.header().framePosition, "6/6");
-    report.FirstFrame();
+    report.player().First();
     EXPECT_EQ(report.header().framePosition, "1/6");
-    report.LastFrame();
+    report.player().Last();
     EXPECT_EQ(report.frame(), 5);
     report.ShowTrip(3);  // no such trip: nothing changes
     EXPECT_EQ(report.header().trip.text, "1");
@@ -189,25 +189,25 @@ TEST_F(TripReportTest, TheFilterListsItsPidsAndLeavesTheSensorLayoutInForce) {
 TEST_F(TripReportTest, ThePlayerStopsOnTheLastFrameStillLookingAsPlaying) {
     Add(0x13, {10, 11, 12});
     report.Open(trips, 0);
-    EXPECT_EQ(report.speed().text, "200ms");
-    EXPECT_EQ(report.speed().entries.size(), 10u);
-    EXPECT_EQ(report.speed().entries.back(), "1000ms");
-    report.speed().Select(4);
-    EXPECT_EQ(report.IntervalMs(), 500);
+    EXPECT_EQ(report.player().steps().text, "200ms");
+    EXPECT_EQ(report.player().steps().entries.size(), 10u);
+    EXPECT_EQ(report.player().steps().entries.back(), "1000ms");
+    report.player().ChooseStep(4);
+    EXPECT_EQ(report.player().IntervalMs(), 500);
 
-    report.TogglePlay();
-    EXPECT_TRUE(report.playing() && report.timerRunning());
-    report.Tick();
-    report.Tick();
+    report.player().TogglePlay();
+    EXPECT_TRUE(report.player().playing() && report.player().timerRunning());
+    report.player().Tick();
+    report.player().Tick();
     EXPECT_EQ(report.header().framePosition, "3/3");
-    EXPECT_TRUE(report.timerRunning());
-    report.Tick();  // past the end: stays on the last frame, the timer stops
+    EXPECT_TRUE(report.player().timerRunning());
+    report.player().Tick();  // past the end: stays on the last frame, the timer stops
     EXPECT_EQ(report.frame(), 2);
     EXPECT_EQ(report.table().rows[0][3], "12.000000");
-    EXPECT_FALSE(report.timerRunning());
-    EXPECT_TRUE(report.playing());
-    report.TogglePlay();  // the next click only stops
-    EXPECT_FALSE(report.playing() || report.timerRunning());
+    EXPECT_FALSE(report.player().timerRunning());
+    EXPECT_TRUE(report.player().playing());
+    report.player().TogglePlay();  // the next click only stops
+    EXPECT_FALSE(report.player().playing() || report.player().timerRunning());
     EXPECT_EQ(report.frame(), 2);
 }
 
