@@ -1,5 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "gui/app/ProgramStyle.h"
@@ -155,6 +156,48 @@ private slots:
         // The hidden columns' texts stay in the model for whoever reads them.
         QCOMPARE(view.model()->data(view.model()->index(0, 3)).toString(), QStringLiteral("Anna"));
     }
+    // The columns fit the texts of the rows Qt's own measure reads (the shown ones and their
+    // neighbours, up to the header's precision), to the pixel, however the list is sorted or
+    // scrolled: the widest text near the top, far down, past the measured rows, with trailing blanks.
+    void fittedWidthsAreQtsOwnMeasureOfTheSameRows() {
+        gui::ApplyProgramStyle();
+        vm::TextTable table;
+        // The last column stretches over the rest of the list: it is none of those measured.
+        table.columns = {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}};
+        for (int row = 0; row < 300; ++row) {
+            const std::string number = std::to_string(row % 10 == 0 ? 1000 + row : row);
+            table.AddRow(
+                {row == 150 ? "WWWWWWWWWW" : "iii" + number, row == 1 ? "wide wide wide" : "W" + number,
+                 row == 0 ? "1                 " : "mmmm", row == 299 ? "the widest text of all" : number, "e"},
+                row % 3 == 0 ? vm::RowShade::Muted : vm::RowShade::Plain);
+        }
+        gui::TextTableView view(table, QStringLiteral("Texts"));
+        const auto checkWidths = [&](const char* state) {
+            for (int column = 0; column < 4; ++column) {
+                // What FitColumns makes of Qt's measure: its delegate padding of 16 off, 28 on.
+                const int qtMeasure = static_cast<QAbstractItemView&>(view).sizeHintForColumn(column);
+                QVERIFY2(view.columnWidth(column) == qtMeasure + 12,
+                         qPrintable(QStringLiteral("%1, column %2: %3, Qt measures %4")
+                                        .arg(state)
+                                        .arg(column)
+                                        .arg(view.columnWidth(column))
+                                        .arg(qtMeasure)));
+            }
+        };
+        checkWidths("hidden");
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.Refresh();
+        checkWidths("shown");
+        view.verticalScrollBar()->setValue(140);
+        view.Refresh();
+        checkWidths("scrolled");
+        view.sortByColumn(3, Qt::DescendingOrder);
+        view.Refresh();
+        checkWidths("sorted");
+    }
+
     // A checkable list: the boxes sit in the first column only, the user's ticks go to the handler,
     // and Space ticks the current row wherever the focus cell is.
     void checkBoxesGoToTheirEditorAndSpaceTicksTheCurrentRow() {

@@ -260,10 +260,10 @@ QList<ListPage*> COdrikDlg::MadeListPages() const {
 }
 
 void COdrikDlg::ConnectSharedDates(ListPage* page, vm::ListPageModel* pageModel) {
-    connect(page, &ListPage::searched, this, [this, pageModel] {
+    connect(page, &ListPage::searched, this, [this, page, pageModel] {
         const vm::FilterBarModel& filters = pageModel->filters();
         model_.ShareDates({filters.from, filters.to}, pageModel);
-        ShowTripPages();
+        ShowTripPages(page);
     });
     connect(page, &ListPage::latestRequested, this, [this, pageModel] {
         if (const auto latest = pageModel->LatestRange()) ShowDates(*latest);
@@ -275,12 +275,12 @@ void COdrikDlg::ShowDates(vm::DateRange dates) {
     ShowTripPages();
 }
 
-void COdrikDlg::ShowTripPages() {
+void COdrikDlg::ShowTripPages(const ListPage* searched) {
     maintenanceLine_->Refresh();
     // A trip page made later shows the model's rows of that moment.
     for (ListPage* page : {homePage_, tripLogPage_ ? tripLogPage_->listPage() : nullptr,
                            diagnosticPage_ ? diagnosticPage_->listPage() : nullptr}) {
-        if (!page) continue;
+        if (!page || page == searched) continue;
         page->filterBar()->ShowDates();
         page->ShowRows();
     }

@@ -109,7 +109,8 @@ private:
     void ConnectSharedDates(ListPage* page, vm::ListPageModel* pageModel);
     // The pages made so far.
     QList<ListPage*> MadeListPages() const;
-    void ShowTripPages();
+    // The trip pages show the model's dates and rows; the page the user searched on shows them already.
+    void ShowTripPages(const ListPage* searched = nullptr);
     void OpenDownload();
     void OpenHelp();
     void UpdateTitle();

@@ -13,6 +13,7 @@
 #include "gui/widgets/DateField.h"
 #include "gui/widgets/FlowLayout.h"
 #include "gui/widgets/QtText.h"
+#include "gui/widgets/TypedChoiceBox.h"
 
 namespace odrik::gui {
 namespace {
@@ -93,8 +94,7 @@ QDateEdit* FilterBar::AddDate(const QString& caption) {
 }
 
 QComboBox* FilterBar::AddBox(const QString& caption, bool shown) {
-    auto* box = new QComboBox(this);
-    box->setEditable(true);
+    auto* box = new TypedChoiceBox(this);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMinimumWidth(150);
     box->lineEdit()->setAccessibleName(caption);

@@ -169,6 +169,8 @@ void TextTableView::FitColumns() {
     headerFont.setBold(true);
     const QFontMetrics headerMetrics(headerFont);
     constexpr int kPadding = 28;
+    ensurePolished();  // the texts are measured in the style sheet's font
+    const std::vector<int> rows = MeasuredRows();
     for (int column = 0; column < static_cast<int>(table_.columns.size()); ++column) {
         const int width = table_.columns[static_cast<size_t>(column)].width;
         if (width == 0) continue;
@@ -176,9 +178,67 @@ void TextTableView::FitColumns() {
         int headingWidth = 0;
         for (const QString& line : model_->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
             headingWidth = std::max(headingWidth, headerMetrics.horizontalAdvance(line));
-        const int needed = std::max(headingWidth, sizeHintForColumn(column) - 16) + kPadding;
+        const int needed = std::max(headingWidth, TextsWidth(column, rows) - 16) + kPadding;
         setColumnWidth(column, std::max(width, needed));
     }
+}
+
+std::vector<int> TextTableView::MeasuredRows() const {
+    // The rows QTableView::sizeHintForColumn() measures: those shown (all of a hidden list), then
+    // by turns the ones above and below them, up to the header's precision.
+    const int count = model()->rowCount();
+    const int most = horizontalHeader()->resizeContentsPrecision();
+    const int top = std::max(0, verticalHeader()->visualIndexAt(0));
+    int bottom = verticalHeader()->visualIndexAt(viewport()->height());
+    if (!isVisible() || bottom == -1) bottom = count - 1;
+    std::vector<int> rows;
+    const auto full = [&] { return most > 0 && static_cast<int>(rows.size()) == most; };
+    for (int row = top; row <= bottom && !full(); ++row) rows.push_back(row);
+    int above = top;
+    int below = bottom;
+    while (!full() && (above > 0 || below < count - 1)) {
+        if ((rows.size() % 2 == 1 && above > 0) || below == count - 1) {
+            rows.push_back(--above);
+        } else {
+            rows.push_back(++below);
+        }
+    }
+    for (int& row : rows) row = verticalHeader()->logicalIndex(row);
+    return rows;
+}
+
+int TextTableView::TextsWidth(int column, const std::vector<int>& rows) const {
+    // Through the style sheet each cell's measure is costly, and the delegate's width grows with
+    // its text's width alone: the font finds the widest texts, and the delegate measures those.
+    if (table_.checkable && column == 0) return sizeHintForColumn(column);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QFontMetricsF metrics(option.font);
+    std::vector<std::pair<qreal, int>> widths;  // a text's width (as laid out: without its trailing blanks), its row
+    widths.reserve(rows.size());
+    for (const int row : rows) {
+        const size_t tableRow = TableRow(sorter_->index(row, column));
+        if (tableRow >= table_.rows.size()) continue;
+        QString text = ToQt(table_.rows[tableRow][static_cast<size_t>(column)]);
+        // A text of several lines is as wide as its widest line: the delegate measures it.
+        if (text.contains(QLatin1Char('\n'))) return sizeHintForColumn(column);
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        widths.emplace_back(metrics.horizontalAdvance(text), row);
+    }
+    if (widths.empty()) return 0;
+    qreal widest = 0;
+    for (const auto& [textWidth, row] : widths) widest = std::max(widest, textWidth);
+    // Texts as wide measure alike; those a pixel narrower are measured too, against rounding.
+    std::vector<qreal> measured;
+    int hint = 0;
+    for (const auto& [textWidth, row] : widths) {
+        if (textWidth < widest - 1 || std::find(measured.begin(), measured.end(), textWidth) != measured.end())
+            continue;
+        measured.push_back(textWidth);
+        const QModelIndex index = sorter_->index(row, column);
+        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return showGrid() ? hint + 1 : hint;
 }
 
 }  // namespace odrik::gui

@@ -42,6 +42,10 @@ protected:
 private:
     void HideColumns();
     void FitColumns();
+    // The rows whose texts a column is fitted to, as the view's model numbers them.
+    std::vector<int> MeasuredRows() const;
+    // The width the texts of `rows` need in `column`, as QTableView::sizeHintForColumn() gives it.
+    int TextsWidth(int column, const std::vector<int>& rows) const;
 
     const vm::TextTable& table_;
     TextTableModel* model_;
