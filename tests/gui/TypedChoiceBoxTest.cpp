@@ -47,10 +47,9 @@ class TypedChoiceBoxTest : public QObject {
 private slots:
     void initTestCase() { gui::ApplyProgramStyle(); }
 
-    // The filter boxes are made with every start and seldom opened: the list is made when it first
-    // drops down, and is then the list of a box made editable the usual way, with the program's
-    // style; typing completes from the entries alike.
-    void itsListIsMadeWhenFirstDroppedAndIsAnEditableBoxsList() {
+    // With the program's style the box and its dropped list look and behave as those of a box made
+    // editable the usual way, and typing completes from the entries alike.
+    void itsListIsAnEditableBoxsList() {
         QWidget window;
         auto* row = new QHBoxLayout(&window);
         // The focus stays elsewhere, so that both boxes are pictured alike.
@@ -59,7 +58,7 @@ private slots:
         auto* editable = new QComboBox(&window);
         editable->setEditable(true);
         auto* typed = new gui::TypedChoiceBox(&window);
-        for (QComboBox* box : {editable, typed}) {
+        for (QComboBox* box : QList<QComboBox*>{editable, typed}) {
             // More entries than the list shows at once: it scrolls.
             for (int i = 0; i < 30; ++i) box->addItem(QStringLiteral("Vehicle %1").arg(i));
             box->setCurrentIndex(-1);
@@ -71,7 +70,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         elsewhere->setFocus();
         QVERIFY(typed->isEditable());
-        QVERIFY(typed->findChildren<QAbstractItemView*>().isEmpty());
         QCOMPARE(typed->completer()->completionMode(), editable->completer()->completionMode());
         QCOMPARE(typed->completer()->caseSensitivity(), editable->completer()->caseSensitivity());
         QCOMPARE(typed->grab().toImage(), editable->grab().toImage());

@@ -213,17 +213,23 @@ int TextTableView::TextsWidth(int column, const std::vector<int>& rows) const {
     if (table_.checkable && column == 0) return sizeHintForColumn(column);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    if (option.font != measuredFont_ || textWidths_.size() > kMostTextWidths) {
+        measuredFont_ = option.font;
+        textWidths_.clear();
+    }
     const QFontMetricsF metrics(option.font);
-    std::vector<std::pair<qreal, int>> widths;  // a text's width (as laid out: without its trailing blanks), its row
+    std::vector<std::pair<qreal, int>> widths;  // a text's width in the font, its row
     widths.reserve(rows.size());
     for (const int row : rows) {
         const size_t tableRow = TableRow(sorter_->index(row, column));
         if (tableRow >= table_.rows.size()) continue;
-        QString text = ToQt(table_.rows[tableRow][static_cast<size_t>(column)]);
+        const QString text = ToQt(table_.rows[tableRow][static_cast<size_t>(column)]);
         // A text of several lines is as wide as its widest line: the delegate measures it.
         if (text.contains(QLatin1Char('\n'))) return sizeHintForColumn(column);
-        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-        widths.emplace_back(metrics.horizontalAdvance(text), row);
+        // A list is fitted again with each change, mostly to the same texts.
+        auto known = textWidths_.constFind(text);
+        if (known == textWidths_.cend()) known = textWidths_.insert(text, metrics.horizontalAdvance(text));
+        widths.emplace_back(*known, row);
     }
     if (widths.empty()) return 0;
     qreal widest = 0;

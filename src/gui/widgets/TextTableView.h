@@ -1,4 +1,6 @@
 #pragma once
+#include <QFont>
+#include <QHash>
 #include <QTableView>
 #include <optional>
 #include <vector>
@@ -50,6 +52,10 @@ private:
     const vm::TextTable& table_;
     TextTableModel* model_;
     TextTableSortModel* sorter_;
+    // The widths of the texts measured so far, in the font they were measured in.
+    mutable QFont measuredFont_;
+    mutable QHash<QString, qreal> textWidths_;
+    static constexpr qsizetype kMostTextWidths = 4096;
 };
 
 }  // namespace odrik::gui

@@ -3,10 +3,10 @@
 
 namespace odrik::gui {
 
-// A drop-down the user may also type into, as QComboBox::setEditable(true) makes one, whose list
-// is made the first time it is needed rather than with the box: setEditable() builds the list at
-// once, and a page's filter boxes are made with every start while most are never opened. The list
-// then shows as the list of a box made editable does.
+// A drop-down the user may also type into, as QComboBox::setEditable(true) makes one, for less:
+// setEditable() sets the drop-down list up for a box of fixed choices, then again for a typed one,
+// and sizes the box that the layout sizes anew; the filter bars make three with every start. The
+// list is set up once, and given what the first setting-up leaves on it when it drops.
 class TypedChoiceBox final : public QComboBox {
     Q_OBJECT
 public:
