@@ -66,13 +66,6 @@ void TripSampleList::Append(int32_t speed, float maf, std::string_view flow) {
     texts_.push_back({out, flow.size()});
 }
 
-void TripSampleList::AppendBytes(int32_t speed, float maf, const uint8_t* bytes, size_t count) {
-    char* out = AddText(3 * count);
-    WriteHexText(bytes, count, out);
-    figures_.push_back({speed, maf});
-    texts_.push_back({out, 3 * count});
-}
-
 void TripSampleList::pop_back() {
     const TextSpan last = texts_.back();
     figures_.pop_back();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/TripEncodings.h"
+
 namespace odrik {
 
 // One sample as read from its trip's list: the view of its text lives as long as the list is not
@@ -77,8 +79,14 @@ public:
     // A sample whose text is already made (read back from the database).
     void Append(int32_t speed, float maf, std::string_view flow);
     void push_back(const TripSample& sample) { Append(sample.Speed, sample.MAF, sample.Flow); }
-    // A sample from the device's bytes, written as HexText straight into the buffer.
-    void AppendBytes(int32_t speed, float maf, const uint8_t* bytes, size_t count);
+    // A sample from the device's bytes, written as HexText straight into the buffer. Inline: the
+    // decoder appends every sample, and the call cost as much as the appending.
+    void AppendBytes(int32_t speed, float maf, const uint8_t* bytes, size_t count) {
+        char* out = AddText(3 * count);
+        WriteHexText(bytes, count, out);
+        figures_.push_back({speed, maf});
+        texts_.push_back({out, 3 * count});
+    }
     void pop_back();
     void clear();  // keeps the memory for the next samples
     // Gives all of the list's memory back. (Assigning an empty list would not: a string keeps its
