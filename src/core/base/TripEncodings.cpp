@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -153,7 +154,20 @@ void AppendHexText(const uint8_t* bytes, size_t count, std::string& text) {
 }
 
 void WriteHexText(const uint8_t* bytes, size_t count, char* out) {
-    for (size_t i = 0; i < count; ++i) std::memcpy(out + 3 * i, kHexEntries[bytes[i]].data(), sizeof(HexEntry));
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Two bytes' six characters in one eight-character store, while a byte follows whose entry
+        // then overwrites the two characters too many: half the stores of one entry at a time.
+        for (; i + 2 < count; i += 2) {
+            uint32_t first = 0;
+            uint32_t second = 0;
+            std::memcpy(&first, kHexEntries[bytes[i]].data(), sizeof first);
+            std::memcpy(&second, kHexEntries[bytes[i + 1]].data(), sizeof second);
+            const uint64_t pair = uint64_t{first & 0xFFFFFFu} | uint64_t{second} << 24;
+            std::memcpy(out + 3 * i, &pair, sizeof pair);
+        }
+    }
+    for (; i < count; ++i) std::memcpy(out + 3 * i, kHexEntries[bytes[i]].data(), sizeof(HexEntry));
 }
 
 bool HexTextToBytes(std::string_view text, std::vector<uint8_t>& bytes) {

@@ -441,8 +441,7 @@ int64_t CTripDatabase::InsertReturningId(std::string_view sql, const std::vector
     return id;
 }
 
-bool CTripDatabase::AppendRows(const char* table, const std::vector<const char*>& columns,
-                               const std::vector<std::vector<SqlValue>>& rows) {
+bool CTripDatabase::AppendRows(const char* table, const std::vector<const char*>& columns, const RowSource& rows) {
     AwaitTripConnection();
     const Hold hold(*this);
     SqlEngine* engine = Usable(trip_);

@@ -123,8 +123,7 @@ public:
     [[nodiscard]] int64_t InsertReturningId(std::string_view sql, const std::vector<SqlValue>& params);
 
     // Appends many rows to a table of the trip database, inside a transaction.
-    [[nodiscard]] bool AppendRows(const char* table, const std::vector<const char*>& columns,
-                                  const std::vector<std::vector<SqlValue>>& rows);
+    [[nodiscard]] bool AppendRows(const char* table, const std::vector<const char*>& columns, const RowSource& rows);
 
     // Inside a transaction: waits while another program holds the same key (a trip's identity).
     [[nodiscard]] bool LockKey(int64_t key);

@@ -63,24 +63,33 @@ std::string NumberPlaceholders(std::string_view sql) {
     return out;
 }
 
-std::string ValueText(const SqlValue& value) {
-    if (const auto* integer = std::get_if<int64_t>(&value)) return std::to_string(*integer);
-    if (const auto* real = std::get_if<double>(&value)) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", *real);
-        return text;
+// A number's text as the server reads it back to the same number; a text as it is.
+std::string_view FieldText(const SqlField& field, char (&number)[40]) {
+    if (const auto* integer = std::get_if<int64_t>(&field)) {
+        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(*integer));
+        return number;
     }
-    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* real = std::get_if<double>(&field)) {
+        std::snprintf(number, sizeof number, "%.17g", *real);
+        return number;
+    }
+    if (const auto* text = std::get_if<std::string_view>(&field)) return *text;
     return {};
 }
 
+std::string ValueText(const SqlValue& value) {
+    char number[40];
+    return std::string(FieldText(AsField(value), number));
+}
+
 // One field of COPY's text format: the four characters that format gives a meaning are escaped.
-void AppendCopyField(std::string& line, const SqlValue& value) {
-    if (std::holds_alternative<std::monostate>(value)) {
+void AppendCopyField(std::string& line, const SqlField& field) {
+    if (std::holds_alternative<std::monostate>(field)) {
         line += "\\N";
         return;
     }
-    for (const char c : ValueText(value)) {
+    char number[40];
+    for (const char c : FieldText(field, number)) {
         switch (c) {
             case '\\': line += "\\\\"; break;
             case '\t': line += "\\t"; break;
@@ -165,9 +174,8 @@ public:
         error_ = kept;
     }
 
-    bool AppendRows(const char* table, const std::vector<const char*>& columns,
-                    const std::vector<std::vector<SqlValue>>& rows) override {
-        if (rows.empty()) return true;
+    bool AppendRows(const char* table, const std::vector<const char*>& columns, const RowSource& rows) override {
+        if (rows.count == 0) return true;
         std::string sql = std::string("COPY ") + table + " (";
         for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + std::string(columns[i]);
         sql += ") FROM STDIN";
@@ -178,10 +186,12 @@ public:
         std::string buffer;
         buffer.reserve(1 << 16);
         bool sent = true;
-        for (const auto& row : rows) {
-            for (size_t i = 0; i < row.size(); ++i) {
+        std::vector<SqlField> fields(columns.size());
+        for (size_t row = 0; row < rows.count; ++row) {
+            rows.fill(row, fields.data());
+            for (size_t i = 0; i < fields.size(); ++i) {
                 if (i) buffer += '\t';
-                AppendCopyField(buffer, row[i]);
+                AppendCopyField(buffer, fields[i]);
             }
             buffer += '\n';
             if (buffer.size() >= (1 << 16)) {

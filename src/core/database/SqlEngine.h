@@ -42,6 +42,13 @@ struct StoredSchema {
     bool anyObject = false;  // any table, view, index or trigger at all
 };
 
+// Rows appended in bulk, each made only when it is written: `fill` writes the values of row `index`,
+// one per column, into `fields`. Texts it views must live until the next call.
+struct RowSource {
+    size_t count = 0;
+    std::function<void(size_t index, SqlField* fields)> fill;
+};
+
 // One connection to one database, and the only place that knows how its engine differs from the
 // other one: placeholders, identity columns, row order, bulk loading, locks and catalogue tables.
 // The statements handed in are written once for both engines, with `?` placeholders. Every failure
@@ -73,7 +80,7 @@ public:
     // Appends rows to `table` (the columns in order) inside the running transaction: the fastest
     // way each engine has to load many rows.
     [[nodiscard]] virtual bool AppendRows(const char* table, const std::vector<const char*>& columns,
-                                          const std::vector<std::vector<SqlValue>>& rows) = 0;
+                                          const RowSource& rows) = 0;
 
     // Inside a transaction: waits until no other connection holds the same key, until the
     // transaction ends. Keeps two programs from storing one trip at once.

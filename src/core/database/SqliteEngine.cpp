@@ -102,8 +102,10 @@ public:
         }
     }
 
-    bool AppendRows(const char* table, const std::vector<const char*>& columns,
-                    const std::vector<std::vector<SqlValue>>& rows) override {
+    // One prepared insert for all the rows, every column bound for every row (so no binding is
+    // cleared in between), the texts bound where they lie: they live until the row is written.
+    bool AppendRows(const char* table, const std::vector<const char*>& columns, const RowSource& rows) override {
+        if (rows.count == 0) return true;
         std::string sql = std::string("INSERT INTO ") + table + " (";
         std::string marks;
         for (size_t i = 0; i < columns.size(); ++i) {
@@ -111,8 +113,20 @@ public:
             marks += i ? ", ?" : "?";
         }
         sql += ") VALUES (" + marks + ")";
-        for (const auto& row : rows) {
-            if (!Run(sql, row, nullptr)) return false;
+        sqlite3_stmt* statement = Prepare(sql);
+        if (!statement) return false;
+        std::vector<SqlField> fields(columns.size());
+        for (size_t row = 0; row < rows.count; ++row) {
+            rows.fill(row, fields.data());
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (!BindField(statement, static_cast<int>(i) + 1, fields[i], SQLITE_STATIC)) {
+                    sqlite3_reset(statement);
+                    return false;
+                }
+            }
+            const bool written = sqlite3_step(statement) == SQLITE_DONE || Fail();
+            sqlite3_reset(statement);
+            if (!written) return false;
         }
         return true;
     }
@@ -168,21 +182,25 @@ private:
 
     bool Bind(sqlite3_stmt* statement, const std::vector<SqlValue>& params) {
         for (size_t i = 0; i < params.size(); ++i) {
-            const int index = static_cast<int>(i) + 1;
-            int rc = SQLITE_OK;
-            if (const auto* integer = std::get_if<int64_t>(&params[i])) {
-                rc = sqlite3_bind_int64(statement, index, *integer);
-            } else if (const auto* real = std::get_if<double>(&params[i])) {
-                rc = sqlite3_bind_double(statement, index, *real);
-            } else if (const auto* text = std::get_if<std::string>(&params[i])) {
-                rc =
-                    sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-            } else {
-                rc = sqlite3_bind_null(statement, index);
-            }
-            if (rc != SQLITE_OK) return Fail();
+            if (!BindField(statement, static_cast<int>(i) + 1, AsField(params[i]), SQLITE_TRANSIENT)) return false;
         }
         return true;
+    }
+
+    bool BindField(sqlite3_stmt* statement, int index, const SqlField& field, sqlite3_destructor_type keep) {
+        int rc = SQLITE_OK;
+        if (const auto* integer = std::get_if<int64_t>(&field)) {
+            rc = sqlite3_bind_int64(statement, index, *integer);
+        } else if (const auto* real = std::get_if<double>(&field)) {
+            rc = sqlite3_bind_double(statement, index, *real);
+        } else if (const auto* text = std::get_if<std::string_view>(&field)) {
+            // An empty text is a text, not NULL: a view of none may point nowhere.
+            rc = sqlite3_bind_text(statement, index, text->empty() ? "" : text->data(), static_cast<int>(text->size()),
+                                   keep);
+        } else {
+            rc = sqlite3_bind_null(statement, index);
+        }
+        return rc == SQLITE_OK || Fail();
     }
 
     sqlite3* handle_;

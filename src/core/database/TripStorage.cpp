@@ -86,35 +86,58 @@ std::optional<int32_t> StoredTripId(CTripDatabase& db, int32_t dateF, int32_t ti
     return id;
 }
 
-// The rows of a new trip, in the order of its lists. Stops at the first failing row: the trip's
-// transaction is rolled back then, so the rows after it would be lost anyway.
-std::vector<SqlValue> SampleRow(const TripSample& sample, int32_t tripId) {
-    return {Int(tripId), Int(sample.Speed), TextOrNull(sample.Flow)};
+// The rows of a new trip, in the order of its lists, their texts viewed where the trip keeps them.
+constexpr size_t kSampleColumns = 3;
+constexpr size_t kFrameColumns = 5;
+void SampleFields(const TripSample& sample, int32_t tripId, SqlField* fields) {
+    fields[0] = int64_t{tripId};
+    fields[1] = int64_t{sample.Speed};
+    fields[2] = TextFieldOrNull(sample.Flow);
 }
-std::vector<SqlValue> FreezeFrameRow(const FreezeFrameRecord& frame, int32_t tripId) {
-    return {Int(tripId), Int(frame.DateF), Int(frame.TimeF), TextOrNull(frame.framelist), TextOrNull(frame.frameval)};
+void FreezeFrameFields(const FreezeFrameRecord& frame, int32_t tripId, SqlField* fields) {
+    fields[0] = int64_t{tripId};
+    fields[1] = int64_t{frame.DateF};
+    fields[2] = int64_t{frame.TimeF};
+    fields[3] = TextFieldOrNull(frame.framelist);
+    fields[4] = TextFieldOrNull(frame.frameval);
 }
-std::vector<SqlValue> DtcFrameRow(const DtcFrameRecord& frame, int32_t tripId) {
-    return {Int(tripId), Int(frame.DateF), Int(frame.TimeF), TextOrNull(frame.SaveFrame),
-            TextOrNull(frame.PendingFrame)};
+void DtcFrameFields(const DtcFrameRecord& frame, int32_t tripId, SqlField* fields) {
+    fields[0] = int64_t{tripId};
+    fields[1] = int64_t{frame.DateF};
+    fields[2] = int64_t{frame.TimeF};
+    fields[3] = TextFieldOrNull(frame.SaveFrame);
+    fields[4] = TextFieldOrNull(frame.PendingFrame);
 }
 
-template <typename Records, typename RowOf>
+// One row as a single statement's values.
+template <size_t kColumns, typename Record, typename FieldsOf>
+std::vector<SqlValue> RowValues(const Record& record, int32_t tripId, FieldsOf fieldsOf) {
+    SqlField fields[kColumns];
+    fieldsOf(record, tripId, fields);
+    std::vector<SqlValue> values;
+    values.reserve(kColumns);
+    for (const SqlField& field : fields) values.push_back(AsValue(field));
+    return values;
+}
+
+// Each row is made as it is written: a trip's rows all made first cost a copy of every sample's text.
+// Stops at the first failing row: the trip's transaction is rolled back then, so the rows after it
+// would be lost anyway.
+template <typename Records, typename FieldsOf>
 bool AppendAll(CTripDatabase& db, const char* table, const std::vector<const char*>& columns, const Records& records,
-               int32_t tripId, RowOf row) {
-    std::vector<std::vector<SqlValue>> rows;
-    rows.reserve(records.size());
-    for (const auto& record : records) rows.push_back(row(record, tripId));
-    return db.AppendRows(table, columns, rows);
+               int32_t tripId, FieldsOf fieldsOf) {
+    return db.AppendRows(table, columns, {records.size(), [&](size_t index, SqlField* fields) {
+                                              fieldsOf(records[index], tripId, fields);
+                                          }});
 }
 
 // The trip's rows in the order they came, each table in one go.
 bool InsertTripRows(CTripDatabase& db, const TripRecord& trip, int32_t tripId) {
-    return AppendAll(db, "TripFlow", {"tripID", "Speed", "Flow"}, trip.samples, tripId, SampleRow) &&
+    return AppendAll(db, "TripFlow", {"tripID", "Speed", "Flow"}, trip.samples, tripId, SampleFields) &&
            AppendAll(db, "FreezeFrame", {"tripID", "DateF", "TimeF", "framelist", "frameval"}, trip.freezeFrames,
-                     tripId, FreezeFrameRow) &&
+                     tripId, FreezeFrameFields) &&
            AppendAll(db, "DtcFrame", {"tripID", "DateF", "TimeF", "SaveFrame", "PendingFrame"}, trip.dtcFrames, tripId,
-                     DtcFrameRow);
+                     DtcFrameFields);
 }
 
 // A trip's identity as a lock key. Two trips that share a key only wait for each other.
@@ -200,15 +223,15 @@ int UpdateTripIdentity(CTripDatabase& db, int32_t tripId, const std::string& veh
 }
 
 int InsertTripSample(CTripDatabase& db, const TripSample& sample, int32_t tripId) {
-    return db.ExecuteStatement(kInsertSample, SampleRow(sample, tripId));
+    return db.ExecuteStatement(kInsertSample, RowValues<kSampleColumns>(sample, tripId, SampleFields));
 }
 
 int InsertFreezeFrame(CTripDatabase& db, const FreezeFrameRecord& frame, int32_t tripId) {
-    return db.ExecuteStatement(kInsertFreezeFrame, FreezeFrameRow(frame, tripId));
+    return db.ExecuteStatement(kInsertFreezeFrame, RowValues<kFrameColumns>(frame, tripId, FreezeFrameFields));
 }
 
 int InsertDtcFrame(CTripDatabase& db, const DtcFrameRecord& frame, int32_t tripId) {
-    return db.ExecuteStatement(kInsertDtcFrame, DtcFrameRow(frame, tripId));
+    return db.ExecuteStatement(kInsertDtcFrame, RowValues<kFrameColumns>(frame, tripId, DtcFrameFields));
 }
 
 StoreOutcome StoreTrip(CTripDatabase& db, TripRecord& trip) {

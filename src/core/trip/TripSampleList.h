@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/TripEncodings.h"
+
 namespace odrik {
 
 // One sample as read from its trip's list: the view of its text lives as long as the list is not
@@ -25,8 +27,10 @@ struct SampleFigures {
 };
 
 // A trip's samples. A long trip has tens of thousands; a heap text each cost as much as the
-// decoding itself and five times the memory of the text, so the texts lie back to back in one
-// buffer and each sample keeps where its text ends.
+// decoding itself and five times the memory of the text, so the texts lie back to back in a few
+// buffers and each sample keeps where its text lies. A full buffer is followed by a larger one
+// rather than moved into it: a trip's length is not known before its end, and moving its texts
+// for every doubling cost a sixth of the decoding.
 class TripSampleList {
 public:
     class const_iterator {
@@ -65,9 +69,7 @@ public:
     size_t size() const { return figures_.size(); }
     [[nodiscard]] bool empty() const { return figures_.empty(); }
     TripSample operator[](size_t index) const {
-        const size_t begin = index == 0 ? 0 : ends_[index - 1];
-        return {figures_[index].Speed, figures_[index].MAF,
-                std::string_view(text_.get() + begin, ends_[index] - begin)};
+        return {figures_[index].Speed, figures_[index].MAF, std::string_view(texts_[index].begin, texts_[index].size)};
     }
     TripSample back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
@@ -77,29 +79,49 @@ public:
     // A sample whose text is already made (read back from the database).
     void Append(int32_t speed, float maf, std::string_view flow);
     void push_back(const TripSample& sample) { Append(sample.Speed, sample.MAF, sample.Flow); }
-    // A sample from the device's bytes, written as HexText straight into the buffer.
-    void AppendBytes(int32_t speed, float maf, const uint8_t* bytes, size_t count);
+    // A sample from the device's bytes, written as HexText straight into the buffer. Inline: the
+    // decoder appends every sample, and the call cost as much as the appending.
+    void AppendBytes(int32_t speed, float maf, const uint8_t* bytes, size_t count) {
+        char* out = AddText(3 * count);
+        WriteHexText(bytes, count, out);
+        figures_.push_back({speed, maf});
+        texts_.push_back({out, 3 * count});
+    }
     void pop_back();
     void clear();  // keeps the memory for the next samples
     // Gives all of the list's memory back. (Assigning an empty list would not: a string keeps its
     // buffer when it is given a short text.)
     void Release();
     // Room for `samples` more samples of `textBytes` more text, growing at least twofold so that a
-    // trip of many blocks is not moved for every block.
+    // trip of many blocks is not moved (nor given a buffer) for every block.
     void ReserveMore(size_t samples, size_t textBytes);
 
 private:
+    struct TextSpan {
+        const char* begin;
+        size_t size;
+    };
+
     // Room for `count` more characters at the end of the text (and the one spare character the
-    // HexText writer may use), growing at least twofold; gives where they go.
-    char* AddText(size_t count);
-    void GrowText(size_t size);
+    // HexText writer may use); gives where they go.
+    char* AddText(size_t count) {
+        if (count == 0) return nullptr;  // an empty text needs no place
+        if (textSize_ + count > textCapacity_) AddBuffer(count);
+        char* out = buffers_.back().get() + textSize_;
+        textSize_ += count;
+        return out;
+    }
+    // A new buffer for at least `size` characters, as large as all the text so far at least.
+    void AddBuffer(size_t size);
 
     std::vector<SampleFigures> figures_;
-    std::vector<size_t> ends_;  // where each sample's text ends in `text_`
-    // Not a string: a string's resize fills what the HexText writer is about to overwrite.
-    std::unique_ptr<char[]> text_;
-    size_t textSize_ = 0;
-    size_t textCapacity_ = 0;  // without the spare character
+    std::vector<TextSpan> texts_;
+    // Not strings: a string's resize fills what the HexText writer is about to overwrite. The texts
+    // are written into the last one.
+    std::vector<std::unique_ptr<char[]>> buffers_;
+    size_t textSize_ = 0;      // used of the last buffer
+    size_t textCapacity_ = 0;  // of the last buffer, without the spare character
+    size_t textTotal_ = 0;     // the capacity of all buffers
 };
 
 }  // namespace odrik

@@ -1,5 +1,6 @@
 #include "core/trip/TripStatistics.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -87,24 +88,56 @@ struct SpeedChangeLimits {
     double brakingHard;
 };
 
-void CountSpeedChange(SpeedChangeCounts& counts, float circle, int32_t speed, int32_t previousSpeed,
-                      const SpeedChangeLimits& limits) {
+// Which count a change of speed from one sample to the next adds to.
+enum SpeedChangeClass : uint8_t {
+    kSteady,
+    kAccelerationHard,
+    kAccelerationExtreme,
+    kDecelerationHard,
+    kDecelerationExtreme
+};
+
+SpeedChangeClass ClassifySpeedChange(float circle, int32_t speed, int32_t previousSpeed,
+                                     const SpeedChangeLimits& limits) {
     const int32_t change = TruncateToInt32((speed - previousSpeed) * kSpeedFactor / circle);  // m/s²
     if (change > 0) {
-        if (change > limits.accelerationExtreme) {
-            ++counts.accelerationExtreme;
-        } else if (change > limits.accelerationHard) {
-            ++counts.accelerationHard;
-        }
+        if (change > limits.accelerationExtreme) return kAccelerationExtreme;
+        if (change > limits.accelerationHard) return kAccelerationHard;
     } else if (change < 0) {
         const int32_t braking = -change;
-        if (braking > limits.brakingExtreme) {
-            ++counts.decelerationExtreme;
-        } else if (braking > limits.brakingHard) {
-            ++counts.decelerationHard;
+        if (braking > limits.brakingExtreme) return kDecelerationExtreme;
+        if (braking > limits.brakingHard) return kDecelerationHard;
+    }
+    return kSteady;
+}
+
+// The class of every change a speed byte can make, classified once per trip: a division for each
+// sample cost as much as the rest of the sample's statistics. Speeds outside a byte's range are
+// classified as they come.
+class SpeedChangeTable {
+public:
+    SpeedChangeTable(float circle, const SpeedChangeLimits& limits) : circle_(circle), limits_(limits) {
+        for (int32_t change = -kMaxChange; change <= kMaxChange; ++change) {
+            classes_[static_cast<size_t>(change + kMaxChange)] = ClassifySpeedChange(circle, change, 0, limits);
         }
     }
-}
+    void Count(int32_t speed, int32_t previousSpeed) {
+        const bool inTable = speed >= 0 && speed <= kMaxChange && previousSpeed >= 0 && previousSpeed <= kMaxChange;
+        ++counts_[inTable ? classes_[static_cast<size_t>(speed - previousSpeed + kMaxChange)]
+                          : ClassifySpeedChange(circle_, speed, previousSpeed, limits_)];
+    }
+    SpeedChangeCounts Counts() const {
+        return {counts_[kAccelerationHard], counts_[kAccelerationExtreme], counts_[kDecelerationHard],
+                counts_[kDecelerationExtreme]};
+    }
+
+private:
+    static constexpr int32_t kMaxChange = 255;
+    float circle_;
+    const SpeedChangeLimits& limits_;
+    std::array<SpeedChangeClass, 2 * kMaxChange + 1> classes_{};
+    std::array<int32_t, 5> counts_{};
+};
 
 // The sums run in locals, not in the trip's fields: a store through the trip could change the
 // samples as far as the compiler knows, so sums kept in the trip were written back and read again
@@ -118,8 +151,9 @@ void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
     float fuel = 0.0f;
     float fuelMpg = 0.0f;
     int32_t maxSpeed = 0;
-    SpeedChangeCounts changes;
     const SpeedChangeLimits limits(settings);
+    std::optional<SpeedChangeTable> changeTable;
+    if (circle > 0.0f && trip.samples.size() > 1) changeTable.emplace(circle, limits);
 
     float topBandTime = 0.0f;
     int64_t speedSum = 0;
@@ -136,7 +170,7 @@ void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
         speedSum += speed;
         distance += static_cast<float>(speed) * circle;
         if (speed == 0) ++idleCount;
-        if (i >= 1 && circle > 0.0f) CountSpeedChange(changes, circle, speed, previousSpeed, limits);
+        if (i >= 1 && changeTable) changeTable->Count(speed, previousSpeed);
         previousSpeed = speed;
         if (speed > 0 && maf > kMafFloor) {
             fuelMpg = static_cast<float>(fuelMpg + speed * kMpgFactor / maf);
@@ -145,6 +179,7 @@ void ComputeStatistics(TripRecord& trip, const AppSettings& settings) {
         }
     }
     trip.MaxSpeed = maxSpeed;
+    const SpeedChangeCounts changes = changeTable ? changeTable->Counts() : SpeedChangeCounts{};
     trip.AccelerationHard = changes.accelerationHard;
     trip.AccelerationExtreme = changes.accelerationExtreme;
     trip.DecelerationHard = changes.decelerationHard;

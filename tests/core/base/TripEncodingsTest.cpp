@@ -105,6 +105,25 @@ TEST(TripEncodings, HexTextOfEveryByteValueIsItsPrintfText) {
     EXPECT_EQ(decoded, all);
 }
 
+// Bytes are written two at a time with a wider store than their text: every length (odd, even, one
+// byte, none) gives exactly its text, and nothing past the one spare character is touched.
+TEST(TripEncodings, WrittenHexTextOfEveryLengthEndsWhereItShould) {
+    for (size_t count = 0; count <= 9; ++count) {
+        std::vector<uint8_t> bytes(count);
+        std::string expected;
+        for (size_t i = 0; i < count; ++i) {
+            bytes[i] = static_cast<uint8_t>(0xF7 - 37 * i);
+            char text[8];
+            std::snprintf(text, sizeof text, "%.2X ", bytes[i]);
+            expected += text;
+        }
+        std::string out(3 * count + 1 + 8, '#');
+        WriteHexText(bytes.data(), count, out.data());
+        EXPECT_EQ(out.substr(0, 3 * count), expected) << count;
+        EXPECT_EQ(out.substr(3 * count + 1), std::string(8, '#')) << count;
+    }
+}
+
 TEST(TripEncodings, HexTextFailsOnABadDigitOrLength) {
     std::vector<uint8_t> out;
     EXPECT_FALSE(HexTextToBytes("0D 1G", out));
