@@ -140,6 +140,7 @@ private slots:
         QCOMPARE(home->list()->model()->rowCount(), 1);
         QVERIFY(home->emptyHint()->parentWidget()->isHidden());
         gui::ListPage* tripLog = window.tripLogPage()->listPage();
+        QTest::mouseClick(window.toolbarItems()[1], Qt::LeftButton);
         QCOMPARE(tripLog->list()->model()->rowCount(), 1);  // the other pages moved along
         QCOMPARE(tripLog->filterBar()->fromEdit()->date(), QDate(2024, 2, 28));
         QCOMPARE(tripLog->filterBar()->toEdit()->date(), QDate(2024, 3, 5));
@@ -151,12 +152,17 @@ private slots:
         program.StoreTrip(kTripDay, 3600, "Van", "VIN1");
         {
             gui::COdrikDlg window(program.context, {});
+            window.show();
             QCOMPARE(window.homePage()->filterBar()->fromEdit()->date(), QDate::currentDate());
+            QTest::mouseClick(window.toolbarItems()[1], Qt::LeftButton);
             gui::FilterBar* filters = window.tripLogPage()->listPage()->filterBar();
             filters->fromEdit()->setDate(QDate(2024, 3, 1));
             filters->toEdit()->setDate(QDate(2024, 3, 31));
             QTest::mouseClick(filters->searchButton(), Qt::LeftButton);
             QCOMPARE(window.homePage()->filterBar()->fromEdit()->date(), QDate(2024, 3, 1));
+            // The hidden Home page reads the shared dates' trips when it is shown, not with each search.
+            QCOMPARE(window.homePage()->list()->model()->rowCount(), 0);
+            QTest::mouseClick(window.toolbarItems()[0], Qt::LeftButton);
             QCOMPARE(window.homePage()->list()->model()->rowCount(), 1);
         }
         gui::COdrikDlg next(program.context, {});

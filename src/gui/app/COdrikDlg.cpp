@@ -282,7 +282,8 @@ void COdrikDlg::ShowTripPages(const ListPage* searched) {
                            diagnosticPage_ ? diagnosticPage_->listPage() : nullptr}) {
         if (!page || page == searched) continue;
         page->filterBar()->ShowDates();
-        page->ShowRows();
+        // A hidden page reads and shows its rows when it is shown.
+        if (page->isVisible()) page->ShowRows();
     }
 }
 

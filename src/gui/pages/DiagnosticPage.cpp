@@ -54,12 +54,6 @@ void DiagnosticPage::ShowHistory() {
     }
 }
 
-void DiagnosticPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    model_.Displayed();
-    listPage_->ShowRows();
-}
-
 void DiagnosticPage::OpenDetail() {
     if (const std::optional<size_t> row = listPage_->list()->CurrentRow())
         OpenDetail(*row, vm::DiagnosticDetailModel::kReadinessTab);

@@ -37,8 +37,6 @@ signals:
     void detailOpened(QDialog* dialog);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // The diagnostic detail of these trips, from the one at `row`.
     void OpenDetailOf(std::vector<TripRecord>& trips, size_t row, int tab);

@@ -50,6 +50,17 @@ void ListPage::Search() {
     emit searched();
 }
 
+void ListPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Filters set while the page was hidden are searched now.
+    if (model_.SetOnScreen(true)) ShowRows();
+}
+
+void ListPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    (void)model_.SetOnScreen(false);
+}
+
 void ListPage::ShowRows() {
     list_->Refresh();
     const QString hint = ToQt(model_.EmptyHint());

@@ -33,6 +33,10 @@ public:
     // Shows the model's rows as they are now, with the empty list's hint.
     void ShowRows();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 signals:
     // The user searched: the model holds the rows of the filters.
     void searched();

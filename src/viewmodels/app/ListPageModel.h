@@ -23,6 +23,29 @@ public:
     virtual std::string EmptyHint() const { return {}; }
     // The dates that show the latest stored trips, when the empty list offers them.
     virtual std::optional<DateRange> LatestRange() const { return std::nullopt; }
+
+    // A page off screen does not read its rows for filters set from elsewhere (another page's
+    // dates): it reads them when it is next shown, so that a search reads only the rows shown.
+    void SearchNowOrWhenShown() {
+        if (onScreen_) {
+            Search();
+        } else {
+            searchWhenShown_ = true;
+        }
+    }
+    // The page comes on screen or leaves it. Coming, it runs the search put off meanwhile, and
+    // says whether it did (its rows changed).
+    bool SetOnScreen(bool onScreen) {
+        onScreen_ = onScreen;
+        if (!onScreen_ || !searchWhenShown_) return false;
+        searchWhenShown_ = false;
+        Search();
+        return true;
+    }
+
+private:
+    bool onScreen_ = false;
+    bool searchWhenShown_ = false;
 };
 
 }  // namespace odrik::vm

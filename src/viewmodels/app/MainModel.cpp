@@ -47,8 +47,7 @@ void MainModel::ShareDates(DateRange dates, const ListPageModel* searched) {
                                static_cast<TripListPage*>(&diagnostic_)}) {
         page->filters().from = dates.from;
         page->filters().to = dates.to;
-        // The Diagnostic page searches when it is first shown, with the dates it then holds.
-        if (page != searched && (page != &diagnostic_ || diagnostic_.displayed())) page->Search();
+        if (page != searched) page->SearchNowOrWhenShown();
     }
     // Said once a run: a settings file that cannot be written costs only the memory of the range.
     if (!RememberDates(program_, dates) && !rememberFailureReported_) {

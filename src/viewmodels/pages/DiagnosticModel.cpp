@@ -21,12 +21,8 @@ DiagnosticModel::DiagnosticModel(ProgramContext& program, DateRange dates)
     : TripListPage(program, QueryTripsWithFrames, {.vehicle = true, .driver = true}, dates,
                    MakeColumns(Msg(kHeadingsMessage), EmptyHeadings::DropLast, kColumnWidths)) {
     RefillFilters();
-}
-
-void DiagnosticModel::Displayed() {
-    if (displayed_) return;
-    displayed_ = true;
-    Search();
+    // The codes and frames of every trip of the dates are read when the page is first shown.
+    SearchNowOrWhenShown();
 }
 
 std::vector<std::string> DiagnosticModel::RowTexts(const TripRecord& trip, size_t position, int) const {

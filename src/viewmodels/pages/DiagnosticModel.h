@@ -26,16 +26,12 @@ public:
     // The first search waits for the page's first display.
     DiagnosticModel(ProgramContext& program, DateRange dates);
 
-    // The page is shown: the first time, it searches.
-    void Displayed();
-    bool displayed() const { return displayed_; }
     // The trips the detail dialog works on; it may empty their frame lists.
     std::vector<TripRecord>& detailTrips() { return trips_; }
     ProgramContext& program() { return program_; }
 
 private:
     std::vector<std::string> RowTexts(const TripRecord& trip, size_t position, int metric) const override;
-    bool displayed_ = false;
 };
 
 // The page's "No of DTCs": the codes of the trip's first trouble-code frame only, "0" without one.

@@ -39,7 +39,7 @@ TEST_F(DiagnosticTest, PageCountsCodesOfTheFirstFrameAndFreezeFramesAfterItsFirs
     Store({});
     DiagnosticModel page(program, OneDay(kDay));
     EXPECT_TRUE(page.table().rows.empty());  // nothing is read before the page is shown
-    page.Displayed();
+    ASSERT_TRUE(page.SetOnScreen(true));
     ASSERT_EQ(page.table().rows.size(), 2u);
     EXPECT_EQ(page.table().rows[0], (std::vector<std::string>{"", "1", "2024-06-12 01:00:00", "2024-06-12 01:10:00",
                                                               "Van", "2", "1", "", "Ann"}));
@@ -55,7 +55,7 @@ TEST_F(DiagnosticTest, TroubleRowsFollowTheFramesWithErrorRowsAndOddCounts) {
            {kDay, 30, "0Z 43 ", "01 43 02 "},  // unreadable stored text; an odd number of pending bytes
            {kDay, 40, "99 99 ", ""}});         // a code the catalogue lacks
     DiagnosticModel page(program, OneDay(kDay));
-    page.Displayed();
+    ASSERT_TRUE(page.SetOnScreen(true));
     DiagnosticDetailModel detail(program, page.detailTrips(), 0);
     const TextTable& rows = detail.trouble();
     EXPECT_EQ(Column(rows, 3), (std::vector<std::string>{"P0143", "P0200", "P0200", "", "9999"}));
@@ -72,7 +72,7 @@ TEST_F(DiagnosticTest, TroubleRowsFollowTheFramesWithErrorRowsAndOddCounts) {
 TEST_F(DiagnosticTest, TroubleTextsFollowTheBusTypeOfTheTripsVehicle) {
     Store({{kDay, 10, "11 43 ", ""}});
     DiagnosticModel page(program, OneDay(kDay));
-    page.Displayed();
+    ASSERT_TRUE(page.SetOnScreen(true));
     EXPECT_EQ(DiagnosticDetailModel(program, page.detailTrips(), 0).trouble().rows.at(0)[6], "can't find 1143!");
     program.vehicles() = {{1, "", "Van", 3}};
     EXPECT_EQ(DiagnosticDetailModel(program, page.detailTrips(), 0).trouble().rows.at(0)[6], "P1143 maker three text");
@@ -87,7 +87,7 @@ TEST_F(DiagnosticTest, FreezeFramesNameOxygenSensorsByTheLayoutInForce) {
                {kDay, 60, "0G ", "6E "},        // unreadable PID list: nothing more is shown
                {kDay, 70, "05 ", "6E "}});
     DiagnosticModel page(program, OneDay(kDay));
-    page.Displayed();
+    ASSERT_TRUE(page.SetOnScreen(true));
     DiagnosticDetailModel detail(program, page.detailTrips(), 0);
     const TextTable& rows = detail.freezeFrames();
     EXPECT_EQ(Column(rows, 3), (std::vector<std::string>{"14", "14", "05", "14", "05", "2a", "error"}));
@@ -110,7 +110,7 @@ TEST_F(DiagnosticTest, ReadinessShowsTheStatusWordsOfEveryMonitor) {
     Store({});
     stored[1].im = "222222222222";
     DiagnosticModel page(program, OneDay(kDay));
-    page.Displayed();
+    ASSERT_TRUE(page.SetOnScreen(true));
     page.detailTrips()[1].im = "2222222222";  // a short text leaves the last monitors unknown
     DiagnosticDetailModel detail(program, page.detailTrips(), 0);
     EXPECT_EQ(Column(detail.readiness(), 4),
@@ -132,7 +132,7 @@ TEST_F(DiagnosticTest, ReadinessShowsTheStatusWordsOfEveryMonitor) {
 TEST_F(DiagnosticTest, DeletesEmptyTheCurrentTripsListsInTheDatabaseAndMarkTheDialogChanged) {
     const int32_t id = Store({{kDay, 10, "01 43 ", ""}}, {{kDay, 30, "05 ", "50 "}}).ID;
     DiagnosticModel page(program, OneDay(kDay));
-    page.Displayed();
+    ASSERT_TRUE(page.SetOnScreen(true));
     DiagnosticDetailModel detail(program, page.detailTrips(), 0);
     EXPECT_FALSE(detail.changed());
     ASSERT_TRUE(detail.DeleteTroubleCodes());
