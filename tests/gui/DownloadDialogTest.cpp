@@ -434,12 +434,13 @@ private slots:
                               "2 of the trips to save have no vehicle or no driver. Save them all the same?"}));
 
         // Without a search, the pages show the period of the saved trips.
+        QVERIFY(window.homePage()->list()->model()->rowCount() > 0);
+        QTest::mouseClick(window.toolbarItems()[1], Qt::LeftButton);
         gui::ListPage* tripLog = window.tripLogPage()->listPage();
         QCOMPARE(tripLog->list()->model()->rowCount(), 2);
         QCOMPARE(window.model().tripLog().trips().at(0).Vehicle, std::string("Van"));
         QCOMPARE(tripLog->filterBar()->fromEdit()->date().toString(Qt::ISODate).left(7), QStringLiteral("2024-03"));
         QVERIFY(tripLog->emptyHint()->text().isEmpty());
-        QVERIFY(window.homePage()->list()->model()->rowCount() > 0);
     }
 
     void serviceModeImportsATripFileAndChoosesTheVehicleOfAKnownVin() {
