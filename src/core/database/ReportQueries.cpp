@@ -12,13 +12,8 @@ namespace {
 
 constexpr size_t kFrameWidth = width::kFlow;  // frame values and trouble-code texts
 
-struct ColumnFilter {
-    const char* column;
-    const std::string& value;
-};
+}  // namespace
 
-// `select` followed by the date range and the conditions the filters require, in the order given,
-// then `tail`. Only fixed column names enter the statement; the values are bound.
 std::pair<std::string, std::vector<SqlValue>> FilteredStatement(const char* select, int32_t from, int32_t to,
                                                                 std::initializer_list<ColumnFilter> filters,
                                                                 const char* tail) {
@@ -34,8 +29,6 @@ std::pair<std::string, std::vector<SqlValue>> FilteredStatement(const char* sele
     sql += tail;
     return {std::move(sql), std::move(params)};
 }
-
-}  // namespace
 
 EventThresholds ReadCountedWith(const RowReader& row) {
     if (row.IsNull("CountedAccelerationHard")) return {};

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/database/Records.h"
+#include "core/database/SqlValue.h"
 #include "core/trip/TripRecord.h"
 
 namespace odrik {
@@ -22,6 +25,18 @@ class RowReader;
 // The thresholds a TripLog row's events were counted with (its Counted... columns); not known when
 // they are NULL.
 EventThresholds ReadCountedWith(const RowReader& row);
+
+// A condition of a filtered list: `column` must equal `value`, unless `value` is empty.
+struct ColumnFilter {
+    const char* column;
+    const std::string& value;
+};
+
+// `select` followed by the date range and the conditions the filters require, in the order given,
+// then `tail`. Only fixed column names enter the statement; the values are bound.
+std::pair<std::string, std::vector<SqlValue>> FilteredStatement(const char* select, int32_t from, int32_t to,
+                                                                std::initializer_list<ColumnFilter> filters,
+                                                                const char* tail = "");
 
 // The word a page's filter box shows for "no filter".
 const std::string& AllFilterWord();

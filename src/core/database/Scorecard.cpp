@@ -38,18 +38,11 @@ bool VisitScorecardTrips(CTripDatabase& db, const std::string& vehicle, const st
                          const std::string& device, int32_t from, int32_t to,
                          const std::function<void(const ScorecardTrip&)>& visit) {
     // Only the columns the figures need: a year of a fleet's trips is read at every search.
-    std::string sql =
+    const auto [sql, params] = FilteredStatement(
         "SELECT Driver, Vehicle, DateF, TimeF, DateE, TimeE, Distance, DecelerationHard, DecelerationExtreme, "
         "AccelerationHard, AccelerationExtreme, IdleTime, SpeedOverTime, Fuel, FuelMPG, CountedAccelerationHard, "
-        "CountedAccelerationExtreme, CountedBrakingHard, CountedBrakingExtreme FROM TripLog "
-        "WHERE DateF >= ? AND DateF <= ?";
-    std::vector<SqlValue> params{Int(from), Int(to)};
-    for (const auto& [column, value] :
-         {std::pair{"Vehicle", &vehicle}, std::pair{"Driver", &driver}, std::pair{"Device", &device}}) {
-        if (value->empty()) continue;
-        sql += std::string(" AND ") + column + " = ?";
-        params.push_back(TextAsIs(*value));
-    }
+        "CountedAccelerationExtreme, CountedBrakingHard, CountedBrakingExtreme FROM TripLog",
+        from, to, {{"Vehicle", vehicle}, {"Driver", driver}, {"Device", device}});
     ScorecardTrip trip;
     return db.Query(DbConnection::Trip, sql, params, [&](const RowReader& row) {
         trip.driver = row.Text("Driver", width::kName);
